@@ -1,0 +1,28 @@
+# Shared by run.sh and test.sh: makes sure the Debian packages the build needs are
+# there, installing them when running as root.
+KELVORA_PACKAGES="g++ cmake make pkg-config nlohmann-json3-dev libsystemd-dev libgtest-dev libgmock-dev libbenchmark-dev"
+
+kelvora_ensure_packages() {
+    local missing=""
+    for pkg in $KELVORA_PACKAGES; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $pkg"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing:$missing" >&2
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq && apt-get install -y -qq --no-install-recommends $missing >&2 || return 1
+    else
+        echo "Missing Debian packages. Install them with:" >&2
+        echo "  sudo apt-get install -y$missing" >&2
+        return 1
+    fi
+}
+
+kelvora_build() {
+    local preset="$1"
+    cmake --preset "$preset" >/dev/null &&
+        cmake --build --preset "$preset" -j "$(nproc)"
+}

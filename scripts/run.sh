@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Kelvora and runs it on the embedded demo board. Extra arguments go to the
+# program, e.g. scripts/run.sh --info
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/common.sh
+kelvora_ensure_packages || exit 1
+kelvora_build default >&2
+exec ./build/default/kelvora "$@"

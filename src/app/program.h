@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kelvora {
+
+// The whole program: parses the command line and runs what it asks for. Returns the
+// process exit code.
+int RunProgram(int argc, char** argv);
+
+}  // namespace kelvora

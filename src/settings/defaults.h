@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kelvora {
+
+struct System;
+
+void ComputeDefaults(System& s);
+
+}  // namespace kelvora
