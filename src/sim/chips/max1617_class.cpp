@@ -1,7 +1,8 @@
 // Remote-diode temperature sensors of the MAX1617 kind (MAX1617, MAX1617A, ADM1021,
 // ADM1023, GL523SM, THMC10, LM83, LM84, MAX1618, MAX1619, MAX1668, MAX1805). Each
 // decodes the whole command byte: reads and writes use separate command numbers,
-// commands the part does not implement read 0xFF and ignore writes, and the
+// commands the part does not implement read 0xFF (a board may say another value,
+// "undefined_reads") and ignore writes, and the
 // manufacturer and device bytes sit at 0xFE and 0xFF where a part has them.
 // Temperatures are signed whole degrees. Three register layouts cover the parts:
 // the MAX1617 one (local 0x00, remote 0x01, status 0x02, configuration 0x03 written
@@ -22,7 +23,6 @@ namespace kelvora::sim {
 
 namespace {
 
-constexpr uint8_t kUndefined = 0xFF;
 constexpr uint8_t kHighLimit = 0x7F;  // +127 degrees
 constexpr uint8_t kLowLimit = 0xC9;   // -55 degrees
 
@@ -60,8 +60,8 @@ struct Input {
 
 class Max1617Class : public ChipModel, public SmbusSlave {
   public:
-    explicit Max1617Class(const Part& part) {
-        file_.fill(kUndefined);
+    Max1617Class(const Part& part, uint8_t undefined) {
+        file_.fill(undefined);
         writeTo_.fill(-1);
         switch (part.layout) {
             case Layout::Max1617:
@@ -209,7 +209,7 @@ class Max1617Class : public ChipModel, public SmbusSlave {
 }  // namespace
 
 void BuildMax1617Class(Machine& m, const BoardNode& entry, const ChipPlacement& at) {
-    entry.Only({"address", "chip", "id", "registers", "inputs"});
+    entry.Only({"address", "chip", "id", "registers", "inputs", "undefined_reads"});
     const std::string name = entry.At("chip").String();
     const Part* part = nullptr;
     for (const Part& p : kParts) {
@@ -218,7 +218,9 @@ void BuildMax1617Class(Machine& m, const BoardNode& entry, const ChipPlacement& 
     }
     if (part == nullptr)
         entry.At("chip").Fail("not a MAX1617-class part");
-    Max1617Class& chip = m.Own(std::make_unique<Max1617Class>(*part), entry.StringOr("id", ""));
+    const auto undefined = static_cast<uint8_t>(entry.IntegerOr("undefined_reads", 0xFF, 0, 0xFF));
+    Max1617Class& chip =
+        m.Own(std::make_unique<Max1617Class>(*part, undefined), entry.StringOr("id", ""));
     if (entry.Has("registers")) {
         ReadRegisterObject(entry.At("registers"), 0xFF, 0xFF, name, [&](unsigned r, unsigned v) {
             return chip.SetRegister(static_cast<uint16_t>(r), static_cast<uint8_t>(v));

@@ -159,6 +159,26 @@ TEST(Max1617Class, WriteCommandsLandInTheirReadRegisters) {
     }
 }
 
+// Parts whose unimplemented commands read 0 alias at none of the first test's
+// commands and are rejected unless their status byte is non-zero.
+TEST(Max1617Class, UndefinedReadsDecideTheFirstAliasTest) {
+    const struct {
+        const char* entry;
+        bool passes;
+    } cases[] = {
+        {R"({"address": "0x18", "chip": "LM83", "undefined_reads": 0})", false},
+        {R"({"address": "0x18", "chip": "LM83", "undefined_reads": 0, "registers": {"0x02": 4}})",
+         true},
+        {R"({"address": "0x18", "chip": "MAX1617A", "undefined_reads": 0})", false},
+        {R"({"address": "0x18", "chip": "MAX1668", "undefined_reads": 0})", true},
+        {R"({"address": "0x18", "chip": "LM83", "undefined_reads": "0xFF"})", true},
+    };
+    for (const auto& c : cases) {
+        auto m = SmbusMachine(std::string("[") + c.entry + "]");
+        EXPECT_EQ(AliasTestOnePasses(*m, 0x18), c.passes) << c.entry;
+    }
+}
+
 TEST(AddonSensorBoards, ErrorsNameTheFault) {
     const struct {
         const char* entries;
