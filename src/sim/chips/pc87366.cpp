@@ -134,7 +134,9 @@ class Pc87366 : public ChipModel, public PortDevice {
                 return true;
             }
             if (name == "thermistor" + n) {
-                volt_.channel[11 + i][1] = static_cast<uint8_t>(RoundClamp(value / kPin, 0, 255));
+                // The reference thermistor network reads one count per degree, as
+                // the readout takes these channels.
+                volt_.channel[11 + i][1] = static_cast<uint8_t>(RoundClamp(value, -128, 127));
                 return true;
             }
             if (name == "fan" + n) {
@@ -277,8 +279,9 @@ void BuildPc87366(Machine& m, const BoardNode& entry, const ChipPlacement& at) {
     Pc87366& chip = m.Own(std::make_unique<Pc87366>(m, at.where), entry.StringOr("id", ""));
     // Defaults: what the chip measures on a typical board, blocks where a BIOS puts them.
     const std::pair<const char*, double> typical[] = {
-        {"in1", 5.0}, {"in2", 2.0},  {"in3", 1.5},  {"in4", 2.5},  {"in5", 12.0}, {"in6", -12.0},
-        {"in7", 3.3}, {"in10", 3.0}, {"temp1", 40}, {"temp2", 35}, {"temp3", 30}};
+        {"in1", 5.0},   {"in2", 2.0},        {"in3", 1.5},        {"in4", 2.5},       {"in5", 12.0},
+        {"in6", -12.0}, {"in7", 3.3},        {"in10", 3.0},       {"temp1", 40},      {"temp2", 35},
+        {"temp3", 30},  {"thermistor1", 40}, {"thermistor2", 35}, {"thermistor3", 30}};
     for (const auto& [name, value] : typical)
         chip.SetInput(name, value);
     static const nlohmann::json kEmpty = nlohmann::json::object();

@@ -33,7 +33,7 @@ const char* kPc87366 = R"({"superio": [{"port": "0x4E", "chip": "PC87366", "id":
                "voltage": {"base": "0x0E10", "channels": {"3": {"0x0C": "0x99"}}},
                "temperature": {"base": "0x0E20", "channels": {"1": {"0x0B": "0xF6"}}}},
     "inputs": {"in2": 1.75, "in6": -12.0, "temp1": 41.4, "fan1": 3000, "fan2": 1500,
-               "thermistor2": 0.6}}]})";
+               "thermistor2": -5}}]})";
 
 // No configuration key: the SID and the three monitor devices' bases answer at once.
 TEST(Pc87366, IdentifiesAndGivesTheMonitorBlockBases) {
@@ -59,10 +59,10 @@ struct ChannelCase {
 TEST(Pc87366, ChannelWindowsHoldEachChannelsRegisters) {
     auto m = sim::LoadBoardText(kPc87366, "test");
     const ChannelCase cases[] = {
-        {0x0E10, 2, 0x0B, 76},    // 1.75 V / (1.235 x 0.018662109375)
-        {0x0E10, 6, 0x0B, 223},   // (3.3 - -12) / (1.235 x 0.0555078125)
-        {0x0E10, 12, 0x0B, 124},  // thermistor 2: 0.6 V at the pin, 1.235 V full scale
-        {0x0E10, 3, 0x0C, 0x99},  // a limit given for channel 3 only
+        {0x0E10, 2, 0x0B, 76},                            // 1.75 V / (1.235 x 0.018662109375)
+        {0x0E10, 6, 0x0B, 223},                           // (3.3 - -12) / (1.235 x 0.0555078125)
+        {0x0E10, 12, 0x0B, 0xFB},                         // thermistor 2: -5 degrees
+        {0x0E10, 3, 0x0C, 0x99},                          // a limit given for channel 3 only
         {0x0E10, 4, 0x0C, 0xFF},  {0x0E20, 0, 0x0B, 41},  // diode 1 in degrees
         {0x0E20, 1, 0x0B, 0xF6},                          // -10 degrees, given raw
         {0x0E20, 3, 0x0B, 0xFF},                          // no fourth temperature channel
