@@ -34,6 +34,9 @@ TEST(PresetRegistry, BoardValuesShowWhereTheStoreLacksThem) {
         {"VoltLabel1", true, 0, "Board"},
         {"TempOffset2", false, 0xFFFFFFF6u, ""},
         {"FanLabelText0", true, 0, "Pump"},
+        {"TempLabel3", true, 0,
+         "\xc2\xb0"
+         "C \xe2\x82\xac \xe2\x88\x9e"},  // degree sign, euro, infinity
     };
     sim::PresetRegistry r(base, presets);
     int32_t type = 0, offset = 0;
@@ -46,6 +49,11 @@ TEST(PresetRegistry, BoardValuesShowWhereTheStoreLacksThem) {
     EXPECT_STREQ(label, "Mine") << "the stored value hides the preset";
     EXPECT_EQ(ReadStringValue(r, "FanLabelText0", fan, sizeof fan), 1);
     EXPECT_STREQ(fan, "Pump");
+    EXPECT_EQ(ReadStringValue(r, "TempLabel3", fan, sizeof fan), 1);
+    EXPECT_STREQ(fan,
+                 "\xb0"
+                 "C \x80 ?")
+        << "board text arrives in code page 1252";
     EXPECT_TRUE(base.values.count("MotherboardType") == 0) << "presets are not written";
 
     WriteStringValue(r, "FanLabelText0", "CPU");
