@@ -26,7 +26,7 @@ class PresetRegistry : public RegistryStore {
     const RegistryPreset* Preset(const std::string& name) const;
 
     RegistryStore& base_;
-    const std::vector<RegistryPreset>& presets_;
+    std::vector<RegistryPreset> presets_;  // a copy: a few values, and no lifetime to watch
 };
 
 }  // namespace kelvora::sim
