@@ -147,6 +147,10 @@ void UseSuperIoFans(System& s) {
 void SetUpChip(System& s) {
     SetDefaults(s);
     DetectChip(s);
+    ApplyChipProfile(s);
+}
+
+void ApplyChipProfile(System& s) {
     ClearWhenNoMonitor(s);
     ApplyProfile(s);
     StartMonitoring(s);
