@@ -59,3 +59,14 @@ __attribute__((weak)) const char* AltVoltLabel(const System& s) {
 }
 
 }  // namespace kelvora
+
+#include "sensors/detect.h"
+
+namespace kelvora {
+__attribute__((weak)) std::string ChipName(const System& s) {
+    return s.chip.ChipId == 0x34 ? "W83782D" : "None";
+}
+__attribute__((weak)) const char* AccessKindName(const System& s) {
+    return s.chipAccess.method == 2 ? "SMBus address" : "ISA port";
+}
+}  // namespace kelvora
