@@ -1,5 +1,3 @@
 #include "app/program.h"
 
-int main(int argc, char** argv) {
-    return kelvora::RunProgram(argc, argv);
-}
+int main(int argc, char** argv) { return kelvora::RunProgram(argc, argv); }
