@@ -17,10 +17,7 @@
 
 namespace kelvora {
 
-namespace {
-
-// Start-up from the board preparation to the alarm limits; no log is opened.
-void StartUp(System& s) {
+void StartUpToLimits(System& s) {
     s.settings.MotherboardType = PrepareBoard(s);
     s.cpu.CpuSignature = IdentifyCpu(s, s.cpu.CpuVendor);
     s.cpu.CpuVendor[12] = 0;
@@ -37,8 +34,6 @@ void StartUp(System& s) {
     ApplyLimits(s);
 }
 
-}  // namespace
-
 int RunOnceCommand(System& s, bool json, std::FILE* out) {
     if (OpenIoDriver(s) == 0)
         return 1;
@@ -47,10 +42,10 @@ int RunOnceCommand(System& s, bool json, std::FILE* out) {
     if (store != nullptr) {
         ReadOnlyRegistry readOnly(*store);
         s.platform.registry = &readOnly;
-        StartUp(s);
+        StartUpToLimits(s);
         s.platform.registry = store;
     } else {
-        StartUp(s);
+        StartUpToLimits(s);
     }
     RefreshVoltsAndFans(s);
     RefreshTemps(s);
