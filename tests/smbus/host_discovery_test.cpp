@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "sim/board_file.h"
+#include "sim/builtin_boards.h"
+#include "sim/smbus_host_model.h"
 #include "smbus/recording_mutex.h"
 #include "support/sim_system.h"
 
@@ -154,6 +156,37 @@ TEST(DiscoverSmbusHost, FindsEachSouthBridgeOfTheSearch) {
             ASSERT_NE(f, nullptr) << r.slot;
             EXPECT_EQ(f->Dword(r.reg), r.value) << r.slot << " register " << int{r.reg};
         }
+    }
+}
+
+// Boards shipped with the program: a present host must have a controller behind its
+// base, or every transaction on it would run into the idle-wait bound.
+TEST(DiscoverSmbusHost, BuiltinBoardsHaveTheirHostAtTheBaseFound) {
+    const struct {
+        const char* board;
+        int32_t code;
+        uint16_t base;
+    } known[] = {
+        {"demo", 0x11, 0x5000},
+        {"ich2", 0x29, 0xEF00},
+        {"ali_m1543c", 0x61, 0xE800},
+        {"amd756", 0x71, 0x5000},
+    };
+    for (const auto& k : known) {
+        test::SimSystem s(k.board);
+        DiscoverSmbusHost(*s);
+        EXPECT_EQ(s->smbusHost.code, k.code) << k.board;
+        EXPECT_EQ(s->smbusHost.base, k.base) << k.board;
+    }
+    for (const sim::BuiltinBoard& b : sim::BuiltinBoards()) {
+        test::SimSystem s(std::string(b.name));
+        DiscoverSmbusHost(*s);
+        if (s->smbusHost.present != 1)
+            continue;
+        const uint16_t window = s->smbusHost.family == 0x70 ? 0xE0 : 0x00;
+        sim::PortDevice* d =
+            s.machine->ports.DeviceAt(static_cast<uint16_t>(s->smbusHost.base + window));
+        EXPECT_NE(dynamic_cast<sim::SmbusHostModel*>(d), nullptr) << b.name;
     }
 }
 
