@@ -4,7 +4,7 @@
 namespace kelvora::test {
 
 // Counts the allocations made through the global operator new while an instance
-// exists (the test binary replaces operator new with a counting one; outside such a
+// exists (this test program replaces operator new with a counting one; outside such a
 // scope it only allocates). For checking that a hot path allocates nothing.
 class AllocationCounter {
   public:
