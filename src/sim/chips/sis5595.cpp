@@ -156,6 +156,12 @@ void Build(Machine& m, const BoardNode& entry, const ChipPlacement& at, bool var
         entry.Fail(std::string("a ") + name +
                    " monitor sits on the PCI function 1039:0008, function 0");
     }
+    // The revision tells the two apart, for detection as on the real bridge.
+    const bool revisionB = (f.Dword(0x08) & 0xFF) >= 0xB0;
+    if (revisionB != variantB) {
+        entry.At("chip").Fail(variantB ? "a SiS5595B has a PCI \"revision\" of 0xB0 or more"
+                                       : "a SiS5595 has a PCI \"revision\" below 0xB0");
+    }
     if (entry.Has("base")) {
         const uint16_t base = entry.At("base").U16();
         if (base & 0x0F)
