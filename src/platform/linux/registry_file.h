@@ -6,7 +6,7 @@
 #include "platform/linux/regedit_document.h"
 #include "platform/registry_store.h"
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // The settings key's path in the registry file.
 inline constexpr const char* kSettingsKeyPath =
@@ -51,4 +51,4 @@ class RegistryFile : public RegistryStore {
     RegeditDocument pending_;
 };
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform
