@@ -8,6 +8,7 @@
 #include "monitor/monitor_cycle.h"
 #include "monitor/refresh.h"
 #include "sensors/addon_sensors.h"
+#include "sensors/board_prep.h"
 #include "sensors/fan_divisors.h"
 #include "sensors/profile.h"
 #include "settings/defaults.h"

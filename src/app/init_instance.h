@@ -13,7 +13,4 @@ class FrontEnd;
 // once. Returns 1.
 int InitInstance(System& s, HiddenWindow& window, MessageLoop& loop, FrontEnd& frontEnd);
 
-// Reads "MotherboardType" and applies its board-specific preparation.
-void PrepareBoard(System& s);
-
 }  // namespace kelvora

@@ -13,10 +13,12 @@ int RunProgram(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--list-boards") {
-            for (const auto& b : sim::BuiltinBoards()) std::printf("%.*s\n", static_cast<int>(b.name.size()), b.name.data());
+            for (const auto& b : sim::BuiltinBoards())
+                std::printf("%.*s\n", static_cast<int>(b.name.size()), b.name.data());
             return 0;
         }
-        if (a == "--board" && i + 1 < argc) board = argv[++i];
+        if (a == "--board" && i + 1 < argc)
+            board = argv[++i];
     }
     try {
         auto machine = sim::LoadBoard(board);

@@ -4,10 +4,9 @@ namespace kelvora {
 
 struct System;
 
-// The warning and critical tests of every checked channel against its limits: sets
-// the per-channel warning flags, anyWarning and anyCritical. The fans are tested
-// unless fanHold is set, and always when `mainWindow` is true (an evaluation asked
-// for by the open main window).
+// The warning and critical tests of every checked channel against the limits of
+// the readings: clears and sets anyWarning and anyCritical and the per-channel
+// flags. The fans are skipped while fanHold is set, unless the main window asked.
 void EvaluateChannelTests(System& s, bool mainWindow);
 
 }  // namespace kelvora

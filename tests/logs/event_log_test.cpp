@@ -7,13 +7,13 @@
 #include "sim/virtual_clock.h"
 #include "support/monitor_rig.h"
 #include "support/sim_system.h"
-#include "support/temp_dir.h"
+#include "support/work_dir.h"
 
 namespace kelvora {
 namespace {
 
 std::string Fixture(const char* name) {
-    return test::ReadFile(std::string(KELVORA_TEST_DIR "/fixtures/logs/") + name);
+    return test::ReadText(std::string(KELVORA_TEST_DIR "/fixtures/logs/") + name);
 }
 
 TEST(EventLog, EntryListsVoltagesTemperaturesAndFansInChannelOrder) {
@@ -35,7 +35,7 @@ TEST(EventLog, EntryListsVoltagesTemperaturesAndFansInChannelOrder) {
     s.alarm.fanInWarning[2] = 1;
     OpenEventLog(s, 0);
     WriteEventEntry(s);
-    EXPECT_EQ(test::ReadFile(kEventLogName),
+    EXPECT_EQ(test::ReadText(kEventLogName),
               "Kelvora Event Log\n-----------------\n"
               "2003-12-31 23:59:58\n"
               "  Vtt   :   1.20V\n"
@@ -71,7 +71,7 @@ TEST_P(CriticalLines, FollowTheWarningEntries) {
     rig.Start();
     for (int i = 0; i < c.hotCycles; ++i)
         rig.NextCycle(65);
-    EXPECT_EQ(test::ReadFile(kEventLogName), Fixture(c.fixture));
+    EXPECT_EQ(test::ReadText(kEventLogName), Fixture(c.fixture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CriticalLines,
@@ -87,9 +87,9 @@ TEST(EventLog, FirstStartCreatesBothFilesWithHeadersEvenWithLoggingOff) {
     OpenEventLog(*sys, 0);
     OpenHistoryLog(*sys, 0);
     std::fflush(sys->logs.historyLog);
-    EXPECT_EQ(test::ReadFile(kEventLogName), "Kelvora Event Log\n-----------------\n");
+    EXPECT_EQ(test::ReadText(kEventLogName), "Kelvora Event Log\n-----------------\n");
     EXPECT_EQ(
-        test::ReadFile(kHistoryLogName).rfind("Kelvora History Log\n-------------------\n", 0), 0u);
+        test::ReadText(kHistoryLogName).rfind("Kelvora History Log\n-------------------\n", 0), 0u);
 }
 
 TEST(EventLog, RestartAppendsAfterTheOldEntries) {
@@ -104,7 +104,7 @@ TEST(EventLog, RestartAppendsAfterTheOldEntries) {
     sys->platform.clock = &clock;
     OpenEventLog(*sys, 0);
     WriteEventEntry(*sys);
-    EXPECT_EQ(test::ReadFile(kEventLogName), "old text\n2001-01-01 00:00:00\n\n");
+    EXPECT_EQ(test::ReadText(kEventLogName), "old text\n2001-01-01 00:00:00\n\n");
 }
 
 TEST(EventLog, AFileThatCannotBeOpenedSwitchesItsLoggingOff) {
@@ -132,9 +132,9 @@ TEST(EventLog, ClearingWhileAWarningLastsRestartsTheFileBeforeTheNextEntry) {
     for (int i = 0; i < 3; ++i)
         rig.NextCycle(55);
     rig.window.OnCommand(kCommandClearEvent);  // the notifier answers OK
-    EXPECT_EQ(test::ReadFile(kEventLogName), "Kelvora Event Log\n-----------------\n");
+    EXPECT_EQ(test::ReadText(kEventLogName), "Kelvora Event Log\n-----------------\n");
     rig.NextCycle(55);
-    EXPECT_EQ(test::ReadFile(kEventLogName),
+    EXPECT_EQ(test::ReadText(kEventLogName),
               "Kelvora Event Log\n-----------------\n2001-01-01 00:00:20\n  Temp1 :  55.0\xC2\xB0"
               "C\n\n");
     ASSERT_EQ(rig.m.seams.notifier.shown.size(), 1u);
@@ -153,7 +153,7 @@ TEST(EventLog, ClearingTheHistoryWritesItsHeaderEvenWithTheLogOff) {
     }
     rig.window.OnCommand(kCommandClearHistory);
     std::fflush(rig.s.logs.historyLog);
-    const std::string text = test::ReadFile(kHistoryLogName);
+    const std::string text = test::ReadText(kHistoryLogName);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
     EXPECT_EQ(text.find("junk"), std::string::npos);
 }

@@ -7,7 +7,7 @@
 #include "logs/log_files.h"
 #include "sim/virtual_clock.h"
 #include "support/sim_system.h"
-#include "support/temp_dir.h"
+#include "support/work_dir.h"
 
 namespace kelvora {
 namespace {
@@ -23,7 +23,7 @@ struct HistoryFixture {
     System& s() { return *sys; }
     int Lines() {
         std::fflush(s().logs.historyLog);
-        const std::string text = test::ReadFile(kHistoryLogName);
+        const std::string text = test::ReadText(kHistoryLogName);
         return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     }
     test::ScopedWorkDir dir;
@@ -52,8 +52,8 @@ TEST(HistoryLog, HeaderAndRecordsMatchTheFixture) {
             st.TempUnits = 'F';  // later records only; the header stays
         WriteHistoryRecord(f.s());
     }
-    EXPECT_EQ(test::ReadFile(kHistoryLogName),
-              test::ReadFile(KELVORA_TEST_DIR "/fixtures/logs/history_three_records.txt"));
+    EXPECT_EQ(test::ReadText(kHistoryLogName),
+              test::ReadText(KELVORA_TEST_DIR "/fixtures/logs/history_three_records.txt"));
 }
 
 struct Change {

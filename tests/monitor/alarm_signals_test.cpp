@@ -5,7 +5,7 @@
 
 #include "monitor/monitor_cycle.h"
 #include "support/monitor_rig.h"
-#include "support/temp_dir.h"
+#include "support/work_dir.h"
 
 namespace kelvora {
 namespace {

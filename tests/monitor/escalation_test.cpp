@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/monitor_rig.h"
-#include "support/temp_dir.h"
+#include "support/work_dir.h"
 
 namespace kelvora {
 namespace {
@@ -169,7 +169,7 @@ TEST(Escalation, DoNothingLetsTheCriticalCountGrow) {
         rig.NextCycle(kHot);
     EXPECT_EQ(rig.s.alarm.criticalCount, 30);
     EXPECT_EQ(rig.trace.Count("critical action"), 0);
-    EXPECT_EQ(test::ReadFile("KelvoraEventLog.txt").find("Critical"), std::string::npos);
+    EXPECT_EQ(test::ReadText("KelvoraEventLog.txt").find("Critical"), std::string::npos);
 }
 
 TEST(Escalation, SuspendSleepsTheMachineAndCountsAfresh) {

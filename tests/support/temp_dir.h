@@ -1,6 +1,5 @@
 #pragma once
-#include <unistd.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,32 +7,45 @@
 
 namespace kelvora::test {
 
-// A fresh empty directory made the working directory for the life of the object,
-// since the logs live in the working directory.
-class ScopedWorkDir {
+// A fresh directory under $TMPDIR (or /tmp), removed with everything in it at the end.
+class TempDir {
   public:
-    ScopedWorkDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        std::filesystem::current_path(path_);
+    TempDir() {
+        const char* base = std::getenv("TMPDIR");
+        std::string tmpl =
+            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kelvora-test-XXXXXX";
+        path_ = ::mkdtemp(tmpl.data()) != nullptr ? tmpl : "";
     }
-    ~ScopedWorkDir() {
-        std::filesystem::current_path(previous_);
+    ~TempDir() {
         std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(path_, ec);
     }
-    const std::filesystem::path& Path() const { return path_; }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
 
   private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
+    std::string path_;
 };
 
-inline std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+inline void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A file of tests/fixtures.
+inline std::string Fixture(const std::string& relative) {
+    return ReadText(std::string(KELVORA_TEST_DIR) + "/fixtures/" + relative);
 }
 
 }  // namespace kelvora::test

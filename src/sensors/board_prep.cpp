@@ -1,6 +1,6 @@
-#include "app/init_instance.h"
+#include "sensors/board_prep.h"
+
 #include "hw/pci_config.h"
-#include "platform/registry_store.h"
 #include "sensors/chip_access.h"
 #include "settings/registry_ops.h"
 #include "system.h"
@@ -9,11 +9,10 @@ namespace kelvora {
 
 namespace {
 
-// The VT82C686A's hardware monitor (function 4) is off after reset: bit 0 of its
-// register 0x74 switches it on, once its I/O base (register 0x70) is set.
-void SwitchOnVt82c686aMonitor(System& s) {
+// VT82C686A function 4: hardware-monitor I/O base in 0x70, enable in bit 0 of 0x74.
+void SwitchOnViaMonitor(System& s) {
     unsigned bus = 0, dev = 0;
-    if (PciFindDevice(s, 0x1106, 0x3057, 4, bus, dev) == 0)
+    if (!PciFindDevice(s, 0x1106, 0x3057, 4, bus, dev))
         return;
     const uint32_t base = PciConfigRead(s, bus, dev, 4, 0x70) & 0xFF80;
     const uint32_t enable = PciConfigRead(s, bus, dev, 4, 0x74);
@@ -23,13 +22,14 @@ void SwitchOnVt82c686aMonitor(System& s) {
 
 }  // namespace
 
-void PrepareBoard(System& s) {
+int32_t PrepareBoard(System& s) {
+    int32_t type = 0;
     if (s.platform.registry != nullptr) {
-        ReadDwordValue(*s.platform.registry, "MotherboardType", s.settings.MotherboardType);
+        ReadDwordValue(*s.platform.registry, "MotherboardType", type);
     }
-    switch (s.settings.MotherboardType) {
+    switch (type) {
         case 2:
-            SwitchOnVt82c686aMonitor(s);
+            SwitchOnViaMonitor(s);
             break;
         case 3:
             SetSuperIoPort(s, 0x2E);
@@ -38,8 +38,9 @@ void PrepareBoard(System& s) {
             SetSuperIoPort(s, 0x4E);
             break;
         default:
-            break;
+            break;  // no Super-I/O probe
     }
+    return type;
 }
 
 }  // namespace kelvora
