@@ -16,6 +16,9 @@ __attribute__((weak)) void DiscoverSmbusHost(System&) {}
 __attribute__((weak)) uint32_t IdentifyCpu(System&, char*) {
     return 0;
 }
+__attribute__((weak)) double NominalCoreVoltage(const char*, uint32_t) {
+    return 0.0;
+}
 #endif
 
 }  // namespace kelvora

@@ -6,7 +6,10 @@
 #include "app/monitor_options.h"
 #include "app/trace_output.h"
 #include "hw/io_driver.h"
+#include "platform/linux/registry_file.h"
+#include "platform/linux/registry_path.h"
 #include "sim/board_file.h"
+#include "sim/registry_presets.h"
 #include "sim/simulated_machine.h"
 #include "sim/virtual_driver.h"
 #include "system.h"
@@ -40,7 +43,13 @@ int RunSimulate(const MonitorOptions& o) {
         std::fprintf(stderr, "kelvora: %s\n", e.what());
         return 2;
     }
+    const std::string registryPath =
+        o.registryPath.empty() ? DefaultRegistryPath() : o.registryPath;
+    RegistryFile file(registryPath);
+    sim::PresetRegistry registry(file, board->registry);
     sim::SimulatedMachine m(std::move(board), start, true);
+    m.seams.registry = &registry;
+    m.speaker.record = false;
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
         trace = std::make_unique<StreamTrace>(m.clock, stdout);
