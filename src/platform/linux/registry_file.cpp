@@ -2,17 +2,12 @@
 
 #include <unistd.h>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 namespace {
 
 // Directories the store creates hold one user's settings.
 constexpr mode_t kDirectoryMode = 0700;
-
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
 
 }  // namespace
 
@@ -64,7 +59,8 @@ bool RegistryFile::CreateKey() {
     if (path_.empty() || !CreateParentDirectories(path_, kDirectoryMode))
         return false;
     RegeditDocument doc;
-    return ::access(DirectoryOf(path_).c_str(), W_OK) == 0 && LoadDocument(doc) != Load::kUnusable;
+    return ::access(ParentDirectory(path_).c_str(), W_OK) == 0 &&
+           LoadDocument(doc) != Load::kUnusable;
 }
 
 bool RegistryFile::OpenKey() {
@@ -100,4 +96,4 @@ void RegistryFile::EndBatch() {
         Commit();
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform
