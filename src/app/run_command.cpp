@@ -24,6 +24,8 @@
 
 namespace kelvora {
 
+using namespace linux_platform;
+
 // A simulated board on the real clock: the board's ports, speaker and power (a
 // critical condition on a simulated board never suspends this machine), while the
 // programs the settings name really run.

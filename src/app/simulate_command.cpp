@@ -17,6 +17,9 @@
 
 namespace kelvora {
 
+using linux_platform::DefaultRegistryPath;
+using linux_platform::RegistryFile;
+
 namespace {
 
 bool StartTime(const MonitorOptions& o, LocalTime& start) {

@@ -12,6 +12,9 @@
 #include "support/temp_dir.h"
 
 namespace kelvora {
+
+using linux_platform::RegistryFileUnsafeReason;
+using linux_platform::SpawnLauncher;
 namespace {
 
 struct Modes {

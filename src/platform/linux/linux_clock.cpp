@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 int64_t LinuxClock::MonotonicMs() {
     timespec ts{};
@@ -17,4 +17,4 @@ LocalTime LinuxClock::Now() {
     return LocalTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // CLOCK_MONOTONIC for the timers (it stands still while the machine sleeps) and the
 // local time of the time zone in effect.
@@ -12,4 +12,4 @@ class LinuxClock : public Clock {
     LocalTime Now() override;
 };
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 std::string LockFileInstance::DefaultPath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -34,4 +34,4 @@ bool LockFileInstance::Acquire() {
     return true;
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

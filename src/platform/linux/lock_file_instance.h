@@ -3,7 +3,7 @@
 
 #include "platform/single_instance.h"
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // The single-instance token: an exclusive flock on "kelvora.lock" in
 // $XDG_RUNTIME_DIR (else /tmp, with the user id in the name), held by the open
@@ -20,4 +20,4 @@ class LockFileInstance : public SingleInstance {
     int fd_ = -1;
 };
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

@@ -2,7 +2,7 @@
 
 #include <systemd/sd-bus.h>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 namespace {
 
@@ -71,4 +71,4 @@ int LogindPower::EventFd() {
     return bus_ == nullptr ? -1 : sd_bus_get_fd(bus_);
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

@@ -5,7 +5,7 @@
 
 #include "platform/power.h"
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // Suspend and power-off through systemd-logind on the system bus, and its
 // PrepareForSleep signal as the suspend and resume notifications. Without a system
@@ -33,4 +33,4 @@ class LogindPower : public Power {
     std::deque<PowerEvent> pending_;
 };
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

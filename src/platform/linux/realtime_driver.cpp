@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 namespace {
 
@@ -64,4 +64,4 @@ int RunRealTime(MessageLoop& loop, HiddenWindow& window, Clock& clock, Power* po
     return loop.ExitCode();
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/power.h"
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // Drives the message loop on the real clock: sleeps in poll() until the next timer
 // is due, a power notification arrives, or SIGINT / SIGTERM asks the program to
@@ -13,4 +13,4 @@ namespace kelvora {
 // code of the quit message.
 int RunRealTime(MessageLoop& loop, HiddenWindow& window, Clock& clock, Power* power);
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

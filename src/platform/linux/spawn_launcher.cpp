@@ -8,7 +8,7 @@
 
 extern char** environ;
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 namespace {
 
@@ -81,4 +81,4 @@ void SpawnLauncher::ViewFile(const std::string& file) {
     OpenWithDesktop(file);
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

@@ -3,7 +3,7 @@
 
 #include "platform/launcher.h"
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // Why a program named in the registry file may not be run, or empty when it may:
 // the file and its directory must be writable by no one but their owner and root,
@@ -25,4 +25,4 @@ class SpawnLauncher : public Launcher {
     bool refusalShown_ = false;
 };
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform
