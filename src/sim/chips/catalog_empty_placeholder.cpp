@@ -3,11 +3,6 @@
 
 namespace kelvora::sim {
 
-const std::vector<ChipEntry>& MonitorChipEntries() {
-    static const std::vector<ChipEntry> entries;
-    return entries;
-}
-
 const std::vector<ChipEntry>& OtherChipEntries() {
     static const std::vector<ChipEntry> entries;
     return entries;
