@@ -96,6 +96,11 @@ TEST(Sis5595Pair, MirrorAdvancesTheIndexAfterEachRead) {
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(m->ports.In8(0x296), direct[i]) << "register 0x" << std::hex << 0x20 + i;
     EXPECT_EQ(m->ports.In8(0x295), 0x6B);
+    m->ports.Out8(0x295, 0x7F);
+    EXPECT_EQ(m->ports.In8(0x296), SisRegister(*m, 0x290, 0x3F));
+    m->ports.Out8(0x295, 0x7F);
+    m->ports.In8(0x296);
+    EXPECT_EQ(m->ports.In8(0x295), 0x60) << "the mirror wraps within itself";
     // Without the mirror the index stays put.
     m->ports.Out8(0x295, 0x20);
     EXPECT_EQ(m->ports.In8(0x296), direct[0]);
