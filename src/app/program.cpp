@@ -3,29 +3,44 @@
 #include <cstdio>
 #include <string>
 
-#include "sim/board_file.h"
-#include "sim/builtin_boards.h"
+#include "app/commands.h"
+#include "app/options.h"
+#include "sim/board_reader.h"
 
 namespace kelvora {
 
+namespace {
+
+int Dispatch(const Options& o) {
+    if (o.help)
+        return HelpCommand(o);
+    if (o.version)
+        return VersionCommand(o);
+    if (o.listBoards)
+        return ListBoardsCommand(o);
+    if (o.info)
+        return InfoCommand(o);
+    if (o.once)
+        return NotAvailableCommand("--once");
+    return RunCommand(o);
+}
+
+}  // namespace
+
 int RunProgram(int argc, char** argv) {
-    std::string board = "demo";
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--list-boards") {
-            for (const auto& b : sim::BuiltinBoards()) std::printf("%.*s\n", static_cast<int>(b.name.size()), b.name.data());
-            return 0;
-        }
-        if (a == "--board" && i + 1 < argc) board = argv[++i];
+    Options options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "kelvora: %s (kelvora --help lists the options)\n", error.c_str());
+        return 2;
     }
     try {
-        auto machine = sim::LoadBoard(board);
-        std::printf("%s\n", machine->name.c_str());
+        return Dispatch(options);
     } catch (const sim::BoardError& e) {
+        // A malformed board file: one line naming the file, the place and the fault.
         std::fprintf(stderr, "kelvora: %s\n", e.what());
         return 2;
     }
-    return 0;
 }
 
 }  // namespace kelvora
