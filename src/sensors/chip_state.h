@@ -6,6 +6,13 @@
 
 namespace kelvora {
 
+// Access methods of ChipAccess::method.
+inline constexpr int32_t kAccessNone = 0;
+inline constexpr int32_t kAccessIsa = 1;      // index port at base + 5, data port at base + 6
+inline constexpr int32_t kAccessSmbus = 2;    // base is the 7-bit slave address
+inline constexpr int32_t kAccessWindow = 3;   // register r at port base + r
+inline constexpr int32_t kAccessPc87366 = 4;  // logical-device blocks, read by offset
+
 // How the monitor chip is reached.
 struct ChipAccess {
     int32_t method = 0;  // 0 none, 1 ISA index/data, 2 SMBus, 3 direct I/O window, 4 PC87366
@@ -16,7 +23,8 @@ struct ChipAccess {
     int32_t sioRuntimeBase = 0;
     int32_t subAddr1 = 0;
     int32_t subAddr2 = 0;
-    std::unique_ptr<NamedMutex> isaMutex;  // "Access_ISA.HTP.Method", only for a chip at the ISA base
+    std::unique_ptr<NamedMutex>
+        isaMutex;  // "Access_ISA.HTP.Method", only for a chip at the ISA base
 };
 
 // What detection and the profile set-up decided about the chip.

@@ -1,0 +1,67 @@
+#include "monitor/channel_tests.h"
+
+#include "system.h"
+
+namespace kelvora {
+
+namespace {
+
+// Records one channel's two test results; only a checked channel counts.
+void Record(AlarmState& a, bool checked, bool warning, bool critical, int32_t& warnFlag,
+            int32_t& critFlag) {
+    warnFlag = checked && warning ? 1 : 0;
+    critFlag = checked && critical ? 1 : 0;
+    if (warnFlag != 0)
+        a.anyWarning = 1;
+    if (critFlag != 0)
+        a.anyCritical = 1;
+}
+
+void TestVolts(System& s) {
+    const Readings& r = s.readings;
+    AlarmState& a = s.alarm;
+    for (int i = 0; i < 9; ++i) {
+        const double v = r.volt[i];
+        // A value equal to a limit is inside the band.
+        const bool warning = v < r.warnLow[i] || v > r.warnHigh[i];
+        const bool critical = v < r.critLow[i] || v > r.critHigh[i];
+        Record(a, s.settings.CheckVolt[i] != 0, warning, critical, a.voltInWarning[i],
+               a.voltInCritical[i]);
+    }
+}
+
+void TestTemps(System& s) {
+    const Readings& r = s.readings;
+    AlarmState& a = s.alarm;
+    for (int i = 0; i < 4; ++i) {
+        const double t = r.temp[i];
+        const bool warning = t > static_cast<double>(r.tempWarn[i]);
+        const bool critical = t > static_cast<double>(r.tempCrit[i]);
+        Record(a, s.settings.CheckTemp[i] != 0, warning, critical, a.tempInWarning[i],
+               a.tempInCritical[i]);
+    }
+}
+
+void TestFans(System& s) {
+    const Readings& r = s.readings;
+    AlarmState& a = s.alarm;
+    for (int i = 0; i < 3; ++i) {
+        const bool warning = r.fan[i] < r.fanWarnBelow[i];
+        const bool critical = r.fan[i] < r.fanCritBelow[i];
+        Record(a, s.settings.CheckFan[i] != 0, warning, critical, a.fanInWarning[i],
+               a.fanInCritical[i]);
+    }
+}
+
+}  // namespace
+
+void EvaluateChannelTests(System& s, bool mainWindow) {
+    s.alarm.anyWarning = 0;
+    s.alarm.anyCritical = 0;
+    TestVolts(s);
+    TestTemps(s);
+    if (!s.alarm.fanHold || mainWindow)
+        TestFans(s);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvora {
+
+// A REGEDIT4 text file held as its entries, so that changing one value rewrites only
+// that value's entry and leaves every other byte of the file as it was: the header,
+// comments, blank lines, other keys and lines that do not parse.
+//
+// Text is code page 1252 bytes. Key and value names compare without regard to ASCII
+// case, as the registry itself does. When a value appears more than once in a key the
+// last entry holds it, as when the file is imported.
+class RegeditDocument {
+  public:
+    // One logical entry: a physical line, or a value with its continuation lines.
+    struct Entry {
+        enum Kind { kHeader, kBlank, kComment, kKey, kValue, kDamaged };
+        Kind kind = kDamaged;
+        std::string raw;   // the exact bytes, line end included
+        std::string name;  // kKey: key path; kValue, kDamaged: value name when known
+        bool named = false;
+        uint32_t type = 0;
+        std::vector<uint8_t> data;
+    };
+
+    // An empty document: the header only.
+    RegeditDocument();
+    // False when the text does not start with the "REGEDIT4" header: such a file is no
+    // registry file and is neither read nor rewritten.
+    static bool Parse(std::string_view text, RegeditDocument& out);
+
+    std::string Text() const;
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+    bool HasKey(std::string_view key) const;
+    // The value's type and data; false when the key lacks it or its entry is damaged.
+    bool Find(std::string_view key, std::string_view name, uint32_t& type,
+              std::vector<uint8_t>& data) const;
+    // Replaces the value's entry in place, or adds one at the end of the key (creating
+    // the key at the end of the file when needed).
+    void Set(std::string_view key, std::string_view name, uint32_t type,
+             const std::vector<uint8_t>& data);
+
+    // The entry text a value is written as, without its final line end; long hex data
+    // is continued on further lines, as regedit writes it, with `eol` between them.
+    static std::string FormatValue(std::string_view name, uint32_t type,
+                                   const std::vector<uint8_t>& data, std::string_view eol = "\n");
+
+  private:
+    int LastEntryOf(std::string_view key, std::string_view name) const;
+    int EndOfKey(std::string_view key) const;
+    void AppendKey(std::string_view key);
+
+    std::vector<Entry> entries_;
+    std::string eol_ = "\n";
+};
+
+}  // namespace kelvora

@@ -1,0 +1,46 @@
+#include "sensors/board_prep.h"
+
+#include "hw/pci_config.h"
+#include "sensors/chip_access.h"
+#include "settings/registry_ops.h"
+#include "system.h"
+
+namespace kelvora {
+
+namespace {
+
+// VT82C686A function 4: hardware-monitor I/O base in 0x70, enable in bit 0 of 0x74.
+void SwitchOnViaMonitor(System& s) {
+    unsigned bus = 0, dev = 0;
+    if (!PciFindDevice(s, 0x1106, 0x3057, 4, bus, dev))
+        return;
+    const uint32_t base = PciConfigRead(s, bus, dev, 4, 0x70) & 0xFF80;
+    const uint32_t enable = PciConfigRead(s, bus, dev, 4, 0x74);
+    if ((enable & 1) == 0 && base != 0)
+        PciConfigWrite(s, bus, dev, 4, 0x74, enable | 1);
+}
+
+}  // namespace
+
+int32_t PrepareBoard(System& s) {
+    int32_t type = 0;
+    if (s.platform.registry != nullptr) {
+        ReadDwordValue(*s.platform.registry, "MotherboardType", type);
+    }
+    switch (type) {
+        case 2:
+            SwitchOnViaMonitor(s);
+            break;
+        case 3:
+            SetSuperIoPort(s, 0x2E);
+            break;
+        case 4:
+            SetSuperIoPort(s, 0x4E);
+            break;
+        default:
+            break;  // no Super-I/O probe
+    }
+    return type;
+}
+
+}  // namespace kelvora

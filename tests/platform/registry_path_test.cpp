@@ -1,0 +1,52 @@
+#include "platform/linux/registry_path.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace kelvora {
+namespace {
+
+TEST(RegistryPath, ChosenFromTheEnvironmentAndTheUser) {
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> env;
+        bool root;
+        const char* path;
+    } cases[] = {
+        {"explicit file",
+         {{"KELVORA_REGISTRY", "/x/r.reg"}, {"HOME", "/home/u"}},
+         false,
+         "/x/r.reg"},
+        {"explicit file for root too", {{"KELVORA_REGISTRY", "r.reg"}}, true, "r.reg"},
+        {"root",
+         {{"HOME", "/root"}, {"XDG_CONFIG_HOME", "/root/.cfg"}},
+         true,
+         "/var/lib/kelvora/registry.reg"},
+        {"XDG config home",
+         {{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/u"}},
+         false,
+         "/cfg/kelvora/registry.reg"},
+        {"relative XDG config home is ignored",
+         {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/u"}},
+         false,
+         "/home/u/.config/kelvora/registry.reg"},
+        {"empty values count as unset",
+         {{"KELVORA_REGISTRY", ""}, {"XDG_CONFIG_HOME", ""}, {"HOME", "/h"}},
+         false,
+         "/h/.config/kelvora/registry.reg"},
+        {"no HOME: the passwd entry", {}, false, "/pw/.config/kelvora/registry.reg"},
+    };
+    for (const auto& c : cases) {
+        const auto env = [&c](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(RegistryPathFrom(env, c.root, "/pw"), c.path) << c.what;
+    }
+    EXPECT_EQ(RegistryPathFrom([](const char*) { return nullptr; }, false, ""), "");
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -1,0 +1,174 @@
+#include "sensors/fan_divisors.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "readings/fake_chip_ports.h"
+
+namespace kelvora {
+namespace {
+
+using test::ChipBench;
+
+struct RegValue {
+    uint8_t reg;
+    uint8_t value;
+};
+
+struct DivisorCase {
+    const char* name;
+    int32_t chipId;
+    int32_t superIo;
+    std::vector<RegValue> before;
+    int32_t write[3];
+    std::vector<RegValue> after;  // registers (or runtime ports for the SMSC part)
+    int32_t readBack[3];
+};
+
+constexpr uint16_t kRuntime = 0x800;
+
+const std::vector<DivisorCase>& DivisorCases() {
+    static const std::vector<DivisorCase> cases = {
+        {"Lm78", 0x10, 0, {}, {3, 2, 1}, {{0x47, 0xB0}}, {3, 2, 1}},
+        {"W83782d",
+         0x34,
+         0,
+         {{0x5D, 0x1F}, {0x4B, 0x15}},
+         {5, 2, 6},
+         {{0x47, 0x90}, {0x4B, 0x95}, {0x5D, 0xBF}},
+         {5, 2, 6}},
+        {"W83781d",
+         0x30,
+         0,
+         {{0x4B, 0x3F}, {0x5D, 0x00}},
+         {2, 3, 3},
+         {{0x47, 0xE0}, {0x4B, 0xFF}, {0x5D, 0x00}},
+         {2, 3, 3}},
+        // The W83697HF keeps bit 2 of all three exponents in 0x5D but its third
+        // fan reads back as the fixed divisor 2.
+        {"W83697hf",
+         0x36,
+         0,
+         {{0x5D, 0x01}},
+         {4, 4, 2},
+         {{0x47, 0x00}, {0x5D, 0x61}, {0x4B, 0x80}},
+         {4, 4, 1}},
+        {"Mtp008", 0x18, 0, {{0x56, 0x2A}}, {1, 1, 3}, {{0x47, 0x50}, {0x56, 0xEA}}, {1, 1, 3}},
+        {"AliM5897", 0xB0, 0, {{0x4A, 0x88}}, {5, 6, 0}, {{0x47, 0x90}, {0x4A, 0x68}}, {5, 6, 1}},
+        {"Lm80", 0x20, 0, {{0x05, 0xC3}}, {2, 3, 0}, {{0x05, 0xF8}}, {2, 3, 1}},
+        {"Gl525sm", 0x90, 0, {}, {5, 1, 3}, {{0x05, 0xA4}, {0x06, 0x60}}, {5, 1, 3}},
+        {"Gl518sm", 0x80, 0, {{0x0F, 0x05}}, {3, 2, 0}, {{0x0F, 0xE5}}, {3, 2, 1}},
+        {"It8712f", 0xA1, 0, {}, {6, 7, 0}, {{0x0B, 0x3E}}, {6, 7, 1}},
+        {"W83l784r", 0x37, 0, {}, {5, 3, 0}, {{0x49, 0x35}}, {5, 3, 1}},
+        {"SmscRuntime", 0x00, 0xE0, {}, {1, 2, 0}, {{0x58, 0x90}}, {1, 2, 1}},
+    };
+    return cases;
+}
+
+class DivisorRoundTrip : public testing::TestWithParam<DivisorCase> {};
+
+TEST_P(DivisorRoundTrip, WritesTheChipsFieldsAndReadsThemBack) {
+    const DivisorCase& c = GetParam();
+    ChipBench b(c.chipId, c.superIo != 0 ? 0 : 1);
+    b->chip.SuperIoCode = c.superIo;
+    b->chipAccess.sioRuntimeBase = kRuntime;
+    for (const RegValue& r : c.before)
+        b.ports.regs[r.reg] = r.value;
+    WriteFanDivisors(*b, c.write[0], c.write[1], c.write[2]);
+    for (const RegValue& r : c.after) {
+        const uint8_t got = c.superIo != 0 ? b.ports.plain[kRuntime + r.reg] : b.ports.regs[r.reg];
+        EXPECT_EQ(int(got), int(r.value)) << "register 0x" << std::hex << int(r.reg);
+    }
+    b->selections = ChipSelections{};
+    ReadFanDivisors(*b);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(b->selections.fanDivExp[i], c.readBack[i]) << "fan " << i + 1;
+        EXPECT_EQ(b->selections.fanDiv[i], 1 << c.readBack[i]) << "fan " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, DivisorRoundTrip, testing::ValuesIn(DivisorCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FanDivisors, Pc87366ReadsItsFanBlockAndIgnoresWrites) {
+    ChipBench b(0xC0, 4);
+    b->chipAccess.base = 0x600;
+    b.ports.plain = {{0x608, 0x60}, {0x60B, 0xA0}, {0x60E, 0x1F}};
+    WriteFanDivisors(*b, 3, 3, 3);
+    EXPECT_EQ(b.ports.operations, 0);
+    ReadFanDivisors(*b);
+    EXPECT_EQ(b->selections.fanDivExp[0], 3);
+    EXPECT_EQ(b->selections.fanDivExp[1], 1);
+    EXPECT_EQ(b->selections.fanDivExp[2], 0);
+}
+
+TEST(FanDivisors, OutOfRangeExponentNamesOnlyItsLowBits) {
+    // A hand-edited registry can hold any number; the divisor stays a power of two.
+    ChipBench b(0x34);
+    WriteFanDivisors(*b, 1, 1, 40);
+    EXPECT_EQ(b->selections.fanDiv[2], 1 << (40 & 7));
+}
+
+struct SensorCase {
+    const char* name;
+    int32_t chipId;
+    std::vector<RegValue> before;
+    int32_t write[3];
+    std::vector<RegValue> after;
+    int32_t readBack[3];  // read into a set pre-filled with 7s, so "unchanged" shows
+};
+
+const std::vector<SensorCase>& SensorCases() {
+    static const std::vector<SensorCase> cases = {
+        {"W83782d",
+         0x34,
+         {{0x5D, 0xFF}, {0x59, 0x01}},
+         {1, 0, 1},
+         {{0x5D, 0xFB}, {0x59, 0x71}},
+         {1, 0, 1}},
+        {"W83627hf", 0x33, {{0x5D, 0x00}}, {0, 1, 1}, {{0x5D, 0x0C}, {0x59, 0x70}}, {0, 1, 1}},
+        {"W83l784r", 0x37, {}, {0, 1, 0}, {{0x53, 0x0C}}, {0, 1, 7}},
+        {"It8712f", 0xA1, {}, {1, 0, 1}, {{0x51, 0x15}}, {1, 0, 1}},
+        {"AliM5897", 0xB0, {{0x4A, 0xF7}}, {1, 0, 0}, {{0x4A, 0xFF}}, {1, 7, 7}},
+        {"W83697hfServedByNeither", 0x36, {{0x5D, 0x0E}}, {0, 0, 0}, {{0x5D, 0x0E}}, {7, 7, 7}},
+        {"Lm78HasNone", 0x10, {}, {1, 1, 1}, {}, {7, 7, 7}},
+    };
+    return cases;
+}
+
+class SensorTypeRoundTrip : public testing::TestWithParam<SensorCase> {};
+
+TEST_P(SensorTypeRoundTrip, WritesTheChipsBitsAndReadsThemBack) {
+    const SensorCase& c = GetParam();
+    ChipBench b(c.chipId);
+    for (const RegValue& r : c.before)
+        b.ports.regs[r.reg] = r.value;
+    WriteSensorTypes(*b, c.write[0], c.write[1], c.write[2]);
+    for (const RegValue& r : c.after) {
+        EXPECT_EQ(int(b.ports.regs[r.reg]), int(r.value))
+            << "register 0x" << std::hex << int(r.reg);
+    }
+    int32_t t[3] = {7, 7, 7};
+    ReadSensorTypes(*b, t);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(t[i], c.readBack[i]) << "temperature " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, SensorTypeRoundTrip, testing::ValuesIn(SensorCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SensorTypes, Pc87366KeepsThemInMemoryAndReportsNone) {
+    ChipBench b(0xC0, 4);
+    WriteSensorTypes(*b, 1, 0, 1);
+    EXPECT_EQ(b.ports.operations, 0);
+    EXPECT_EQ(b->selections.sensorTypeMem[0], 1);
+    EXPECT_EQ(b->selections.sensorTypeMem[1], 0);
+    EXPECT_EQ(b->selections.sensorTypeMem[2], 1);
+    int32_t t[3] = {1, 1, 1};
+    ReadSensorTypes(*b, t);
+    EXPECT_EQ(t[0] + t[1] + t[2], 0);
+}
+
+}  // namespace
+}  // namespace kelvora

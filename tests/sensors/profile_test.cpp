@@ -1,0 +1,306 @@
+#include "sensors/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "sensors/chip_access.h"
+#include "sensors/detect.h"
+#include "sensors/fake_ports.h"
+#include "support/sim_system.h"
+
+namespace kelvora {
+namespace {
+
+constexpr const char* kBareBoard = R"({"name": "bare"})";
+constexpr uint16_t kWindow = 0x4000;
+constexpr int32_t N = -1;
+
+// A chip of the given code reached through a register window, as detection left it.
+struct ProfiledChip {
+    test::SimSystem s{kBareBoard};
+    test::FakeChipPorts chip{s.machine->ports, kWindow, test::FakeChipPorts::Kind::Window};
+    ProfiledChip(int32_t code, const std::map<uint8_t, uint8_t>& regs) {
+        chip.Set(regs);
+        s->chip.ChipId = code;
+        s->chipAccess.method = 3;
+        s->chipAccess.base = kWindow;
+    }
+};
+
+struct ProfileCase {
+    int32_t code;
+    std::map<uint8_t, uint8_t> regs;
+    int32_t counts[7];  // volt temp fan fanDivisor maxDivisor sensorType has12V
+    int32_t slots[6];   // Vccp1, ch 1, ch 2, -5V, -12V, Vbat
+    int32_t revision;
+    int32_t company;
+    int32_t finalId;
+};
+
+TEST(ChipProfile, CountsSlotsAndIdentityPerCode) {
+    const ProfileCase cases[] = {
+        {0x10, {}, {7, 1, 3, 2, 3, 0, 1}, {0, 1, N, 6, 5, N}, -1, 0, 0x10},
+        {0x11, {}, {7, 1, 3, 2, 3, 0, 1}, {0, 1, N, 6, 5, N}, -1, 0, 0x11},
+        {0x12, {}, {7, 1, 3, 2, 3, 0, 1}, {0, 1, N, 6, 5, N}, -1, 0, 0x12},
+        {0x18, {{0x57, 0xFE}}, {7, 2, 3, 3, 3, 0, 1}, {0, 1, N, 6, 5, N}, -1, 0, 0x18},
+        {0x18, {{0x57, 0x01}}, {7, 3, 3, 3, 3, 0, 1}, {0, 1, N, 6, N, N}, -1, 0, 0x18},
+        {0x20, {}, {7, 1, 2, 2, 3, 0, 1}, {0, 1, N, 6, 5, N}, -1, 0, 0x20},
+        {0x30, {}, {7, 3, 3, 3, 3, 0, 1}, {0, 1, N, 6, 5, N}, -1, 0, 0x30},
+        {0x31, {}, {7, 3, 3, 3, 3, 0, 1}, {0, 1, N, 6, 5, N}, -1, 0, 0x31},
+        {0x32, {}, {7, 3, 3, 3, 3, 0, 1}, {0, 1, N, 6, 5, N}, -1, 0, 0x32},
+        {0x33, {}, {7, 3, 3, 3, 7, 3, 1}, {0, 1, 7, 6, 5, 8}, -1, 0, 0x33},
+        {0x34, {}, {7, 3, 3, 3, 7, 3, 1}, {0, 1, 7, 6, 5, 8}, -1, 0, 0x34},
+        {0x35, {}, {7, 2, 3, 3, 7, 2, 1}, {0, N, N, 6, 5, N}, -1, 0, 0x35},
+        {0x36, {}, {7, 2, 2, 2, 7, 2, 1}, {0, N, 7, 6, 5, 8}, -1, 0, 0x36},
+        {0x37, {}, {4, 3, 2, 2, 7, 2, 0}, {0, N, N, N, N, 1}, -1, 0, 0x37},
+        {0x40,
+         {{0x3E, 0x23}, {0x3F, 0x15}},
+         {6, 1, 2, 2, 3, 0, 1},
+         {1, 5, 0, N, 6, N},
+         5,
+         0x23,
+         0x40},
+        {0x50,
+         {{0x16, 0xFB}, {0x3E, 0x02}, {0x3F, 0x3A}},
+         {6, 2, 2, 2, 3, 0, 1},
+         {1, 5, 0, N, 6, N},
+         0x0A,
+         0x02,
+         0x50},
+        {0x50,
+         {{0x16, 0x04}, {0x3E, 0x41}},
+         {6, 3, 2, 2, 3, 0, 1},
+         {1, N, N, N, N, N},
+         0,
+         0x41,
+         0x50},
+        {0x58,
+         {{0x3E, 0x41}, {0x3F, 0x21}},
+         {6, 2, 0, 0, 3, 0, 1},
+         {1, 5, 0, N, N, N},
+         1,
+         0x41,
+         0x58},
+        {0x60, {}, {4, 1, 2, 2, 3, 0, 1}, {1, N, N, N, N, N}, -1, 0, 0x60},
+        {0x61, {}, {4, 1, 2, 2, 3, 0, 1}, {1, N, N, N, N, N}, -1, 0, 0x61},
+        {0x70, {{0x3F, 0x12}}, {5, 3, 2, 2, 3, 0, 1}, {0, N, 1, N, N, N}, 0x12, 0, 0x70},
+        {0x80, {{0x01, 0x80}}, {4, 1, 2, 2, 3, 0, 1}, {1, N, N, N, N, N}, 0x80, 0, 0x80},
+        {0x88,
+         {{0x03, 0x10}, {0x01, 0x20}},
+         {4, 1, 2, 2, 3, 0, 1},
+         {1, N, N, N, 5, N},
+         0x20,
+         0,
+         0x88},
+        {0x88, {{0x03, 0xEF}}, {4, 2, 2, 2, 3, 0, 1}, {1, N, N, N, N, N}, 0, 0, 0x88},
+        {0x90,
+         {{0x04, 0x12}, {0x01, 0x25}},
+         {6, 3, 3, 3, 3, 0, 1},
+         {0, N, N, N, 5, N},
+         0x25,
+         0,
+         0x90},
+        {0x90, {{0x04, 0x02}}, {6, 3, 2, 2, 3, 0, 1}, {0, N, N, N, 5, N}, 0, 0, 0x90},
+        {0x90, {{0x04, 0xED}}, {6, 2, 2, 2, 3, 0, 1}, {0, N, N, N, 5, 1}, 0, 0, 0x90},
+        {0xA0, {}, {7, 3, 3, 2, 7, 3, 1}, {0, 1, 7, 6, 5, 8}, -1, 0, 0xA0},
+        {0xA1, {}, {7, 3, 3, 2, 7, 3, 1}, {0, 1, 7, 6, 5, 8}, -1, 0, 0xA1},
+        {0xB0, {}, {4, 2, 2, 3, 3, 1, 1}, {0, N, N, N, N, N}, -1, 0, 0xB0},
+        {0xD0,
+         {{0x40, 0x80}, {0x3F, 0xD2}, {0x3E, 0x41}},
+         {0, 3, 0, 0, 3, 0, 1},
+         {N, N, N, N, N, N},
+         0xD2,
+         0x41,
+         0xD8},
+        {0xD0,
+         {{0x40, 0x7F}, {0x3F, 0xC1}, {0x3E, 0x49}},
+         {0, 2, 0, 0, 3, 0, 1},
+         {N, N, N, N, N, N},
+         0xC1,
+         0x49,
+         0xD0},
+    };
+    for (const ProfileCase& c : cases) {
+        ProfiledChip t(c.code, c.regs);
+        ApplyChipProfile(*t.s);
+        const ChipProfile& p = t.s->profile;
+        const int32_t counts[7] = {p.voltCount,       p.tempCount,       p.fanCount,
+                                   p.fanDivisorCount, p.maxDivisorIndex, p.sensorTypeCount,
+                                   p.has12V};
+        const int32_t slots[6] = {p.slotVccp1,  p.slotVccp2,   p.slotAlt,
+                                  p.slotMinus5, p.slotMinus12, p.slotVbat};
+        const auto name = std::to_string(c.code) + " " + std::to_string(c.regs.size());
+        EXPECT_EQ(std::vector(counts, counts + 7), std::vector(c.counts, c.counts + 7)) << name;
+        EXPECT_EQ(std::vector(slots, slots + 6), std::vector(c.slots, c.slots + 6)) << name;
+        EXPECT_EQ(t.s->chip.ChipRevision, c.revision) << name;
+        EXPECT_EQ(t.s->chip.ChipCompanyId, c.company) << name;
+        EXPECT_EQ(t.s->chip.ChipId, c.finalId) << name;
+    }
+}
+
+TEST(ChipProfile, ReadsRegistersInOrderThenStartsMonitoring) {
+    struct Case {
+        int32_t code;
+        std::vector<uint8_t> reads;
+        uint8_t startReg;
+        uint8_t startValue;
+    };
+    const Case cases[] = {
+        {0x10, {}, 0x40, 0x01},
+        {0x34, {0x4A}, 0x40, 0x01},
+        {0x31, {0x4A}, 0x40, 0x01},
+        {0x37, {0x4B}, 0x40, 0x01},
+        {0x18, {0x57}, 0x40, 0x01},
+        {0x40, {0x3E, 0x3F}, 0x40, 0x01},
+        {0x50, {0x16, 0x3E, 0x3F}, 0x40, 0x01},
+        {0x58, {0x3E, 0x3F}, 0x40, 0x01},
+        {0x70, {0x3F}, 0x40, 0x01},
+        {0x80, {0x01}, 0x03, 0x40},
+        {0x88, {0x03, 0x01}, 0x03, 0x40},
+        {0x90, {0x04, 0x01}, 0x03, 0x40},
+        {0xA0, {}, 0x00, 0x01},
+        {0xA1, {}, 0x00, 0x01},
+        {0xD0, {0x40, 0x3F, 0x3E}, 0x40, 0x01},
+    };
+    for (const Case& c : cases) {
+        ProfiledChip t(c.code, {});
+        test::PortLog log(t.s.machine->ports);
+        t.s->platform.ports = &log;
+        ApplyChipProfile(*t.s);
+        std::vector<uint8_t> reads;
+        std::vector<test::PortLog::Access> writes;
+        for (const auto& a : log.log) {
+            if (a.port < kWindow || a.port > kWindow + 0xFF)
+                continue;
+            if (a.write) {
+                writes.push_back(a);
+            } else {
+                reads.push_back(static_cast<uint8_t>(a.port - kWindow));
+            }
+        }
+        EXPECT_EQ(reads, c.reads) << c.code;
+        EXPECT_EQ(writes, (std::vector<test::PortLog::Access>{
+                              {true, static_cast<uint16_t>(kWindow + c.startReg), c.startValue}}))
+            << c.code;
+    }
+}
+
+TEST(ChipProfile, WinbondSubClientAddresses) {
+    struct Case {
+        int32_t code;
+        uint8_t reg;
+        uint8_t value;
+        int32_t sub1, sub2;
+    };
+    const Case cases[] = {
+        {0x34, 0x4A, 0x21, 0x49, 0x4A},
+        {0x30, 0x4A, 0xFF, 0x4F, 0x4F},
+        {0x37, 0x4B, 0x08, 0x48, 0x48},
+        {0x37, 0x4B, 0x5A, 0x4A, 0x4D},
+    };
+    for (const Case& c : cases) {
+        ProfiledChip t(c.code, {{c.reg, c.value}});
+        ApplyChipProfile(*t.s);
+        EXPECT_EQ(t.s->chipAccess.subAddr1, c.sub1) << c.code;
+        EXPECT_EQ(t.s->chipAccess.subAddr2, c.sub2) << c.code;
+    }
+}
+
+TEST(ChipProfile, ScaleFactorsAreFormedInDoublePrecision) {
+    struct Case {
+        int32_t code;
+        double scale[7];
+        double negRef1, negRef2;
+    };
+    constexpr double d0 = 0.016, d3 = 0.02688, d4 = 0.064, d5 = -0.064, d6 = -0.02666666666666667;
+    const Case cases[] = {
+        {0x10, {d0, d0, d0, d3, d4, d5, d6}, 0, 0},
+        {0x31, {d0, d0, d0, d3, 0.0608, d5, -0.0240794701986755}, 0, 0},
+        {0x36,
+         {d0, d0, d0, d3, 0.0608, 0.0822857142857143, 0.05028571428571429},
+         4.142857142857143,
+         2.142857142857143},
+        {0x40, {0.013, 0.0141, 0.0172, 0.026, 0.0625, 0.0141, 0.09587999999999999}, 5.8, 0},
+        {0x58, {0.013, 0.012, 0.0172, 0.026, 0.0625, 0.0172, -0.18133333333333335}, 5.8, 0},
+        {0x88, {d0, 0.019, 0.019, 0.023, 0.07963829787234042, 0.095, d6}, 4.0, 0},
+        {0xA0,
+         {d0, d0, d0, d3, d4, -0.05562913907284768, 0.05028571428571429},
+         0,
+         2.142857142857143},
+        {0xC0,
+         {0.023047705078125, 0.014419589843750002, 0.023047705078125, 0.023047705078125,
+          0.07209794921875001, -0.06855214843750002, d6},
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        ProfiledChip t(c.code, {});
+        ApplyChipProfile(*t.s);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(t.s->profile.scale[i], c.scale[i]) << c.code << " " << i;
+        EXPECT_EQ(t.s->profile.negRef1, c.negRef1) << c.code;
+        EXPECT_EQ(t.s->profile.negRef2, c.negRef2) << c.code;
+    }
+}
+
+TEST(ChipProfile, Pc87366RevisionFromSuperIo) {
+    test::SimSystem s(kBareBoard);
+    test::FakeSuperIo sio(s.machine->ports, 0x2E, false);
+    sio.global[0x27] = 0x03;
+    SetSuperIoPort(*s, 0x2E);
+    s->chip.ChipId = 0xC0;
+    s->chipAccess.method = 4;
+    ApplyChipProfile(*s);
+    EXPECT_EQ(s->chip.ChipRevision, 3);
+    EXPECT_EQ(s->profile.fanDivisorCount, 0);
+}
+
+TEST(ChipProfile, SmscFansWhenTheChipHasNone) {
+    struct Case {
+        int32_t code;
+        uint8_t deviceId;
+        int32_t fans;
+    };
+    const Case cases[] = {
+        {0x00, 0x59, 2}, {0x00, 0x57, 1}, {0x00, 0x00, 0},
+        {0x58, 0x52, 2}, {0xD0, 0x57, 1}, {0x10, 0x59, 3},  // a chip with fans is not probed
+    };
+    for (const Case& c : cases) {
+        test::SimSystem s(kBareBoard);
+        test::FakeSuperIo sio(s.machine->ports, 0x4E, true);
+        sio.global[0x20] = c.deviceId;
+        sio.SetBase(0x0A, 0x0680);
+        SetSuperIoPort(*s, 0x4E);
+        if (c.code == 0) {
+            SetUpChip(*s);  // no chip on the bare board
+        } else {
+            s->chip.ChipId = c.code;
+            s->chipAccess.method = 3;
+            s->chipAccess.base = kWindow;
+            ApplyChipProfile(*s);
+        }
+        EXPECT_EQ(s->chip.ChipId, c.code);
+        EXPECT_EQ(s->profile.fanCount, c.fans) << c.code << " " << int{c.deviceId};
+        EXPECT_EQ(s->profile.fanDivisorCount, c.code == 0x10 ? 2 : c.fans);
+        if (c.code == 0) {
+            EXPECT_EQ(s->chipAccess.method, 0);
+            EXPECT_EQ(s->profile.voltCount, 0);
+            EXPECT_EQ(s->profile.tempCount, 1);
+            EXPECT_EQ(s->chip.ChipRevision, -1);
+        }
+    }
+}
+
+TEST(ChipProfile, AltVoltLabel) {
+    test::SimSystem s(kBareBoard);
+    for (const int32_t code : {0x00, 0x10, 0x30, 0x33, 0x34, 0x35, 0x36, 0xA0, 0xA1, 0xAF, 0xB0}) {
+        s->chip.ChipId = code;
+        const bool sb = code == 0x33 || code == 0x34 || (code & 0xF0) == 0xA0;
+        EXPECT_STREQ(AltVoltLabel(*s), sb ? "+5Vsb" : "+2.5V") << code;
+    }
+}
+
+}  // namespace
+}  // namespace kelvora

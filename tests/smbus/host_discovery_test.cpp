@@ -1,0 +1,216 @@
+#include "smbus/host_discovery.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/board_file.h"
+#include "sim/builtin_boards.h"
+#include "sim/smbus_host_model.h"
+#include "smbus/recording_mutex.h"
+#include "support/sim_system.h"
+
+namespace kelvora {
+namespace {
+
+std::string SmbusBoard(const std::string& name) {
+    return std::string(KELVORA_TEST_DIR) + "/boards/smbus/" + name + ".json";
+}
+
+// A configuration dword as the chipset holds it after discovery.
+struct RegisterAfter {
+    const char* slot;
+    uint8_t reg;
+    uint32_t value;
+};
+
+struct DiscoveryCase {
+    const char* board;
+    int32_t code;
+    const char* name;
+    int32_t family;
+    uint16_t base;
+    int32_t present;
+    std::vector<RegisterAfter> after;
+};
+
+// Every row of the search, with disabled hosts, hidden functions and lock bits.
+const std::vector<DiscoveryCase>& Cases() {
+    static const std::vector<DiscoveryCase> cases = {
+        {"piix4_82371ab", 0x10, "Intel 82371AB", 0x10, 0x5000, 1, {}},
+        {"piix4_82371eb", 0x11, "Intel 82371EB", 0x10, 0x5000, 1, {}},
+        {"piix4_82371ab_host_disabled", 0x10, "Intel 82371AB", 0, 0xFFF8, 0, {}},
+        {"piix4_82371eb_io_disabled", 0x11, "Intel 82371EB", 0, 0xFFF8, 0, {}},
+        {"ich_82801aa", 0x20, "Intel 82801AA", 0x20, 0xEF00, 1, {}},
+        {"ich_82801ab", 0x28, "Intel 82801AB", 0x20, 0xEF00, 1, {}},
+        {"ich_82801ba", 0x29, "Intel 82801BA", 0x20, 0xEF00, 1, {}},
+        {"ich_82801bam", 0x2A, "Intel 82801BAM", 0x20, 0xEF00, 1, {}},
+        // Bits 19 and 24 set: the function is shown for the probe and hidden again.
+        {"ich_82801ba_unhidden",
+         0x29,
+         "Intel 82801BA",
+         0x20,
+         0xEF00,
+         1,
+         {{"00:1f.0", 0xF0, 0x01080000}}},
+        {"ich_82801ba_stays_hidden",
+         0x29,
+         "Intel 82801BA",
+         0x20,
+         0xFFF8,
+         0,
+         {{"00:1f.0", 0xF0, 0x00080000}}},
+        {"ich_82801ba_no_smbus_function",
+         0x29,
+         "Intel 82801BA",
+         0x20,
+         0xFFF8,
+         0,
+         {{"00:1f.0", 0xF0, 0x01080000}}},
+        {"ich_82801ab_host_disabled", 0x28, "Intel 82801AB", 0, 0xFFF8, 0, {}},
+        {"slc90e66", 0x30, "SMSC SLC90E66", 0x30, 0x5000, 1, {}},
+        {"osb4", 0x40, "Reliance OSB4", 0x40, 0x0580, 1, {}},
+        {"osb4_host_disabled", 0x40, "Reliance OSB4", 0, 0xFFF8, 0, {}},
+        {"via_vt82c596a", 0x50, "VIA VT82C596A", 0x50, 0x6000, 1, {}},
+        {"via_vt82c596a_host_disabled", 0x50, "VIA VT82C596A", 0, 0xFFF8, 0, {}},
+        {"via_3050_rev20", 0x54, "VIA VT82C596B", 0x50, 0x5000, 1, {}},
+        {"via_vt82c596b", 0x54, "VIA VT82C596B", 0x50, 0x5000, 1, {}},
+        {"via_vt82c686a", 0x55, "VIA VT82C686A", 0x50, 0x5000, 1, {}},
+        {"via_vt82c686b", 0x56, "VIA VT82C686B", 0x50, 0x5000, 1, {}},
+        {"via_vt8233", 0x58, "VIA VT8233", 0x50, 0xE800, 1, {}},
+        {"amd_755", 0x70, "AMD-755", 0x70, 0x5000, 1, {}},
+        {"amd_756", 0x71, "AMD-756", 0x70, 0x5000, 1, {}},
+        {"amd_766", 0x72, "AMD-766", 0x70, 0x5000, 1, {}},
+        {"amd_756_host_disabled", 0x71, "AMD-756", 0, 0xFFF8, 0, {}},
+        {"ali_m1533", 0x60, "ALi M1533", 0x60, 0xE800, 1, {}},
+        {"ali_m1543c_b1", 0x62, "ALi M1543C B1", 0x60, 0xE800, 1, {}},
+        {"ali_pmu_hidden", 0x61, "ALi M1543C", 0x60, 0xE800, 1, {{"00:07.0", 0x5C, 0x04000000}}},
+        {"ali_pmu_hidden_b1",
+         0x62,
+         "ALi M1543C B1",
+         0x60,
+         0xE800,
+         1,
+         {{"00:07.0", 0x5C, 0x04000000}}},
+        // Discovery stops with the PMU's hiding bit cleared: nothing is undone on a stop.
+        {"ali_pmu_missing", 0x61, "ALi M1543C", 0, 0xFFF8, 0, {{"00:07.0", 0x5C, 0}}},
+        // The I/O enable is switched on only to see whether it can be, and off again.
+        {"ali_command_writable", 0x60, "ALi M1533", 0, 0xFFF8, 0, {{"00:11.0", 0x04, 0}}},
+        {"ali_m1535",
+         0x68,
+         "ALi M1535",
+         0x60,
+         0x8000,
+         1,
+         {{"00:11.0", 0x04, 0}, {"00:11.0", 0x80, 0x00000004}}},
+        {"ali_m1535_host_disabled", 0x68, "ALi M1535", 0, 0xFFF8, 0, {}},
+        {"ali_base_bridge_locked",
+         0x60,
+         "ALi M1533",
+         0x60,
+         0xE800,
+         1,
+         {{"00:07.0", 0x74, 0x80000000}}},
+        {"ali_base_pmu_locked",
+         0x61,
+         "ALi M1543C",
+         0x60,
+         0xE800,
+         1,
+         {{"00:11.0", 0x58, 0x04000000}}},
+        {"ali_host_disabled", 0x60, "ALi M1533", 0, 0xFFF8, 0, {}},
+        {"ali_no_base", 0x61, "ALi M1543C", 0x60, 0x0000, 0, {}},
+        {"piix4_and_via", 0x11, "Intel 82371EB", 0x10, 0x5000, 1, {}},
+        {"no_south_bridge", 0, "None", 0, 0xFFF8, 0, {}},
+    };
+    return cases;
+}
+
+TEST(DiscoverSmbusHost, FindsEachSouthBridgeOfTheSearch) {
+    for (const DiscoveryCase& c : Cases()) {
+        SCOPED_TRACE(c.board);
+        test::SimSystem s(SmbusBoard(c.board));
+        test::RecordingMutexFactory mutexes;
+        s->platform.mutexes = &mutexes;
+
+        DiscoverSmbusHost(*s);
+
+        const SmbusHost& h = s->smbusHost;
+        EXPECT_EQ(h.code, c.code);
+        EXPECT_STREQ(SmbusHostName(h.code), c.name);
+        EXPECT_EQ(h.family, c.family);
+        EXPECT_EQ(h.base, c.base);
+        EXPECT_EQ(h.present, c.present);
+        // The shared lock exists exactly when the host is usable.
+        EXPECT_EQ(h.mutex != nullptr, c.present == 1);
+        const std::vector<std::string> created =
+            c.present == 1 ? std::vector<std::string>{"Access_SMBUS.HTP.Method"}
+                           : std::vector<std::string>{};
+        EXPECT_EQ(mutexes.log.created, created);
+        EXPECT_EQ(mutexes.log.waits, 0);
+        for (const RegisterAfter& r : c.after) {
+            sim::PciSlot slot;
+            ASSERT_TRUE(sim::ParsePciSlot(r.slot, slot));
+            const sim::PciFunction* f = s.machine->pci.Find(slot);
+            ASSERT_NE(f, nullptr) << r.slot;
+            EXPECT_EQ(f->Dword(r.reg), r.value) << r.slot << " register " << int{r.reg};
+        }
+    }
+}
+
+// Boards shipped with the program: a present host must have a controller behind its
+// base, or every transaction on it would run into the idle-wait bound.
+TEST(DiscoverSmbusHost, BuiltinBoardsHaveTheirHostAtTheBaseFound) {
+    const struct {
+        const char* board;
+        int32_t code;
+        uint16_t base;
+    } known[] = {
+        {"demo", 0x11, 0x5000},
+        {"ich2", 0x29, 0xEF00},
+        {"ali_m1543c", 0x61, 0xE800},
+        {"amd756", 0x71, 0x5000},
+    };
+    for (const auto& k : known) {
+        test::SimSystem s(k.board);
+        DiscoverSmbusHost(*s);
+        EXPECT_EQ(s->smbusHost.code, k.code) << k.board;
+        EXPECT_EQ(s->smbusHost.base, k.base) << k.board;
+    }
+    for (const sim::BuiltinBoard& b : sim::BuiltinBoards()) {
+        test::SimSystem s(std::string(b.name));
+        DiscoverSmbusHost(*s);
+        if (s->smbusHost.present != 1)
+            continue;
+        const uint16_t window = s->smbusHost.family == 0x70 ? 0xE0 : 0x00;
+        sim::PortDevice* d =
+            s.machine->ports.DeviceAt(static_cast<uint16_t>(s->smbusHost.base + window));
+        EXPECT_NE(dynamic_cast<sim::SmbusHostModel*>(d), nullptr) << b.name;
+    }
+}
+
+TEST(DiscoverSmbusHost, NoSmbusReadsNoPciRegister) {
+    test::SimSystem s(SmbusBoard("piix4_82371eb"));
+    test::RecordingMutexFactory mutexes;
+    s->platform.mutexes = &mutexes;
+    s->noSmbus = true;
+    s.machine->ports.ResetCounters();
+
+    DiscoverSmbusHost(*s);
+
+    EXPECT_EQ(s.machine->ports.Counters().reads, 0u);
+    EXPECT_EQ(s.machine->ports.Counters().writes, 0u);
+    EXPECT_EQ(s->smbusHost.code, 0);
+    EXPECT_EQ(s->smbusHost.present, 0);
+    EXPECT_EQ(s->smbusHost.base, 0xFFF8);
+    EXPECT_TRUE(mutexes.log.created.empty());
+}
+
+TEST(SmbusHostName, UnknownCodesAreNone) {
+    for (int32_t code : {0, 0x12, 0x5F, 0x69, 0x73, -1})
+        EXPECT_STREQ(SmbusHostName(code), "None");
+}
+
+}  // namespace
+}  // namespace kelvora
