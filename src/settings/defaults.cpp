@@ -9,6 +9,7 @@
 #include "sensors/fan_divisors.h"
 #include "sensors/profile.h"
 #include "sensors/readout.h"
+#include "settings/load_settings.h"
 #include "system.h"
 
 namespace kelvora {
@@ -121,16 +122,7 @@ void DefaultNames(System& s, double v1) {
     SetText(st.VoltLabel2, AltVoltLabel(s));
     SetText(st.TempLabel3, "Aux1");
     SetText(st.TempLabel4, "Aux2");
-    static constexpr const char* kVoltNames[9] = {"Vccp1", nullptr, nullptr, "+3.3V", "+5V",
-                                                  "+12V",  "-5V",   "-12V",  "Vbat"};
-    for (int i = 0; i < 9; ++i)
-        st.VoltNames[i] = kVoltNames[i];
-    st.VoltNames[1] = st.VoltLabel1;
-    st.VoltNames[2] = st.VoltLabel2;
-    st.TempNames[0] = "MB";
-    st.TempNames[1] = "CPU";
-    st.TempNames[2] = st.TempLabel3;
-    st.TempNames[3] = st.TempLabel4;
+    BindNameTables(s);
 }
 
 }  // namespace

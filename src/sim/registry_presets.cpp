@@ -1,5 +1,7 @@
 #include "sim/registry_presets.h"
 
+#include "sim/utf8_to_cp1252.h"
+
 namespace kelvora::sim {
 
 namespace {
@@ -50,7 +52,8 @@ bool PresetRegistry::QueryValue(const std::string& name, uint32_t& type,
         return false;
     if (p->isString) {
         type = kRegSz;
-        data.assign(p->text.begin(), p->text.end());
+        const std::string text = Utf8ToCp1252(p->text);
+        data.assign(text.begin(), text.end());
         data.push_back(0);
     } else {
         type = kRegDword;

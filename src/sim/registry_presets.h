@@ -8,7 +8,7 @@ namespace kelvora::sim {
 
 // The board's preset registry values laid under another store: a value the store
 // lacks (or cannot read) is seen as the board gives it, an integer as a REG_DWORD and
-// a text as a REG_SZ. Writes, and so anything stored, go to the store beneath and
+// a text as a REG_SZ in code page 1252. Writes, and so anything stored, go to the store beneath and
 // then hide the preset. Presets are never written anywhere by themselves.
 class PresetRegistry : public RegistryStore {
   public:
@@ -26,7 +26,7 @@ class PresetRegistry : public RegistryStore {
     const RegistryPreset* Preset(const std::string& name) const;
 
     RegistryStore& base_;
-    const std::vector<RegistryPreset>& presets_;
+    std::vector<RegistryPreset> presets_;  // a copy: a few values, and no lifetime to watch
 };
 
 }  // namespace kelvora::sim

@@ -60,6 +60,11 @@ TEST(RegeditDocument, ReadsEachValueFormAndRejectsDamagedOnes) {
         {"later entry counts", "\"A\"=dword:1\n\"A\"=dword:2\n", true, 4, {2, 0, 0, 0}},
         {"later damaged entry counts", "\"A\"=dword:1\n\"A\"=dword:\n", false, 0, {}},
         {"value outside the key", "[HKEY_LOCAL_MACHINE\\Other]\n\"A\"=dword:1\n", false, 0, {}},
+        {"value after a malformed key line",
+         "[HKEY_LOCAL_MACHINE\\Software\\Orvantis\\Kelvora\\1.30\n\"A\"=dword:1\n",
+         false,
+         0,
+         {}},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,15 +10,6 @@ namespace kelvora {
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 bool WriteAll(int fd, std::string_view text, const FileCalls& calls) {
     while (!text.empty()) {
         const ssize_t n = calls.write(fd, text.data(), text.size());
@@ -49,6 +40,13 @@ void CopyMode(const std::string& path, int fd) {
 
 }  // namespace
 
+std::string ParentDirectory(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 FileCalls::FileCalls() : write(::write), fsync(::fsync), rename(::rename) {}
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view text, const FileCalls& calls) {
@@ -64,11 +62,11 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view text, const
         return false;
     }
     // The new file is in place; flushing the directory makes the rename itself durable.
-    return SyncDirectory(DirectoryOf(path), calls);
+    return SyncDirectory(ParentDirectory(path), calls);
 }
 
 bool CreateParentDirectories(const std::string& path, mode_t mode) {
-    const std::string dir = DirectoryOf(path);
+    const std::string dir = ParentDirectory(path);
     struct stat st;
     if (::stat(dir.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode);

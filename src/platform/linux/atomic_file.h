@@ -28,6 +28,9 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view text, const
 // created or an existing one is not a directory.
 bool CreateParentDirectories(const std::string& path, mode_t mode);
 
+// The directory holding `path` ("." for a bare file name).
+std::string ParentDirectory(const std::string& path);
+
 // The whole file; false when it cannot be read. `missing` tells a file that does not exist.
 bool ReadWholeFile(const std::string& path, std::string& text, bool& missing);
 

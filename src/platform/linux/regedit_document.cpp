@@ -211,9 +211,12 @@ RegeditDocument::Entry ParseEntry(const std::vector<std::string_view>& lines, si
         e.kind = RegeditDocument::Entry::kBlank;
     } else if (t.front() == ';') {
         e.kind = RegeditDocument::Entry::kComment;
-    } else if (t.front() == '[' && t.back() == ']' && t.size() > 2) {
+    } else if (t.front() == '[') {
+        // A key line. One that is malformed still ends the key before it: its values
+        // belong to a key nobody can name, and are read as nobody's.
         e.kind = RegeditDocument::Entry::kKey;
-        e.name = std::string(t.substr(1, t.size() - 2));
+        if (t.back() == ']' && t.size() > 2)
+            e.name = std::string(t.substr(1, t.size() - 2));
     }
     return e;
 }

@@ -19,9 +19,9 @@ class RegeditDocument {
     struct Entry {
         enum Kind { kHeader, kBlank, kComment, kKey, kValue, kDamaged };
         Kind kind = kDamaged;
-        std::string raw;   // the exact bytes, line end included
-        std::string name;  // kKey: key path; kValue, kDamaged: value name when known
-        bool named = false;
+        std::string raw;     // the exact bytes, line end included
+        std::string name;    // kKey: key path (empty when malformed); kValue, kDamaged: value name
+        bool named = false;  // kValue, kDamaged: the value name could be read
         uint32_t type = 0;
         std::vector<uint8_t> data;
     };

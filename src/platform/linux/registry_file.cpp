@@ -9,11 +9,6 @@ namespace {
 // Directories the store creates hold one user's settings.
 constexpr mode_t kDirectoryMode = 0700;
 
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 }  // namespace
 
 RegistryFile::RegistryFile(std::string path, std::string key)
@@ -64,7 +59,8 @@ bool RegistryFile::CreateKey() {
     if (path_.empty() || !CreateParentDirectories(path_, kDirectoryMode))
         return false;
     RegeditDocument doc;
-    return ::access(DirectoryOf(path_).c_str(), W_OK) == 0 && LoadDocument(doc) != Load::kUnusable;
+    return ::access(ParentDirectory(path_).c_str(), W_OK) == 0 &&
+           LoadDocument(doc) != Load::kUnusable;
 }
 
 bool RegistryFile::OpenKey() {

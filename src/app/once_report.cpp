@@ -1,0 +1,191 @@
+#include "app/once_report.h"
+
+#include <cmath>
+#include <string>
+
+#include "monitor/refresh.h"
+#include "sensors/detect.h"
+#include "system.h"
+
+namespace kelvora {
+
+namespace {
+
+// Code page 1252 bytes 0x80-0x9F that are not Latin-1 controls.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string Utf8(const char* cp1252) {
+    std::string out;
+    for (const char* p = cp1252; p != nullptr && *p != 0; ++p) {
+        const auto b = static_cast<unsigned char>(*p);
+        char32_t c = b;
+        if (b >= 0x80 && b <= 0x9F)
+            c = kCp1252High[b - 0x80] != 0 ? kCp1252High[b - 0x80] : 0xFFFD;
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string JsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+const char* Bool(bool b) {
+    return b ? "true" : "false";
+}
+
+// A double with 17 significant digits, so a reader gets the exact value back; a
+// value that is not a number (a damaged nominal in the registry) is null.
+std::string Num(double v) {
+    if (!std::isfinite(v))
+        return "null";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+bool Fahrenheit(const System& s) {
+    return s.settings.TempUnits != 'C';
+}
+double Display(const System& s, double celsius) {
+    return Fahrenheit(s) ? 32 - celsius * (-1.8) : celsius;
+}
+
+double NominalOf(const System& s, int ch) {
+    static constexpr double kFixed[4] = {5.0, 12.0, -5.0, -12.0};
+    if (ch <= 3)
+        return s.settings.VoltNominal[ch];
+    if (ch == 8)
+        return s.settings.VoltNominal[4];
+    return kFixed[ch - 4];
+}
+
+bool VoltAbsent(const System& s, int ch) {
+    if (ch >= 3 && ch <= 5)
+        return s.profile.voltCount == 0;
+    return MappedVolt(s, ch) == ChannelAbsent;
+}
+
+const char* State(int32_t checked, int32_t warning, int32_t critical) {
+    if (checked == 0)
+        return "unchecked";
+    if (critical != 0)
+        return "critical";
+    return warning != 0 ? "warning" : "ok";
+}
+
+std::string VoltLabel(const System& s, int ch) {
+    const char* name = s.settings.VoltNames[ch];
+    return Utf8(name != nullptr ? name : "");
+}
+
+std::string TempLabel(const System& s, int k) {
+    const char* name = s.settings.TempNames[k];
+    return Utf8(name != nullptr ? name : "");
+}
+
+}  // namespace
+
+void PrintOnceTable(const System& s, std::FILE* out) {
+    const Readings& r = s.readings;
+    const Settings& st = s.settings;
+    const AlarmState& a = s.alarm;
+    std::fprintf(out, "%s at %s 0x%X\n", Utf8(ChipName(s).c_str()).c_str(), AccessKindName(s),
+                 static_cast<unsigned>(s.chipAccess.base & 0xFFFF));
+    std::fprintf(out, "Voltage/V\n");
+    for (int i = 0; i < 9; ++i) {
+        std::fprintf(out, "  %-12s %8.2lf  %s\n", VoltLabel(s, i).c_str(), r.volt[i],
+                     State(st.CheckVolt[i], a.voltInWarning[i], a.voltInCritical[i]));
+    }
+    std::fprintf(out, "Temperature/\xC2\xB0%c\n", Fahrenheit(s) ? st.TempUnits : 'C');
+    for (int k = 0; k < 4; ++k) {
+        const std::string label = k == 0 ? "Motherboard" : TempLabel(s, k);
+        std::fprintf(out, "  %-12s %8.1lf  %s\n", label.c_str(), Display(s, r.temp[k]),
+                     State(st.CheckTemp[k], a.tempInWarning[k], a.tempInCritical[k]));
+    }
+    std::fprintf(out, "Fan Speed/RPM\n");
+    for (int i = 0; i < 3; ++i) {
+        std::fprintf(out, "  %-12s %8d  %s\n", Utf8(st.FanLabelText[i]).c_str(), r.fan[i],
+                     State(st.CheckFan[i], a.fanInWarning[i], a.fanInCritical[i]));
+    }
+}
+
+void PrintOnceJson(const System& s, std::FILE* out) {
+    const Readings& r = s.readings;
+    const Settings& st = s.settings;
+    const AlarmState& a = s.alarm;
+    std::fprintf(out, "{\"chip\": {\"id\": %d, \"name\": %s, \"access\": %s, \"base\": %u},\n",
+                 s.chip.ChipId, JsonString(Utf8(ChipName(s).c_str())).c_str(),
+                 JsonString(AccessKindName(s)).c_str(),
+                 static_cast<unsigned>(s.chipAccess.base & 0xFFFF));
+    std::fprintf(out, " \"units\": \"%c\",\n \"voltages\": [", Fahrenheit(s) ? 'F' : 'C');
+    for (int i = 0; i < 9; ++i) {
+        std::fprintf(out, "%s\n  {\"channel\": %d, \"label\": %s, \"value\": %s, \"absent\": %s, ",
+                     i == 0 ? "" : ",", i, JsonString(VoltLabel(s, i)).c_str(),
+                     Num(r.volt[i]).c_str(), Bool(VoltAbsent(s, i)));
+        std::fprintf(out, "\"nominal\": %s, \"warn_low\": %s, \"warn_high\": %s, ",
+                     Num(NominalOf(s, i)).c_str(), Num(r.warnLow[i]).c_str(),
+                     Num(r.warnHigh[i]).c_str());
+        std::fprintf(out, "\"crit_low\": %s, \"crit_high\": %s, ", Num(r.critLow[i]).c_str(),
+                     Num(r.critHigh[i]).c_str());
+        std::fprintf(out, "\"checked\": %s, \"warning\": %s, \"critical\": %s}",
+                     Bool(st.CheckVolt[i] != 0), Bool(a.voltInWarning[i] != 0),
+                     Bool(a.voltInCritical[i] != 0));
+    }
+    std::fprintf(out, "],\n \"temperatures\": [");
+    for (int k = 0; k < 4; ++k) {
+        std::fprintf(out, "%s\n  {\"channel\": %d, \"label\": %s, \"celsius\": %s, ",
+                     k == 0 ? "" : ",", k, JsonString(TempLabel(s, k)).c_str(),
+                     Num(r.temp[k]).c_str());
+        std::fprintf(out, "\"display\": %s, \"source\": %d, \"warn\": %d, \"crit\": %d, ",
+                     Num(Display(s, r.temp[k])).c_str(), st.TempSensor[k], r.tempWarn[k],
+                     r.tempCrit[k]);
+        std::fprintf(out, "\"checked\": %s, \"warning\": %s, \"critical\": %s}",
+                     Bool(st.CheckTemp[k] != 0), Bool(a.tempInWarning[k] != 0),
+                     Bool(a.tempInCritical[k] != 0));
+    }
+    std::fprintf(out, "],\n \"fans\": [");
+    for (int i = 0; i < 3; ++i) {
+        std::fprintf(out, "%s\n  {\"channel\": %d, \"label\": %s, \"rpm\": %d, \"present\": %s, ",
+                     i == 0 ? "" : ",", i, JsonString(Utf8(st.FanLabelText[i])).c_str(), r.fan[i],
+                     Bool(st.fanPresent[i] != 0));
+        std::fprintf(out, "\"divisor\": %d, \"warn_below\": %d, \"crit_below\": %d, ",
+                     s.selections.fanDiv[i], r.fanWarnBelow[i], r.fanCritBelow[i]);
+        std::fprintf(out, "\"checked\": %s, \"warning\": %s, \"critical\": %s}",
+                     Bool(st.CheckFan[i] != 0), Bool(a.fanInWarning[i] != 0),
+                     Bool(a.fanInCritical[i] != 0));
+    }
+    std::fprintf(out, "]}\n");
+}
+
+}  // namespace kelvora

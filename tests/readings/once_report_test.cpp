@@ -1,0 +1,133 @@
+#include "app/once_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "monitor/channel_tests.h"
+#include "monitor/refresh.h"
+#include "readings/fake_chip_ports.h"
+#include "settings/defaults.h"
+
+namespace kelvora {
+namespace {
+
+using test::ChipBench;
+
+std::string Capture(void (*print)(const System&, std::FILE*), const System& s) {
+    char* buf = nullptr;
+    size_t len = 0;
+    std::FILE* f = open_memstream(&buf, &len);
+    print(s, f);
+    std::fclose(f);
+    std::string text(buf, len);
+    std::free(buf);
+    return text;
+}
+
+// A W83782D on the fake ISA port with one channel far out of its band.
+struct Reading {
+    Reading() : b(0x34) {
+        b->profile.tempCount = 3;
+        b->profile.scale[4] = 0.0608;
+        b->profile.slotAlt = 7;
+        b->profile.slotVbat = 8;
+        auto& r = b.ports.regs;
+        r[0x20] = 103;  // 1.648 V
+        r[0x22] = 206;  // 3.296 V
+        r[0x23] = 186;
+        r[0x24] = 197;  // 11.9776 V
+        r[0x27] = 38;
+        r[0x28] = 153;
+        r[0x47] = 0x50;
+        b.ports.banked[5][0] = 187;
+        b.ports.banked[5][1] = 200;
+        b.ports.banked[1][0] = 47;
+        b.ports.banked[1][1] = 0x80;
+        ComputeDefaults(*b);
+        b->settings.TempUnits = 'F';
+        std::snprintf(b->settings.FanLabelText[2], 12,
+                      "L\xFC"
+                      "fter");  // cp1252 u-umlaut
+        b->settings.TempUpper[1] = 45;
+        b->settings.VoltNominal[0] = 1.65;
+        ApplyLimits(*b);
+        RefreshVoltsAndFans(*b);
+        RefreshTemps(*b);
+        EvaluateChannelTests(*b, false);
+    }
+    ChipBench b;
+};
+
+TEST(OnceReport, JsonCarriesExactValuesLimitsAndTests) {
+    Reading rd;
+    const System& s = *rd.b;
+    const auto j = nlohmann::json::parse(Capture(PrintOnceJson, s));
+    EXPECT_EQ(j["chip"]["id"], 0x34);
+    EXPECT_EQ(j["chip"]["access"], "ISA port");
+    EXPECT_EQ(j["chip"]["base"], 0x290);
+    EXPECT_EQ(j["units"], "F");
+    ASSERT_EQ(j["voltages"].size(), 9u);
+    ASSERT_EQ(j["temperatures"].size(), 4u);
+    ASSERT_EQ(j["fans"].size(), 3u);
+    for (int i = 0; i < 9; ++i) {
+        const auto& v = j["voltages"][i];
+        EXPECT_EQ(v["channel"], i);
+        EXPECT_EQ(v["value"].get<double>(), s.readings.volt[i]) << i;
+        EXPECT_EQ(v["warn_low"].get<double>(), s.readings.warnLow[i]) << i;
+        EXPECT_EQ(v["crit_high"].get<double>(), s.readings.critHigh[i]) << i;
+        EXPECT_EQ(v["checked"], s.settings.CheckVolt[i] != 0) << i;
+    }
+    EXPECT_EQ(j["voltages"][0]["value"].get<double>(), 103 * 0.016);
+    EXPECT_EQ(j["voltages"][2]["label"], "+5Vsb");
+    EXPECT_EQ(j["voltages"][2]["absent"], false);
+    EXPECT_EQ(j["voltages"][4]["nominal"], 5.0);
+    EXPECT_EQ(j["voltages"][7]["nominal"], -12.0);
+    // -12V reads 0 V here: far outside both bands.
+    EXPECT_EQ(j["voltages"][7]["warning"], true);
+    EXPECT_EQ(j["voltages"][7]["critical"], true);
+    const auto& t1 = j["temperatures"][1];
+    EXPECT_EQ(t1["label"], "CPU");
+    EXPECT_EQ(t1["celsius"].get<double>(), 47.5);
+    EXPECT_EQ(t1["display"].get<double>(), 32 - 47.5 * (-1.8));
+    EXPECT_EQ(t1["source"], 0x11);
+    EXPECT_EQ(t1["warn"], 45);
+    EXPECT_EQ(t1["warning"], true);
+    EXPECT_EQ(t1["critical"], false);
+    EXPECT_EQ(j["temperatures"][0]["label"], "MB");
+    const auto& f0 = j["fans"][0];
+    EXPECT_EQ(f0["rpm"], 1350000 / (153 * 2));
+    EXPECT_EQ(f0["divisor"], 2);
+    EXPECT_EQ(f0["warn_below"], 3080);
+    EXPECT_EQ(f0["present"], true);
+    EXPECT_EQ(j["fans"][2]["label"],
+              "L\xC3\xBC"
+              "fter");
+    EXPECT_EQ(j["fans"][2]["checked"], false);
+}
+
+TEST(OnceReport, TableShowsMainWindowFormatsAndStates) {
+    Reading rd;
+    const std::string text = Capture(PrintOnceTable, *rd.b);
+    EXPECT_EQ(text.rfind("W83782D at ISA port 0x290\n", 0), 0u) << text;
+    EXPECT_NE(text.find(" 1.65  ok\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("-12V"), std::string::npos);
+    EXPECT_NE(text.find("-0.00  critical\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Temperature/\xC2\xB0"
+                        "F\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("117.5  warning\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Motherboard"), std::string::npos);
+    EXPECT_NE(text.find("4411  ok\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("0  unchecked\n"), std::string::npos) << text;
+    // Main window order: voltages, then temperatures, then fans.
+    EXPECT_LT(text.find("Vbat"), text.find("Motherboard"));
+    EXPECT_LT(text.find("Aux2"), text.find("Chassis"));
+}
+
+}  // namespace
+}  // namespace kelvora
