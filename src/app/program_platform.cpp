@@ -2,36 +2,38 @@
 // simulated machine and the Linux implementations of the seams, so nothing else does.
 #include "app/program_platform.h"
 
+#include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
 #include "platform/linux/iopl_privilege.h"
+#include "platform/linux/registry_file.h"
+#include "platform/linux/registry_path.h"
 #include "platform/linux/stderr_notifier.h"
 #include "platform/linux/x86_cpuid.h"
 #include "platform/linux/x86_port_io.h"
-#include "platform/registry_store.h"
+#include "platform/read_only_registry.h"
 #include "sim/board_file.h"
+#include "sim/registry_presets.h"
 #include "sim/sim_platform.h"
 
 namespace kelvora {
 
 namespace {
 
-// Stands in for the registry file store until it is merged: a key that cannot be
-// created or opened, so every write does nothing and every read fails.
-class UnavailableRegistry : public RegistryStore {
+// The settings key: the registry file of --registry or its default place; seen
+// through a read-only window by the commands that write no file.
+class ProgramRegistry {
   public:
-    bool CreateKey() override { return false; }
-    bool OpenKey() override { return false; }
-    bool QueryValue(const std::string&, uint32_t&, std::vector<uint8_t>&) override { return false; }
-    bool SetValue(const std::string&, uint32_t, const std::vector<uint8_t>&) override {
-        return false;
+    ProgramRegistry(const Options& o, RegistryUse use)
+        : file_(o.registryFile.empty() ? DefaultRegistryPath() : o.registryFile), readOnly_(file_) {
+        store_ = use == RegistryUse::ReadOnly ? static_cast<RegistryStore*>(&readOnly_) : &file_;
     }
-    void BeginBatch() override {}
-    void EndBatch() override {}
-};
+    RegistryStore& Store() { return *store_; }
 
-std::unique_ptr<RegistryStore> OpenRegistry(const Options&, RegistryUse) {
-    return std::make_unique<UnavailableRegistry>();
-}
+  private:
+    RegistryFile file_;
+    ReadOnlyRegistry readOnly_;
+    RegistryStore* store_;
+};
 
 class SimulatedPlatform : public ProgramPlatform {
   public:
@@ -39,9 +41,11 @@ class SimulatedPlatform : public ProgramPlatform {
         : machine_(sim::LoadBoard(o.board)),
           seams_(*machine_, true),
           mutexes_(linux_platform::DefaultLockDirectory()),
-          registry_(OpenRegistry(o, use)) {
+          registry_(o, use),
+          presets_(registry_.Store(), machine_->registry) {
         seams_.mutexes = &mutexes_;
-        seams_.registry = registry_.get();
+        seams_.registry = &presets_;
+        seams_.language = &language_;
     }
     Platform Seams() override { return seams_.platform(); }
 
@@ -49,20 +53,22 @@ class SimulatedPlatform : public ProgramPlatform {
     std::unique_ptr<sim::Machine> machine_;
     sim::SimPlatform seams_;
     linux_platform::FlockMutexFactory mutexes_;
-    std::unique_ptr<RegistryStore> registry_;
+    ProgramRegistry registry_;
+    sim::PresetRegistry presets_;  // the board's values under the file's
+    EnvLanguage language_;
 };
 
 class HardwarePlatform : public ProgramPlatform {
   public:
     HardwarePlatform(const Options& o, RegistryUse use)
-        : mutexes_(linux_platform::DefaultLockDirectory()), registry_(OpenRegistry(o, use)) {}
+        : mutexes_(linux_platform::DefaultLockDirectory()), registry_(o, use) {}
     Platform Seams() override {
         Platform p;
         p.ports = &ports_;
         p.io = &io_;
         p.mutexes = &mutexes_;
         p.cpuid = &cpuid_;
-        p.registry = registry_.get();
+        p.registry = &registry_.Store();
         p.language = &language_;
         p.notifier = &notifier_;
         return p;
@@ -73,8 +79,8 @@ class HardwarePlatform : public ProgramPlatform {
     linux_platform::IoplPrivilege io_;
     linux_platform::FlockMutexFactory mutexes_;
     linux_platform::X86Cpuid cpuid_;
-    std::unique_ptr<RegistryStore> registry_;
-    sim::FixedLanguage language_{0x0409};  // until the language comes from the environment
+    ProgramRegistry registry_;
+    EnvLanguage language_;
     linux_platform::StderrNotifier notifier_;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/run_kelvora.h"
+#include "support/temp_dir.h"
 
 namespace kelvora {
 namespace {
@@ -86,8 +87,8 @@ TEST(InfoCommand, PrintsTheFieldsOfTheInfoPage) {
         EXPECT_EQ(j.at("details"), c.details);
         EXPECT_EQ(j.at("smbus"), c.smbus);
         // --info writes no file: not in the current directory, not in the configuration.
-        EXPECT_EQ(box.work.Files(), std::vector<std::string>{});
-        for (const std::string& f : box.home.Files())
+        EXPECT_EQ(test::FilesBelow(box.work.path()), std::vector<std::string>{});
+        for (const std::string& f : test::FilesBelow(box.home.path()))
             EXPECT_EQ(f.find("registry"), std::string::npos) << f;
     }
 }
