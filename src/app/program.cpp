@@ -4,12 +4,23 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/once_command.h"
 #include "app/options.h"
+#include "app/program_platform.h"
 #include "sim/board_reader.h"
+#include "system.h"
 
 namespace kelvora {
 
 namespace {
+
+// `--once [--json]` on the platform the command line chose; the registry is only read.
+int OnceCommand(const Options& o) {
+    auto platform = MakeProgramPlatform(o, RegistryUse::ReadOnly);
+    System s(platform->Seams());
+    s.noSmbus = o.noSmbus;
+    return RunOnceCommand(s, o.json, stdout);
+}
 
 int Dispatch(const Options& o) {
     if (o.help)
@@ -21,7 +32,7 @@ int Dispatch(const Options& o) {
     if (o.info)
         return InfoCommand(o);
     if (o.once)
-        return NotAvailableCommand("--once");
+        return OnceCommand(o);
     return RunCommand(o);
 }
 

@@ -130,7 +130,13 @@ TEST(Program, ExitCodesAndMessages) {
         {{"--board", kBoards + "bad/not_json.json"}, 2, nullptr},
         {{"--board", kBoards + "bad/missing.json", "--info"}, 2, nullptr},
         {{"--board", "no-such-board", "--info"}, 2, nullptr},
-        {{"--once"}, 2, "kelvora: --once is not available yet\n"},
+        {{"--board", kBoards + "info/nt_without_driver.json", "--once"},
+         1,
+         "Kelvora: Unable to open giveio.sys driver\n"},
+        {{"--board", kBoards + "bad/unknown_key.json", "--once"}, 2, nullptr},
+        {{"--ui", "console"},
+         2,
+         "kelvora: monitoring (the tray and console front ends) is not available yet\n"},
         {{"--simulate", "60"}, 2, "kelvora: --simulate is not available yet\n"},
     };
     for (const Case& c : cases) {
