@@ -1,10 +1,9 @@
 #include "app/options.h"
 
 #include <cstdio>
-#include <functional>
+#include <string>
 #include <set>
 #include <string_view>
-#include <vector>
 
 namespace kelvora {
 
@@ -13,17 +12,24 @@ namespace {
 // Longest simulated run: a hundred years of seconds.
 constexpr int64_t kMaxSimulateSeconds = 3155760000;
 
-using Setter = std::function<bool(Options&, const std::string& value, std::string& error)>;
+using Setter = bool (*)(Options&, const std::string& value, std::string& error);
 
+// An option: a flag sets its field; an option with a value hands it to its setter.
 struct OptionSpec {
     std::string_view name;  // without the leading "--"
-    bool takesValue;
+    bool Options::*flag;
     std::string_view valueName;
     Setter set;
 };
 
-bool Flag(bool Options::*field, Options& o) {
-    o.*field = true;
+bool SetBoard(Options& o, const std::string& v, std::string&) {
+    o.board = v;
+    o.boardGiven = true;
+    return true;
+}
+
+bool SetRegistry(Options& o, const std::string& v, std::string&) {
+    o.registryFile = v;
     return true;
 }
 
@@ -64,38 +70,24 @@ bool SetStartTime(Options& o, const std::string& v, std::string& error) {
     return true;
 }
 
-const std::vector<OptionSpec>& OptionTable() {
-    static const std::vector<OptionSpec> table = {
-        {"board", true, "NAME|FILE",
-         [](Options& o, const std::string& v, std::string&) {
-             o.board = v;
-             o.boardGiven = true;
-             return true;
-         }},
-        {"list-boards", false, "",
-         [](Options& o, auto&, auto&) { return Flag(&Options::listBoards, o); }},
-        {"hardware", false, "",
-         [](Options& o, auto&, auto&) { return Flag(&Options::hardware, o); }},
-        {"registry", true, "FILE",
-         [](Options& o, const std::string& v, std::string&) {
-             o.registryFile = v;
-             return true;
-         }},
-        {"help", false, "", [](Options& o, auto&, auto&) { return Flag(&Options::help, o); }},
-        {"version", false, "", [](Options& o, auto&, auto&) { return Flag(&Options::version, o); }},
-        {"info", false, "", [](Options& o, auto&, auto&) { return Flag(&Options::info, o); }},
-        {"once", false, "", [](Options& o, auto&, auto&) { return Flag(&Options::once, o); }},
-        {"json", false, "", [](Options& o, auto&, auto&) { return Flag(&Options::json, o); }},
-        {"trace", false, "", [](Options& o, auto&, auto&) { return Flag(&Options::trace, o); }},
-        {"ui", true, "tray|console|none", SetUi},
-        {"simulate", true, "SECONDS", SetSimulate},
-        {"start-time", true, "\"YYYY-MM-DD HH:MM:SS\"", SetStartTime},
-    };
-    return table;
-}
+constexpr OptionSpec kOptions[] = {
+    {"board", nullptr, "NAME|FILE", SetBoard},
+    {"list-boards", &Options::listBoards, "", nullptr},
+    {"hardware", &Options::hardware, "", nullptr},
+    {"registry", nullptr, "FILE", SetRegistry},
+    {"help", &Options::help, "", nullptr},
+    {"version", &Options::version, "", nullptr},
+    {"info", &Options::info, "", nullptr},
+    {"once", &Options::once, "", nullptr},
+    {"json", &Options::json, "", nullptr},
+    {"trace", &Options::trace, "", nullptr},
+    {"ui", nullptr, "tray|console|none", SetUi},
+    {"simulate", nullptr, "SECONDS", SetSimulate},
+    {"start-time", nullptr, "\"YYYY-MM-DD HH:MM:SS\"", SetStartTime},
+};
 
 const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : OptionTable()) {
+    for (const OptionSpec& spec : kOptions) {
         if (spec.name == name)
             return &spec;
     }
@@ -118,6 +110,42 @@ bool CheckCombination(const Options& o, std::string& error) {
         return false;
     }
     return true;
+}
+
+// Takes the option at argv[i] and its value (the rest after "=", or the next argument
+// when that is not an option itself), advancing i past the value.
+bool TakeOption(int argc, const char* const* argv, int& i, std::set<std::string_view>& seen,
+                Options& o, std::string& error) {
+    const std::string arg = argv[i];
+    const auto eq = arg.find('=');
+    const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+    const OptionSpec* spec = FindOption(name);
+    if (spec == nullptr) {
+        error = "unknown option \"--" + name + "\"";
+        return false;
+    }
+    if (!seen.insert(spec->name).second) {
+        error = "--" + name + " is given twice";
+        return false;
+    }
+    if (spec->flag != nullptr) {
+        if (eq != std::string::npos) {
+            error = "--" + name + " takes no value";
+            return false;
+        }
+        o.*(spec->flag) = true;
+        return true;
+    }
+    std::string value;
+    if (eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+    } else if (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) {
+        value = argv[++i];
+    } else {
+        error = "--" + name + " needs a value: " + std::string(spec->valueName);
+        return false;
+    }
+    return spec->set(o, value, error);
 }
 
 }  // namespace
@@ -146,47 +174,17 @@ bool ParseStartTime(const std::string& text, StartTime& time) {
 
 bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string& error) {
     std::set<std::string_view> seen;
-    std::vector<std::string> legacy;
+    int legacyWords = 0;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--", 0) != 0) {
-            legacy.push_back(arg);
+        if (std::string_view(argv[i]).rfind("--", 0) == 0) {
+            if (!TakeOption(argc, argv, i, seen, o, error))
+                return false;
             continue;
         }
-        const auto eq = arg.find('=');
-        const std::string name =
-            arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-        const OptionSpec* spec = FindOption(name);
-        if (spec == nullptr) {
-            error =
-                "unknown option \"" + (eq == std::string::npos ? arg : arg.substr(0, eq)) + "\"";
-            return false;
-        }
-        if (!seen.insert(spec->name).second) {
-            error = "--" + name + " is given twice";
-            return false;
-        }
-        std::string value;
-        if (!spec->takesValue) {
-            if (eq != std::string::npos) {
-                error = "--" + name + " takes no value";
-                return false;
-            }
-        } else if (eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-        } else if (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) {
-            value = argv[++i];
-        } else {
-            error = "--" + name + " needs a value: " + std::string(spec->valueName);
-            return false;
-        }
-        if (!spec->set(o, value, error))
-            return false;
-    }
-    for (size_t i = 0; i < legacy.size(); ++i) {
-        if (i > 0)
+        // The legacy command line: its words joined by single spaces.
+        if (legacyWords++ > 0)
             o.legacyCommandLine += ' ';
-        o.legacyCommandLine += legacy[i];
+        o.legacyCommandLine += argv[i];
     }
     // Compared exactly, case and all: "-NOSMBUS" or "-nosmbus x" is no option.
     o.noSmbus = o.legacyCommandLine == "-nosmbus";
