@@ -187,5 +187,16 @@ TEST(Program, VersionHelpAndBoardList) {
     EXPECT_NE(run.out.find("Demo board"), std::string::npos) << run.out;
 }
 
+// --once goes to the one-cycle report on the board the command line names.
+TEST(Program, OnceRunsOnTheChosenBoard) {
+    Sandbox box;
+    const test::ProgramRun run =
+        box.Run({"--board", kBoards + "cpu/no_cpuid.json", "--once", "--json", "-nosmbus"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j.at("voltages").size(), 9u);
+    EXPECT_EQ(test::FilesBelow(box.work.path()), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace kelvora
