@@ -9,8 +9,11 @@
 #include "sensors/chip_state.h"
 #include "settings/settings.h"
 #include "smbus/smbus_host.h"
+#include "ui/tray_state.h"
 
 namespace kelvora {
+
+class MonitorHost;
 
 // The single program state: every record of every subsystem, and the seams it
 // reaches the outside world through. A test builds a fresh System per case.
@@ -37,6 +40,8 @@ struct System {
     AlarmState alarm;
     Settings settings;
     LogState logs;
+    TrayState tray;
+    MonitorHost* host = nullptr;  // the message loop and windows; null: none
 };
 
 }  // namespace kelvora

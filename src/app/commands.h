@@ -8,9 +8,9 @@ int HelpCommand(const Options& options);
 int VersionCommand(const Options& options);
 int ListBoardsCommand(const Options& options);
 int InfoCommand(const Options& options);
+// `--once [--json]`: one reading cycle on the chosen platform.
+int OnceCommand(const Options& options);
 // The monitor itself: the tray or console front end, or a simulated run.
-int RunCommand(const Options& options);
-// A command whose implementation is still to come: says so, exit code 2.
-int NotAvailableCommand(const char* what);
+int MonitorCommand(const Options& options);
 
 }  // namespace kelvora

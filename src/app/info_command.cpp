@@ -4,13 +4,18 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/detected_json.h"
 #include "app/program_platform.h"
 #include "app/text_utf8.h"
 #include "cpu/cpu_id.h"
 #include "hw/io_driver.h"
+#include "sensors/addon_sensors.h"
+#include "sensors/board_prep.h"
+#include "sensors/profile.h"
 #include "smbus/host_discovery.h"
 #include "system.h"
 #include "ui/info_text.h"
+#include "ui/sensor_info_text.h"
 
 namespace kelvora {
 
@@ -25,14 +30,20 @@ struct InfoField {
     std::string text;
 };
 
-// The start-up steps the Info page's fields depend on, in start-up order. False when
+// The start-up steps the Info page's fields depend on, in start-up order: port
+// access, then board preparation, CPU identification, SMBus host discovery (unless
+// -nosmbus), chip detection and profile, and the add-on sensor scans. False when
 // port access cannot be had (the message has been shown).
 bool StartUp(System& s) {
     if (OpenIoDriver(s) == 0)
         return false;
+    s.settings.MotherboardType = PrepareBoard(s);
     StoreCpuIdentity(s);
     if (!s.noSmbus)
         DiscoverSmbusHost(s);
+    SetUpChip(s);
+    ScanLm75Sensors(s);
+    ScanMax1617Sensors(s);
     return true;
 }
 
@@ -41,17 +52,20 @@ std::vector<InfoField> InfoFields(const System& s) {
         {"CPU information", "Name", "name", InfoCpuNameText(s.cpu)},
         {"CPU information", "Details", "details", InfoCpuDetailsText(s.cpu)},
         {"System information", "SMBus", "smbus", InfoSmbusText(s.smbusHost)},
+        {"System information", "Sensors", "sensors", SensorInfoText(s)},
     };
 }
 
-void PrintJson(const std::vector<InfoField>& fields) {
+void PrintJson(const System& s, const std::vector<InfoField>& fields) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (const InfoField& f : fields)
         j[f.key] = Cp1252ToUtf8(f.text);
+    j["detected"] = DetectedJson(s);
     std::printf("%s\n", j.dump(2).c_str());
 }
 
-// The page's layout in text: a heading per section, then "Label  text" lines.
+// The page's layout in text: a heading per section, then "Label  text" lines; a text
+// of several lines continues under the first.
 void PrintText(const std::vector<InfoField>& fields) {
     std::string section;
     for (const InfoField& f : fields) {
@@ -59,7 +73,18 @@ void PrintText(const std::vector<InfoField>& fields) {
             section = f.section;
             std::printf("%s\n", section.c_str());
         }
-        std::printf("  %-8s %s\n", f.label, Cp1252ToUtf8(f.text).c_str());
+        const std::string text = Cp1252ToUtf8(f.text);
+        const char* label = f.label;
+        size_t start = 0;
+        do {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::printf("  %-8s %.*s\n", label, static_cast<int>(end - start),
+                        text.c_str() + start);
+            label = "";
+            start = end + 1;
+        } while (start < text.size());
     }
 }
 
@@ -74,7 +99,7 @@ int InfoCommand(const Options& options) {
         return 1;
     const std::vector<InfoField> fields = InfoFields(s);
     if (options.json) {
-        PrintJson(fields);
+        PrintJson(s, fields);
     } else {
         PrintText(fields);
     }

@@ -1,8 +1,8 @@
 #include "app/options.h"
 
 #include <cstdio>
-#include <string>
 #include <set>
+#include <string>
 #include <string_view>
 
 namespace kelvora {

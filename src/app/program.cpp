@@ -4,23 +4,12 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/once_command.h"
 #include "app/options.h"
-#include "app/program_platform.h"
 #include "sim/board_reader.h"
-#include "system.h"
 
 namespace kelvora {
 
 namespace {
-
-// `--once [--json]` on the platform the command line chose; the registry is only read.
-int OnceCommand(const Options& o) {
-    auto platform = MakeProgramPlatform(o, RegistryUse::ReadOnly);
-    System s(platform->Seams());
-    s.noSmbus = o.noSmbus;
-    return RunOnceCommand(s, o.json, stdout);
-}
 
 int Dispatch(const Options& o) {
     if (o.help)
@@ -33,7 +22,7 @@ int Dispatch(const Options& o) {
         return InfoCommand(o);
     if (o.once)
         return OnceCommand(o);
-    return RunCommand(o);
+    return MonitorCommand(o);
 }
 
 }  // namespace

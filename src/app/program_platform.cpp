@@ -17,6 +17,10 @@
 
 namespace kelvora {
 
+using linux_platform::DefaultRegistryPath;
+using linux_platform::EnvLanguage;
+using linux_platform::RegistryFile;
+
 namespace {
 
 // The settings key: the registry file of --registry or its default place; seen

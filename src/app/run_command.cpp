@@ -1,15 +1,89 @@
-#include "app/commands.h"
-#include "app/program_platform.h"
+#include <signal.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/hidden_window.h"
+#include "app/init_instance.h"
+#include "app/monitor_options.h"
+#include "app/trace_output.h"
+#include "hw/io_driver.h"
+#include "platform/linux/linux_clock.h"
+#include "platform/linux/lock_file_instance.h"
+#include "platform/linux/realtime_driver.h"
+#include "platform/linux/registry_file.h"
+#include "platform/linux/registry_path.h"
+#include "platform/linux/spawn_launcher.h"
+#include "sim/board_file.h"
+#include "sim/pc_speaker.h"
+#include "sim/registry_presets.h"
+#include "sim/sim_platform.h"
+#include "sim/sim_runtime.h"
+#include "system.h"
+#include "ui/console/console_front_end.h"
 
 namespace kelvora {
 
-// The monitor with a front end (--ui) or on the virtual clock (--simulate, --trace).
-int RunCommand(const Options& options) {
-    // The board is loaded first, so a malformed one is reported as such.
-    auto platform = MakeProgramPlatform(options, RegistryUse::ReadOnly);
-    if (options.simulateSeconds)
-        return NotAvailableCommand("--simulate");
-    return NotAvailableCommand("monitoring (the tray and console front ends)");
+using namespace linux_platform;
+
+// A simulated board on the real clock: the board's ports, speaker and power (a
+// critical condition on a simulated board never suspends this machine), while the
+// programs the settings name really run.
+int RunMonitor(const MonitorOptions& o) {
+    if (o.hardware) {
+        std::fprintf(stderr, "kelvora: --hardware is not available in this build yet\n");
+        return 2;
+    }
+    if (o.ui == MonitorOptions::Ui::Tray) {
+        std::fprintf(stderr,
+                     "kelvora: the tray front end is not in this build; use --ui console\n");
+        return 2;
+    }
+    LockFileInstance instance;
+    if (!instance.Acquire())
+        return 0;  // another monitor runs: end silently
+    std::unique_ptr<sim::Machine> machine;
+    try {
+        machine = sim::LoadBoard(o.board);
+    } catch (const sim::BoardError& e) {
+        std::fprintf(stderr, "kelvora: %s\n", e.what());
+        return 2;
+    }
+    const std::string registryPath =
+        o.registryPath.empty() ? DefaultRegistryPath() : o.registryPath;
+    RegistryFile file(registryPath);
+    sim::PresetRegistry registry(file, machine->registry);
+    LinuxClock clock;
+    std::unique_ptr<StreamTrace> trace;
+    if (o.trace)
+        trace = std::make_unique<StreamTrace>(clock, stdout);
+    sim::PcSpeaker speaker(clock, trace.get());
+    speaker.record = false;
+    machine->ports.Claim(0x42, 0x43, &speaker);
+    machine->ports.Claim(0x61, 0x61, &speaker);
+    sim::SimPlatform seams(*machine, true);
+    seams.registry = &registry;
+    sim::SimPower power;
+    SpawnLauncher launcher(registryPath);
+    Platform p = seams.platform();
+    p.clock = &clock;
+    p.launcher = &launcher;
+    p.power = &power;
+    p.instance = &instance;
+    p.trace = trace.get();
+    System s(p);
+    s.noSmbus = o.noSmbus;
+    signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
+
+    FrontEnd none;
+    ConsoleFrontEnd console(s, stdout);
+    FrontEnd& frontEnd = o.ui == MonitorOptions::Ui::None ? none : console;
+    MessageLoop loop;
+    HiddenWindow window(s, loop, frontEnd);
+    if (OpenIoDriver(s) == 0)
+        return 0;
+    InitInstance(s, window, loop, frontEnd);
+    return RunRealTime(loop, window, clock, nullptr);
 }
 
 }  // namespace kelvora

@@ -9,6 +9,11 @@ class Cpuid;
 class RegistryStore;
 class Language;
 class Notifier;
+class Clock;
+class Launcher;
+class Power;
+class SingleInstance;
+class EventTrace;
 
 // The seams through which the program's subsystems reach the outside world. The
 // objects are owned elsewhere (the simulated machine, the Linux platform, or a test)
@@ -21,6 +26,11 @@ struct Platform {
     RegistryStore* registry = nullptr;
     Language* language = nullptr;
     Notifier* notifier = nullptr;
+    Clock* clock = nullptr;
+    Launcher* launcher = nullptr;
+    Power* power = nullptr;
+    SingleInstance* instance = nullptr;
+    EventTrace* trace = nullptr;  // null unless tracing
 };
 
 }  // namespace kelvora

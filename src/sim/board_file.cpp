@@ -6,6 +6,7 @@
 
 #include "sim/board_devices.h"
 #include "sim/builtin_boards.h"
+#include "sim/timeline_reader.h"
 
 namespace kelvora::sim {
 
@@ -145,7 +146,7 @@ void CheckConditionsPointAtFunctions(Machine& m, const BoardNode& top) {
 std::unique_ptr<Machine> Build(const nlohmann::json& j, const std::string& source) {
     const BoardNode top(j, source, "");
     top.Only({"name", "platform", "nt_major", "giveio", "cpu", "registry", "pci", "smbus_host",
-              "smbus", "isa", "superio"});
+              "smbus", "isa", "superio", "timeline", "suspend_seconds"});
     auto m = std::make_unique<Machine>();
     ReadPlatform(*m, top);
     ReadCpu(*m, top);
@@ -161,6 +162,7 @@ std::unique_ptr<Machine> Build(const nlohmann::json& j, const std::string& sourc
     if (top.Has("superio")) {
         top.At("superio").ForEachElement([&](const BoardNode& n) { AddSuperIoDevice(*m, n); });
     }
+    ReadTimeline(*m, top);
     return m;
 }
 

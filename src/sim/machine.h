@@ -10,6 +10,7 @@
 #include "sim/pci_bus.h"
 #include "sim/port_space.h"
 #include "sim/smbus_bus.h"
+#include "sim/timeline.h"
 
 namespace kelvora::sim {
 
@@ -45,6 +46,8 @@ public:
     bool giveio = true;
     std::optional<CpuSpec> cpu;  // none: the processor has no CPUID
     std::vector<RegistryPreset> registry;
+    std::vector<TimelineEntry> timeline;  // in time order
+    int suspendSeconds = 10;              // how long a simulated suspend sleeps
 
     PortSpace ports;
     PciBus pci;

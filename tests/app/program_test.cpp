@@ -31,6 +31,7 @@ struct InfoCase {
     const char* name;
     const char* details;
     const char* smbus;
+    const char* sensors = "None";
 };
 
 // The Info page's first three fields as JSON, in UTF-8 (the micro sign as U+00B5).
@@ -69,6 +70,16 @@ TEST(InfoCommand, PrintsTheFieldsOfTheInfoPage) {
          "Family 6 Model 8 Stepping 3, 1.65V",
          "Intel 82371EB port 5000h "},
         {{"-nosmbus"}, "GenuineIntel Pentium III E", "Family 6 Model 8 Stepping 3, 1.65V", "None"},
+        {{"--board", kBoards + "info/chip_and_lm75.json"},
+         "AuthenticAMD Athlon .25\u00B5",
+         "Family 6 Model 1 Stepping 2, 1.60V",
+         "Intel 82371EB port 5000h ",
+         "SiS5595 ISA port 290h\nLM75 SMBus address 4Fh\n"},
+        {{"--board", kBoards + "info/chip_and_lm75.json", "-nosmbus"},
+         "AuthenticAMD Athlon .25\u00B5",
+         "Family 6 Model 1 Stepping 2, 1.60V",
+         "None",
+         "SiS5595 ISA port 290h\n"},
         {{"-NOSMBUS"},
          "GenuineIntel Pentium III E",
          "Family 6 Model 8 Stepping 3, 1.65V",
@@ -86,6 +97,8 @@ TEST(InfoCommand, PrintsTheFieldsOfTheInfoPage) {
         EXPECT_EQ(j.at("name"), c.name);
         EXPECT_EQ(j.at("details"), c.details);
         EXPECT_EQ(j.at("smbus"), c.smbus);
+        EXPECT_EQ(j.at("sensors"), c.sensors);
+        EXPECT_TRUE(j.at("detected").is_object());
         // --info writes no file: not in the current directory, not in the configuration.
         EXPECT_EQ(test::FilesBelow(box.work.path()), std::vector<std::string>{});
         for (const std::string& f : test::FilesBelow(box.home.path()))
@@ -103,7 +116,16 @@ TEST(InfoCommand, TextFollowsThePageLayout) {
               "  Name     GenuineIntel Pentium II .28\u00B5\n"
               "  Details  Family 6 Model 3 Stepping 3, 2.80V\n"
               "System information\n"
-              "  SMBus    Intel 82371AB port FFF8h (disabled)\n");
+              "  SMBus    Intel 82371AB port FFF8h (disabled)\n"
+              "  Sensors  None\n");
+    // A text of several lines continues under its label.
+    const test::ProgramRun two =
+        box.Run({"--board", kBoards + "info/chip_and_lm75.json", "--info"});
+    ASSERT_EQ(two.exitCode, 0) << two.err;
+    EXPECT_NE(two.out.find("  Sensors  SiS5595 ISA port 290h\n"
+                           "           LM75 SMBus address 4Fh\n"),
+              std::string::npos)
+        << two.out;
 }
 
 // Every way the program refuses or fails, with its exit code and its one message.
@@ -134,10 +156,7 @@ TEST(Program, ExitCodesAndMessages) {
          1,
          "Kelvora: Unable to open giveio.sys driver\n"},
         {{"--board", kBoards + "bad/unknown_key.json", "--once"}, 2, nullptr},
-        {{"--ui", "console"},
-         2,
-         "kelvora: monitoring (the tray and console front ends) is not available yet\n"},
-        {{"--simulate", "60"}, 2, "kelvora: --simulate is not available yet\n"},
+        {{"--board", kBoards + "bad/unknown_key.json", "--simulate", "5"}, 2, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + (c.args.size() > 1 ? c.args[1] : ""));

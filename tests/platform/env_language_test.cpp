@@ -8,6 +8,8 @@
 namespace kelvora {
 namespace {
 
+using namespace linux_platform;
+
 TEST(EnvLanguage, LocaleNamesGiveWindowsLanguageIds) {
     const struct {
         const char* locale;

@@ -8,6 +8,8 @@
 namespace kelvora {
 namespace {
 
+using namespace linux_platform;
+
 constexpr const char* kKey = "HKEY_LOCAL_MACHINE\\Software\\Orvantis\\Kelvora\\1.30";
 
 std::string InKey(const std::string& lines) {

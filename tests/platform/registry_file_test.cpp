@@ -16,6 +16,8 @@
 namespace kelvora {
 namespace {
 
+using namespace linux_platform;
+
 using test::ReadText;
 using test::TempDir;
 using test::WriteText;

@@ -18,6 +18,8 @@
 namespace kelvora {
 namespace {
 
+using namespace linux_platform;
+
 std::set<std::string> FilesIn(const std::string& dir) {
     std::set<std::string> names;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))

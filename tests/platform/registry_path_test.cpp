@@ -8,6 +8,8 @@
 namespace kelvora {
 namespace {
 
+using namespace linux_platform;
+
 TEST(RegistryPath, ChosenFromTheEnvironmentAndTheUser) {
     const struct {
         const char* what;

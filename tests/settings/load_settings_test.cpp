@@ -17,6 +17,8 @@
 namespace kelvora {
 namespace {
 
+using namespace linux_platform;
+
 using Bytes = std::vector<uint8_t>;
 
 // The values LoadSettings reads, in its order, after "Version".

@@ -43,9 +43,11 @@ inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+#ifdef KELVORA_TEST_DIR
 // A file of tests/fixtures.
 inline std::string Fixture(const std::string& relative) {
     return ReadText(std::string(KELVORA_TEST_DIR) + "/fixtures/" + relative);
 }
+#endif
 
 }  // namespace kelvora::test

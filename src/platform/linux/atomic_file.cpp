@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 namespace {
 
@@ -97,4 +97,4 @@ bool ReadWholeFile(const std::string& path, std::string& text, bool& missing) {
     return ok;
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

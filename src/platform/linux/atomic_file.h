@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // The system calls a file replacement makes. Tests swap them to make a step fail or to
 // stop the process in the middle of one.
@@ -34,4 +34,4 @@ std::string ParentDirectory(const std::string& path);
 // The whole file; false when it cannot be read. `missing` tells a file that does not exist.
 bool ReadWholeFile(const std::string& path, std::string& text, bool& missing);
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 namespace {
 
@@ -85,4 +85,4 @@ uint16_t EnvLanguage::UserDefaultLangId() {
     return LangIdFromLocale(MessagesLocale([](const char* name) { return std::getenv(name); }));
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

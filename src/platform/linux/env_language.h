@@ -5,7 +5,7 @@
 
 #include "platform/language.h"
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // The Windows language identifier of a POSIX locale name such as "de_DE.UTF-8@euro":
 // the codeset and modifier are ignored, a language with an unlisted territory gets the
@@ -22,4 +22,4 @@ class EnvLanguage : public Language {
     uint16_t UserDefaultLangId() override;
 };
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

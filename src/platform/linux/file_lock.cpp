@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 bool FileLock::Acquire(const std::string& lockPath) {
     Release();
@@ -32,4 +32,4 @@ void FileLock::Release() {
     fd_ = -1;
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // An exclusive flock on a lock file, held from Acquire until Release or destruction.
 // The kernel drops the lock when the holding process dies.
@@ -22,4 +22,4 @@ class FileLock {
     int fd_ = -1;
 };
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

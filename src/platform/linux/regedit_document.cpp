@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 namespace {
 
@@ -398,4 +398,4 @@ std::string RegeditDocument::FormatValue(std::string_view name, uint32_t type,
     return out;
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

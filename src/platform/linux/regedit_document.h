@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // A REGEDIT4 text file held as its entries, so that changing one value rewrites only
 // that value's entry and leaves every other byte of the file as it was: the header,
@@ -58,4 +58,4 @@ class RegeditDocument {
     std::string eol_ = "\n";
 };
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

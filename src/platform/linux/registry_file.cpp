@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 namespace {
 
@@ -96,4 +96,4 @@ void RegistryFile::EndBatch() {
         Commit();
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

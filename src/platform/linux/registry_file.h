@@ -6,7 +6,7 @@
 #include "platform/linux/regedit_document.h"
 #include "platform/registry_store.h"
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // The settings key's path in the registry file.
 inline constexpr const char* kSettingsKeyPath =
@@ -19,6 +19,8 @@ inline constexpr const char* kSettingsKeyPath =
 // lock: the file they see is always a whole one. Where the file cannot be written
 // (directory not creatable or not writable, a file that is not a REGEDIT4 file) writes
 // do nothing; where it cannot be read, reads fail. Nothing is reported.
+// One process keeps one store per file: a second one writing while the first holds a
+// batch open would wait for the first's lock.
 class RegistryFile : public RegistryStore {
   public:
     explicit RegistryFile(std::string path, std::string key = kSettingsKeyPath);
@@ -51,4 +53,4 @@ class RegistryFile : public RegistryStore {
     RegeditDocument pending_;
 };
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

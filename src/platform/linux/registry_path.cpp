@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::string DefaultRegistryPath() {
                             PasswdHome());
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-namespace kelvora {
+namespace kelvora::linux_platform {
 
 // Looks up an environment variable; null when it is not set.
 using EnvLookup = std::function<const char*(const char*)>;
@@ -16,4 +16,4 @@ std::string RegistryPathFrom(const EnvLookup& env, bool root, const std::string&
 // The same for this process: its environment, its effective user, its passwd entry.
 std::string DefaultRegistryPath();
 
-}  // namespace kelvora
+}  // namespace kelvora::linux_platform

@@ -8,9 +8,4 @@ const std::vector<ChipEntry>& MonitorChipEntries() {
     return entries;
 }
 
-const std::vector<ChipEntry>& OtherChipEntries() {
-    static const std::vector<ChipEntry> entries;
-    return entries;
-}
-
 }  // namespace kelvora::sim

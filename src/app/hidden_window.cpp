@@ -1,0 +1,151 @@
+#include "app/hidden_window.h"
+
+#include "hw/io_driver.h"
+#include "logs/log_files.h"
+#include "monitor/alarm_actions.h"
+#include "monitor/monitor_cycle.h"
+#include "monitor/speaker.h"
+#include "platform/clock.h"
+#include "platform/event_trace.h"
+#include "platform/launcher.h"
+#include "platform/notifier.h"
+#include "system.h"
+#include "ui/tray_tick.h"
+
+namespace kelvora {
+
+HiddenWindow::HiddenWindow(System& s, MessageLoop& loop, FrontEnd& frontEnd)
+    : s_(s), loop_(loop), frontEnd_(frontEnd) {
+    s_.host = this;
+}
+
+HiddenWindow::~HiddenWindow() {
+    if (s_.host == this)
+        s_.host = nullptr;
+}
+
+int64_t HiddenWindow::Now() const {
+    return s_.platform.clock->MonotonicMs();
+}
+
+void HiddenWindow::PostCommand(int command) {
+    Message m;
+    m.kind = Message::Kind::Command;
+    m.command = command;
+    loop_.Post(m);
+}
+
+void HiddenWindow::OnTimer(int id) {
+    switch (id) {
+        case kTimerMonitor:
+            MonitorCycle(s_, CycleWindow::Hidden, true);
+            frontEnd_.CycleDone();
+            break;
+        case kTimerBlink:
+            BlinkTick();
+            break;
+        case kTimerFanHold:
+            EndFanHold();
+            break;
+        default:
+            break;
+    }
+}
+
+void HiddenWindow::BlinkTick() {
+    BlinkTickAlarm(s_);
+    IconDrawing d;
+    if (!BlinkTickIcon(s_, d))
+        return;
+    TraceF(s_.platform.trace, "icon redraw %d%s", d.value, d.blinkOn ? " blink" : "");
+    frontEnd_.TrayIconRedrawn(d.value, d.blinkOn);
+}
+
+void HiddenWindow::EndFanHold() {
+    loop_.KillTimer(kTimerFanHold);
+    s_.alarm.fanHold = false;
+    TraceF(s_.platform.trace, "fan hold ends");
+}
+
+void HiddenWindow::OnCommand(int command) {
+    Launcher* launcher = s_.platform.launcher;
+    switch (command) {
+        case kCommandOpen:
+            TraceF(s_.platform.trace, "command open");
+            frontEnd_.OpenMainWindow();
+            break;
+        case kCommandViewEvent:
+            if (launcher != nullptr)
+                launcher->ViewFile(kEventLogName);
+            break;
+        case kCommandViewHistory:
+            if (launcher != nullptr)
+                launcher->ViewFile(kHistoryLogName);
+            break;
+        case kCommandClearEvent:
+            ClearLog(false);
+            break;
+        case kCommandClearHistory:
+            ClearLog(true);
+            break;
+        case kCommandExit:
+            Destroy();
+            break;
+        default:
+            break;
+    }
+}
+
+void HiddenWindow::ClearLog(bool history) {
+    bool& guard = history ? clearingHistory_ : clearingEvent_;
+    if (guard)
+        return;  // never a second confirmation over the first
+    guard = true;
+    const bool ok = s_.platform.notifier->MessageBox(
+        history ? "Clear History Log?" : "Clear Event Log?", "Kelvora", MessageIcon::Question,
+        MessageButtons::OkCancel);
+    if (ok && history) {
+        CloseHistoryLog(s_);
+        OpenHistoryLog(s_, 1);
+    } else if (ok) {
+        CloseEventLog(s_);
+        OpenEventLog(s_, 1);
+    }
+    guard = false;
+}
+
+void HiddenWindow::OnPower(PowerEvent event) {
+    if (event == PowerEvent::Suspend) {
+        TraceF(s_.platform.trace, "suspend");
+        loop_.KillTimer(kTimerMonitor);
+    } else if (event == PowerEvent::Resume) {
+        TraceF(s_.platform.trace, "resume");
+        OpenIoDriver(s_);
+        loop_.SetTimer(kTimerMonitor, kMonitorPeriodMs, Now());
+        loop_.SetTimer(kTimerFanHold, kFanHoldMs, Now());
+        s_.alarm.fanHold = true;
+    }
+}
+
+void HiddenWindow::DispatchPosted() {
+    Message m;
+    while (!loop_.Quitting() && loop_.TakeMessage(m)) {
+        if (m.kind == Message::Kind::Command)
+            OnCommand(m.command);
+        if (m.kind == Message::Kind::Power)
+            OnPower(m.power);
+    }
+}
+
+void HiddenWindow::Destroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    loop_.KillAllTimers();
+    SpeakerOff(s_);
+    frontEnd_.RemoveTrayIcon();
+    TraceF(s_.platform.trace, "exit");
+    loop_.Quit(0);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace kelvora {
+
+struct System;
+class HiddenWindow;
+class MessageLoop;
+class FrontEnd;
+
+// The start-up sequence, each step relying on the ones before it: board
+// preparation, processor, SMBus host, chip, add-on sensors, defaults and settings,
+// the chip's fan divisors and sensor types, limits, logs, timers and one cycle at
+// once. Returns 1.
+int InitInstance(System& s, HiddenWindow& window, MessageLoop& loop, FrontEnd& frontEnd);
+
+}  // namespace kelvora

@@ -1,0 +1,49 @@
+#include "logs/log_files.h"
+#include "monitor/display_unit.h"
+#include "system.h"
+
+namespace kelvora {
+
+namespace {
+
+// Voltage channel labels in channel order; channels 1 and 2 carry the user's labels.
+const char* VoltLabel(const Settings& st, int channel) {
+    static constexpr const char* kFixed[9] = {"Vccp1", nullptr, nullptr, "+3.3V", "+5V",
+                                              "+12V",  "-5V",   "-12V",  "Vbat"};
+    if (channel == 1)
+        return st.VoltLabel1;
+    if (channel == 2)
+        return st.VoltLabel2;
+    return kFixed[channel];
+}
+
+}  // namespace
+
+void WriteEventEntry(System& s) {
+    std::FILE* f = s.logs.eventLog;
+    if (f == nullptr)
+        return;
+    const Readings& r = s.readings;
+    const AlarmState& a = s.alarm;
+    WriteTimeStamp(s, f);
+    std::fputs("\n", f);
+    for (int i = 0; i < 9; ++i) {
+        if (a.voltInWarning[i] == 1) {
+            std::fprintf(f, "  %-6s: %6.2fV\n", VoltLabel(s.settings, i), r.volt[i]);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (a.tempInWarning[i] == 1) {
+            std::fprintf(f, "  Temp%d : %5.1f%s%c\n", i + 1, ToDisplayUnit(s.settings, r.temp[i]),
+                         kDegreeSign, s.settings.TempUnits);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (a.fanInWarning[i] == 1)
+            std::fprintf(f, "  Fan%d  : %4dRPM\n", i + 1, r.fan[i]);
+    }
+    std::fputs("\n", f);
+    std::fflush(f);
+}
+
+}  // namespace kelvora

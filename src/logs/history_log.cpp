@@ -1,0 +1,53 @@
+#include "logs/log_files.h"
+#include "monitor/display_unit.h"
+#include "system.h"
+
+namespace kelvora {
+
+int HistoryPeriod(const System& s) {
+    return s.settings.LogInterval * 12 + s.settings.LogIntervalSec;
+}
+
+void WriteHistoryRecord(System& s) {
+    LogState& l = s.logs;
+    l.historyCountdown -= 1;
+    if (l.historyCountdown > 0)
+        return;
+    l.historyCountdown = HistoryPeriod(s);
+    std::FILE* f = l.historyLog;
+    if (f == nullptr)
+        return;
+    const Readings& r = s.readings;
+    WriteTimeStamp(s, f);
+    for (double v : r.volt)
+        std::fprintf(f, " %6.2f", v);
+    for (double t : r.temp)
+        std::fprintf(f, " %5.1f", ToDisplayUnit(s.settings, t));
+    for (int32_t rpm : r.fan)
+        std::fprintf(f, " %4d", rpm);
+    std::fputs("\n", f);
+    std::fflush(f);
+}
+
+void ArmHistoryLog(System& s) {
+    LogState& l = s.logs;
+    const int period = HistoryPeriod(s);
+    if (s.settings.Log[1] == 0) {
+        l.historyArmed = 0;
+        return;
+    }
+    if (l.historyArmed == 0) {
+        l.historyArmed = 1;
+        l.historyPeriodSeen = period;
+        l.historyCountdown = 1;
+        return;
+    }
+    if (period == l.historyPeriodSeen)
+        return;
+    l.historyCountdown += period - l.historyPeriodSeen;
+    l.historyPeriodSeen = period;
+    if (l.historyCountdown < 1)
+        l.historyCountdown = 1;
+}
+
+}  // namespace kelvora

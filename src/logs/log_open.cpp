@@ -1,0 +1,75 @@
+#include <filesystem>
+#include <system_error>
+
+#include "logs/log_files.h"
+#include "sensors/profile.h"
+#include "system.h"
+
+namespace kelvora {
+
+namespace {
+
+// Opens `name` for appending when it exists and `clear` is 0, otherwise creates or
+// empties it. Null when the file cannot be opened. `created` tells whether the
+// header is due.
+std::FILE* OpenLogFile(const char* name, int clear, bool& created) {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(name, ec);
+    created = !exists || clear != 0;
+    return std::fopen(name, created ? "w" : "a+");
+}
+
+void Close(std::FILE*& stream) {
+    if (stream == nullptr)
+        return;
+    std::fclose(stream);
+    stream = nullptr;
+}
+
+}  // namespace
+
+void CloseEventLog(System& s) {
+    Close(s.logs.eventLog);
+}
+void CloseHistoryLog(System& s) {
+    Close(s.logs.historyLog);
+}
+
+void OpenEventLog(System& s, int clear) {
+    bool created = false;
+    s.logs.eventLog = OpenLogFile(kEventLogName, clear, created);
+    if (s.logs.eventLog == nullptr) {
+        s.settings.Log[0] = 0;
+        return;
+    }
+    if (!created)
+        return;
+    std::fputs("Kelvora Event Log\n", s.logs.eventLog);
+    std::fputs("-----------------\n", s.logs.eventLog);
+    std::fflush(s.logs.eventLog);
+}
+
+void OpenHistoryLog(System& s, int clear) {
+    bool created = false;
+    s.logs.historyLog = OpenLogFile(kHistoryLogName, clear, created);
+    if (s.logs.historyLog == nullptr) {
+        s.settings.Log[1] = 0;
+        return;
+    }
+    if (!created)
+        return;
+    std::FILE* f = s.logs.historyLog;
+    std::fputs("Kelvora History Log\n", f);
+    std::fputs("-------------------\n", f);
+    std::fprintf(f,
+                 "                    [                        Voltage/V                           "
+                 "] [    Temperature/%s%c   ] [   Fan/RPM  ]\n",
+                 kDegreeSign, s.settings.TempUnits);
+    std::fprintf(f,
+                 "[  Date  ] [ Time ] [Vccp1  %-5s  %-6s +3.3V   +5V   +12V    -5V   -12V   Vbat] "
+                 "[ 1     2     3     4 ] [ 1    2    3]\n",
+                 s.settings.VoltLabel1, AltVoltLabel(s));
+    std::fflush(f);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,84 @@
+#include "platform/linux/spawn_launcher.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+extern char** environ;
+
+namespace kelvora::linux_platform {
+
+namespace {
+
+std::string CheckOne(const std::string& path, const char* what, unsigned euid) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return std::string(what) + " " + path + " cannot be examined";
+    if (st.st_uid != 0 && st.st_uid != euid) {
+        return std::string(what) + " " + path + " belongs to another user";
+    }
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return std::string(what) + " " + path + " is writable by others than its owner";
+    }
+    return {};
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void Spawn(const char* program, char* const argv[], bool searchPath) {
+    pid_t pid = 0;
+    if (searchPath) {
+        posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+    } else {
+        posix_spawn(&pid, program, nullptr, nullptr, argv, environ);
+    }
+}
+
+void OpenWithDesktop(const std::string& file) {
+    char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(file.c_str()), nullptr};
+    Spawn("xdg-open", argv, true);
+}
+
+}  // namespace
+
+std::string RegistryFileUnsafeReason(const std::string& registryPath, unsigned euid) {
+    if (registryPath.empty())
+        return "the settings do not come from a registry file";
+    std::string why = CheckOne(registryPath, "the registry file", euid);
+    if (why.empty())
+        why = CheckOne(DirectoryOf(registryPath), "its directory", euid);
+    return why;
+}
+
+void SpawnLauncher::RunProgram(const std::string& path) {
+    if (path.empty())
+        return;
+    const std::string why = RegistryFileUnsafeReason(registryPath_, geteuid());
+    if (!why.empty()) {
+        if (!refusalShown_) {
+            std::fprintf(stderr, "kelvora: not starting \"%s\": %s\n", path.c_str(), why.c_str());
+        }
+        refusalShown_ = true;
+        return;
+    }
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0) {
+        char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+        Spawn(path.c_str(), argv, false);
+        return;
+    }
+    OpenWithDesktop(path);
+}
+
+void SpawnLauncher::ViewFile(const std::string& file) {
+    OpenWithDesktop(file);
+}
+
+}  // namespace kelvora::linux_platform

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/launcher.h"
+
+namespace kelvora::linux_platform {
+
+// Why a program named in the registry file may not be run, or empty when it may:
+// the file and its directory must be writable by no one but their owner and root,
+// and owned by root or by the user running the program (anyone else who can change
+// the file can make this program run whatever they like).
+std::string RegistryFileUnsafeReason(const std::string& registryPath, unsigned euid);
+
+// Starts programs with posix_spawn of the path itself (never a shell), no
+// arguments, in the current directory; a file that is not executable, and the logs,
+// are handed to xdg-open. Children are not waited for.
+class SpawnLauncher : public Launcher {
+  public:
+    explicit SpawnLauncher(std::string registryPath) : registryPath_(std::move(registryPath)) {}
+    void RunProgram(const std::string& path) override;
+    void ViewFile(const std::string& file) override;
+
+  private:
+    std::string registryPath_;
+    bool refusalShown_ = false;
+};
+
+}  // namespace kelvora::linux_platform

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "app/front_end.h"
+
+namespace kelvora {
+
+struct System;
+
+// The terminal front end: after every timer-driven cycle, the sixteen values with
+// their states and the tooltip text.
+class ConsoleFrontEnd : public FrontEnd {
+  public:
+    ConsoleFrontEnd(System& s, std::FILE* out) : s_(s), out_(out) {}
+    void CycleDone() override;
+    void OpenMainWindow() override;
+
+  private:
+    System& s_;
+    std::FILE* out_;
+};
+
+// The cycle's report as the console prints it (UTF-8).
+std::string ConsoleCycleText(System& s);
+
+}  // namespace kelvora

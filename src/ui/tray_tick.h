@@ -1,0 +1,21 @@
+#pragma once
+
+namespace kelvora {
+
+struct System;
+
+// What a redraw of the tray icon shows.
+struct IconDrawing {
+    int value = 0;         // the shown temperature in the display unit, rounded
+    bool blinkOn = false;  // drawn in the warning colours
+};
+
+// The icon half of the 200-ms tick: moves on to the next selected temperature when
+// its time is up and decides whether the icon is redrawn. True when it is; then
+// `drawing` says what it shows.
+bool BlinkTickIcon(System& s, IconDrawing& drawing);
+
+// The rounded value and colours the icon shows now.
+IconDrawing CurrentIconDrawing(const System& s);
+
+}  // namespace kelvora

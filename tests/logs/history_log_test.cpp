@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "logs/log_files.h"
+#include "sim/virtual_clock.h"
+#include "support/sim_system.h"
+#include "support/work_dir.h"
+
+namespace kelvora {
+namespace {
+
+struct HistoryFixture {
+    HistoryFixture() : sys("{}") {
+        sys->platform.clock = &clock;
+        Settings& st = sys->settings;
+        st.TempUnits = 'C';
+        st.Log[1] = 1;
+        st.LogInterval = 10;
+    }
+    System& s() { return *sys; }
+    int Lines() {
+        std::fflush(s().logs.historyLog);
+        const std::string text = test::ReadText(kHistoryLogName);
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+    test::ScopedWorkDir dir;
+    sim::VirtualClock clock{LocalTime{2001, 1, 1, 0, 0, 0}};
+    test::SimSystem sys;
+};
+
+TEST(HistoryLog, HeaderAndRecordsMatchTheFixture) {
+    HistoryFixture f;
+    Settings& st = f.s().settings;
+    std::strcpy(st.VoltLabel1, "Vtt");
+    st.LogInterval = 0;
+    st.LogIntervalSec = 2;
+    Readings& r = f.s().readings;
+    const double volt[9] = {1.5, 2.5, 2.49, 3.3, 5.02, 12.1, -5.0, -12.2, 3.05};
+    const double temp[4] = {40.0, 35.5, 0.0, -10.25};
+    const int32_t fan[3] = {4500, 0, 12000};  // five digits widen their column
+    std::copy(volt, volt + 9, r.volt);
+    std::copy(temp, temp + 4, r.temp);
+    std::copy(fan, fan + 3, r.fan);
+    ArmHistoryLog(f.s());
+    OpenHistoryLog(f.s(), 0);
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        f.clock.AdvanceTo(cycle * 5000);
+        if (cycle == 3)
+            st.TempUnits = 'F';  // later records only; the header stays
+        WriteHistoryRecord(f.s());
+    }
+    EXPECT_EQ(test::ReadText(kHistoryLogName),
+              test::ReadText(KELVORA_TEST_DIR "/fixtures/logs/history_three_records.txt"));
+}
+
+struct Change {
+    int afterCycle;
+    int32_t minutes, fifths, enabled;  // LogInterval, LogIntervalSec, Log[1]
+};
+
+struct TimingCase {
+    const char* name;
+    int32_t minutes, fifths;
+    std::vector<Change> changes;
+    int cycles;
+    std::vector<int> recordCycles;
+};
+
+class HistoryTiming : public ::testing::TestWithParam<TimingCase> {};
+
+TEST_P(HistoryTiming, RecordsFallOnTheExpectedCycles) {
+    const TimingCase& c = GetParam();
+    HistoryFixture f;
+    Settings& st = f.s().settings;
+    st.LogInterval = c.minutes;
+    st.LogIntervalSec = c.fifths;
+    ArmHistoryLog(f.s());
+    OpenHistoryLog(f.s(), 0);
+    std::vector<int> written;
+    for (int cycle = 1; cycle <= c.cycles; ++cycle) {
+        const int before = f.Lines();
+        // The monitor cycle writes only while the history log is enabled.
+        if (st.Log[1] != 0)
+            WriteHistoryRecord(f.s());
+        if (f.Lines() > before)
+            written.push_back(cycle);
+        for (const Change& ch : c.changes) {
+            if (ch.afterCycle != cycle)
+                continue;
+            st.LogInterval = ch.minutes;
+            st.LogIntervalSec = ch.fifths;
+            st.Log[1] = ch.enabled;
+            ArmHistoryLog(f.s());  // the property sheet closed
+        }
+    }
+    EXPECT_EQ(written, c.recordCycles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryTiming,
+    ::testing::Values(
+        TimingCase{"DefaultTenMinutes", 10, 0, {}, 250, {1, 121, 241}},
+        TimingCase{"PeriodOneEveryCycle", 0, 1, {}, 3, {1, 2, 3}},
+        TimingCase{"PeriodZeroEveryCycle", 0, 0, {}, 3, {1, 2, 3}},
+        TimingCase{"ShortenedBelowTheTimeWaited", 10, 0, {{37, 1, 0, 1}}, 62, {1, 38, 50, 62}},
+        TimingCase{"LengthenedKeepsTheTimeWaited", 1, 0, {{7, 10, 0, 1}}, 125, {1, 121}},
+        TimingCase{"UnchangedIntervalKeepsTheSchedule", 1, 0, {{5, 1, 0, 1}}, 25, {1, 13, 25}},
+        TimingCase{
+            "SwitchedOffAndOnStartsAfresh", 1, 0, {{3, 1, 0, 0}, {4, 1, 0, 1}}, 18, {1, 5, 17}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelvora

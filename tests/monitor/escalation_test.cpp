@@ -1,0 +1,197 @@
+// Warning and critical escalation over timer-driven cycles on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/monitor_rig.h"
+#include "support/work_dir.h"
+
+namespace kelvora {
+namespace {
+
+using test::MonitorRig;
+
+constexpr double kNormal = 40, kWarm = 55, kHot = 65;  // warning above 50, critical above 60
+
+struct EscalationCase {
+    const char* name;
+    std::function<void(Settings&)> settings;
+    std::vector<double> cycles;      // temperature of each timer cycle after the first
+    std::vector<int> warningCounts;  // after each of those cycles
+    int opens, warningRuns, criticalRuns, entries, suspends, powerOffs;
+};
+
+std::vector<double> Repeat(double v, int n) {
+    return std::vector<double>(n, v);
+}
+std::vector<double> Join(std::vector<double> a, const std::vector<double>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+void AllWarningActions(Settings& st) {
+    st.WarningTop = 1;
+    st.WarningExec = 1;
+    std::strcpy(st.WarningExecPath, "/opt/warn");
+    st.Log[0] = 1;
+}
+
+class Escalation : public ::testing::TestWithParam<EscalationCase> {};
+
+TEST_P(Escalation, ActsAsTheCountsSay) {
+    const EscalationCase& c = GetParam();
+    test::ScopedWorkDir dir;
+    MonitorRig rig;
+    rig.m.power.refusePowerOff = true;
+    c.settings(rig.s.settings);
+    rig.Start();
+    std::vector<int> counts;
+    for (double t : c.cycles) {
+        rig.NextCycle(t);
+        counts.push_back(rig.s.alarm.warningCount);
+    }
+    if (!c.warningCounts.empty()) {
+        EXPECT_EQ(counts, c.warningCounts);
+    }
+    const auto& runs = rig.m.launcher.runs;
+    EXPECT_EQ(rig.frontEnd.opens, c.opens);
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), "/opt/warn"), c.warningRuns);
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), "/opt/crit"), c.criticalRuns);
+    EXPECT_EQ(rig.trace.Count("warning action event entry"), c.entries);
+    EXPECT_EQ(rig.m.power.suspendRequests, c.suspends);
+    EXPECT_EQ(rig.m.power.powerOffRequests, c.powerOffs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cycles, Escalation,
+    ::testing::Values(EscalationCase{"OneCycleWarningDoesNothing",
+                                     AllWarningActions,
+                                     {kNormal, kWarm, kNormal, kNormal},
+                                     {0, 1, 0, 0},
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0},
+                      EscalationCase{"LastingWarningActsFromTheSecondCycle",
+                                     AllWarningActions,
+                                     Join(Repeat(kWarm, 10), {kNormal}),
+                                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0},
+                                     1,
+                                     1,
+                                     0,
+                                     9,
+                                     0,
+                                     0},
+                      EscalationCase{"ProgramOncePerEpisode",
+                                     AllWarningActions,
+                                     {kWarm, kWarm, kWarm, kNormal, kWarm, kWarm},
+                                     {1, 2, 3, 0, 1, 2},
+                                     1,
+                                     2,
+                                     0,
+                                     3,
+                                     0,
+                                     0},
+                      EscalationCase{"MainWindowNotOpenedWithoutWarningTop",
+                                     [](Settings& st) { st.Log[0] = 1; },
+                                     Repeat(kWarm, 4),
+                                     {1, 2, 3, 4},
+                                     0,
+                                     0,
+                                     0,
+                                     3,
+                                     0,
+                                     0},
+                      EscalationCase{"CriticalActsFromTheSeventhCycle",
+                                     [](Settings& st) {
+                                         st.SuspendCritical = 2;
+                                         st.CriticalExec = 1;
+                                         std::strcpy(st.CriticalExecPath, "/opt/crit");
+                                     },
+                                     Repeat(kHot, 6),
+                                     {},
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0},
+                      EscalationCase{"ShutdownRepeatsEveryCycleItIsRefused",
+                                     [](Settings& st) {
+                                         st.SuspendCritical = 2;
+                                         st.CriticalExec = 1;
+                                         std::strcpy(st.CriticalExecPath, "/opt/crit");
+                                     },
+                                     Repeat(kHot, 9),
+                                     {},
+                                     0,
+                                     0,
+                                     1,
+                                     0,
+                                     0,
+                                     3},
+                      EscalationCase{"DoNothingNeverRunsTheCriticalProgram",
+                                     [](Settings& st) {
+                                         st.SuspendCritical = 0;
+                                         st.CriticalExec = 1;
+                                         std::strcpy(st.CriticalExecPath, "/opt/crit");
+                                     },
+                                     Repeat(kHot, 20),
+                                     {},
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0},
+                      EscalationCase{"SuspendRestartsTheCount",
+                                     [](Settings& st) { st.SuspendCritical = 1; },
+                                     Repeat(kHot, 20),
+                                     {},
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     2,
+                                     0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Escalation, DoNothingLetsTheCriticalCountGrow) {
+    test::ScopedWorkDir dir;
+    MonitorRig rig;
+    rig.s.settings.Log[0] = 1;
+    rig.Start();
+    for (int i = 0; i < 30; ++i)
+        rig.NextCycle(kHot);
+    EXPECT_EQ(rig.s.alarm.criticalCount, 30);
+    EXPECT_EQ(rig.trace.Count("critical action"), 0);
+    EXPECT_EQ(test::ReadText("KelvoraEventLog.txt").find("Critical"), std::string::npos);
+}
+
+TEST(Escalation, SuspendSleepsTheMachineAndCountsAfresh) {
+    test::ScopedWorkDir dir;
+    MonitorRig rig;
+    rig.s.settings.SuspendCritical = 1;
+    rig.Start();
+    for (int i = 0; i < 7; ++i)
+        rig.NextCycle(kHot);
+    EXPECT_EQ(rig.m.power.suspendRequests, 1);
+    EXPECT_EQ(rig.s.alarm.criticalCount, 0);
+    // Slept for the board's ten seconds: local time moved on, the timers did not.
+    EXPECT_EQ(rig.m.clock.ElapsedMs() - rig.m.clock.MonotonicMs(), 10000);
+    EXPECT_EQ(rig.trace.Count("suspend"), 1);
+    EXPECT_EQ(rig.trace.Count("resume"), 1);
+    for (int i = 0; i < 6; ++i)
+        rig.NextCycle(kHot);
+    EXPECT_EQ(rig.s.alarm.criticalCount, 6);
+    EXPECT_EQ(rig.m.power.suspendRequests, 1);
+    rig.NextCycle(kHot);
+    EXPECT_EQ(rig.m.power.suspendRequests, 2);
+}
+
+}  // namespace
+}  // namespace kelvora
