@@ -3,7 +3,6 @@
 #include <sys/utsname.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
