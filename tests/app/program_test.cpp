@@ -106,6 +106,64 @@ TEST(InfoCommand, PrintsTheFieldsOfTheInfoPage) {
     }
 }
 
+// The SMBus field through the whole program on a board for every row of the
+// south-bridge search, with its disabled and hidden variants.
+TEST(InfoCommand, SmbusFieldOnEverySouthBridgeBoard) {
+    struct Case {
+        const char* board;
+        const char* smbus;
+    } cases[] = {
+        {"piix4_82371ab", "Intel 82371AB port 5000h "},
+        {"piix4_82371eb", "Intel 82371EB port 5000h "},
+        {"piix4_82371ab_host_disabled", "Intel 82371AB port FFF8h (disabled)"},
+        {"piix4_82371eb_io_disabled", "Intel 82371EB port FFF8h (disabled)"},
+        {"ich_82801aa", "Intel 82801AA port EF00h "},
+        {"ich_82801ab", "Intel 82801AB port EF00h "},
+        {"ich_82801ba", "Intel 82801BA port EF00h "},
+        {"ich_82801bam", "Intel 82801BAM port EF00h "},
+        {"ich_82801ba_unhidden", "Intel 82801BA port EF00h "},
+        {"ich_82801ba_stays_hidden", "Intel 82801BA port FFF8h (disabled)"},
+        {"ich_82801ba_no_smbus_function", "Intel 82801BA port FFF8h (disabled)"},
+        {"ich_82801ab_host_disabled", "Intel 82801AB port FFF8h (disabled)"},
+        {"slc90e66", "SMSC SLC90E66 port 5000h "},
+        {"osb4", "Reliance OSB4 port 580h "},
+        {"osb4_host_disabled", "Reliance OSB4 port FFF8h (disabled)"},
+        {"via_vt82c596a", "VIA VT82C596A port 6000h "},
+        {"via_vt82c596a_host_disabled", "VIA VT82C596A port FFF8h (disabled)"},
+        {"via_3050_rev20", "VIA VT82C596B port 5000h "},
+        {"via_vt82c596b", "VIA VT82C596B port 5000h "},
+        {"via_vt82c686a", "VIA VT82C686A port 5000h "},
+        {"via_vt82c686b", "VIA VT82C686B port 5000h "},
+        {"via_vt8233", "VIA VT8233 port E800h "},
+        {"amd_755", "AMD-755 port 5000h "},
+        {"amd_756", "AMD-756 port 5000h "},
+        {"amd_766", "AMD-766 port 5000h "},
+        {"amd_756_host_disabled", "AMD-756 port FFF8h (disabled)"},
+        {"ali_m1533", "ALi M1533 port E800h "},
+        {"ali_m1543c_b1", "ALi M1543C B1 port E800h "},
+        {"ali_pmu_hidden", "ALi M1543C port E800h "},
+        {"ali_pmu_hidden_b1", "ALi M1543C B1 port E800h "},
+        {"ali_pmu_missing", "ALi M1543C port FFF8h (disabled)"},
+        {"ali_command_writable", "ALi M1533 port FFF8h (disabled)"},
+        {"ali_m1535", "ALi M1535 port 8000h "},
+        {"ali_m1535_host_disabled", "ALi M1535 port FFF8h (disabled)"},
+        {"ali_base_bridge_locked", "ALi M1533 port E800h "},
+        {"ali_base_pmu_locked", "ALi M1543C port E800h "},
+        {"ali_host_disabled", "ALi M1533 port FFF8h (disabled)"},
+        {"ali_no_base", "ALi M1543C port 0h (disabled)"},
+        {"piix4_and_via", "Intel 82371EB port 5000h "},
+        {"no_south_bridge", "None"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        Sandbox box;
+        const test::ProgramRun run =
+            box.Run({"--board", kBoards + "smbus/" + c.board + ".json", "--info", "--json"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out).at("smbus"), c.smbus);
+    }
+}
+
 TEST(InfoCommand, TextFollowsThePageLayout) {
     Sandbox box;
     const test::ProgramRun run =
