@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "sensors/fake_ports.h"
+#include "sensors/fake_slaves.h"
+#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
 
 namespace kelvora {
@@ -58,11 +60,21 @@ TEST(ChipAccess, IsaReadOfVendorRegisterUsesIndexThenData) {
     EXPECT_EQ(t.log.log, (std::vector<Access>{{true, 0x295, 0x4F}, {false, 0x296, 0xA3}}));
 }
 
-TEST(ChipAccess, FailedSmbusReadGivesZero) {
-    test::SimSystem s(kBareBoard);  // no SMBus host: every transaction fails
+TEST(ChipAccess, SmbusReadGivesTheByteOrZeroWhenItFails) {
+    test::SimSystem s(test::HostBoard());
+    test::ScriptedSlave chip;
+    chip.Set({{0x40, 0x77}, {0x41, 0x66}});
+    chip.failByte[0x40] = true;
+    s.machine->smbus.Attach(0x2D, &chip);
+    DiscoverSmbusHost(*s);
     s->chipAccess.method = 2;
     s->chipAccess.base = 0x2D;
+    EXPECT_EQ(ChipRead(*s, 0x41), 0x66);
     EXPECT_EQ(ChipRead(*s, 0x40), 0);
+    ChipWrite(*s, 0x41, 0x12);
+    EXPECT_EQ(chip.bytes[0x41], 0x12);
+    s->chipAccess.base = 0x2C;  // nobody there
+    EXPECT_EQ(ChipRead(*s, 0x41), 0);
 }
 
 TEST(ChipAccess, WideReadTakesLowThenHighAndLeavesSelectClear) {

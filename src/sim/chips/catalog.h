@@ -13,8 +13,8 @@ enum class ChipPlace { Isa, Smbus, SuperIo, PciMonitor };
 
 struct ChipPlacement {
     ChipPlace place = ChipPlace::Isa;
-    uint16_t where = 0;                // ISA base, SMBus address or configuration port
-    PciFunction* function = nullptr;   // for a PCI monitor
+    uint16_t where = 0;               // ISA base, SMBus address or configuration port
+    PciFunction* function = nullptr;  // for a PCI monitor
 };
 
 // Builds the chip described by `entry` (its "chip" key already read) into the
@@ -22,12 +22,14 @@ struct ChipPlacement {
 using ChipBuilder = void (*)(Machine& m, const BoardNode& entry, const ChipPlacement& at);
 
 struct ChipEntry {
-    const char* name;      // the "chip" key, as the part is named
-    unsigned places;       // bit set of ChipPlace values the part can take
+    const char* name;  // the "chip" key, as the part is named
+    unsigned places;   // bit set of ChipPlace values the part can take
     ChipBuilder build;
 };
 
-constexpr unsigned PlaceBit(ChipPlace p) { return 1u << static_cast<unsigned>(p); }
+constexpr unsigned PlaceBit(ChipPlace p) {
+    return 1u << static_cast<unsigned>(p);
+}
 
 // The chip models, by family group. Each list is defined next to its models.
 const std::vector<ChipEntry>& MonitorChipEntries();  // LM78 kind, Winbond, SMBus-only monitors

@@ -1,0 +1,61 @@
+#include "app/detected_json.h"
+
+#include "sensors/addon_sensors.h"
+#include "sensors/detect.h"
+#include "system.h"
+
+namespace kelvora {
+
+namespace {
+
+nlohmann::ordered_json ProfileJson(const ChipProfile& p) {
+    nlohmann::ordered_json j;
+    j["voltCount"] = p.voltCount;
+    j["tempCount"] = p.tempCount;
+    j["fanCount"] = p.fanCount;
+    j["fanDivisorCount"] = p.fanDivisorCount;
+    j["maxDivisorIndex"] = p.maxDivisorIndex;
+    j["sensorTypeCount"] = p.sensorTypeCount;
+    j["has12V"] = p.has12V;
+    j["scale"] = nlohmann::ordered_json::array();
+    for (const double f : p.scale)
+        j["scale"].push_back(f);
+    j["negRef1"] = p.negRef1;
+    j["negRef2"] = p.negRef2;
+    j["slotVccp1"] = p.slotVccp1;
+    j["slotVccp2"] = p.slotVccp2;
+    j["slotAlt"] = p.slotAlt;
+    j["slotMinus5"] = p.slotMinus5;
+    j["slotMinus12"] = p.slotMinus12;
+    j["slotVbat"] = p.slotVbat;
+    return j;
+}
+
+}  // namespace
+
+nlohmann::ordered_json DetectedJson(const System& s) {
+    const ChipAccess& a = s.chipAccess;
+    nlohmann::ordered_json j;
+    j["chip_id"] = s.chip.ChipId;
+    j["chip_name"] = ChipName(s);
+    j["chip_revision"] = s.chip.ChipRevision;
+    j["company_id"] = s.chip.ChipCompanyId;
+    j["method"] = a.method;
+    j["base"] = a.base;
+    j["super_io_port"] = a.superIoPort;
+    j["super_io_code"] = s.chip.SuperIoCode;
+    j["super_io_name"] = SuperIoName(s);
+    j["sio_runtime_base"] = a.sioRuntimeBase;
+    j["sub_addr1"] = a.subAddr1;
+    j["sub_addr2"] = a.subAddr2;
+    j["isa_mutex"] = a.isaMutex != nullptr;
+    j["profile"] = ProfileJson(s.profile);
+    j["lm75_mask"] = s.addOns.Lm75Mask;
+    j["max1617_mask"] = s.addOns.Max1617Mask;
+    j["max1617_type"] = s.addOns.Max1617Type;
+    j["max1617_name"] = Max1617Name(s);
+    j["max1617_channels"] = Max1617ChannelCount(s);
+    return j;
+}
+
+}  // namespace kelvora

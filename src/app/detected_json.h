@@ -1,0 +1,12 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace kelvora {
+
+struct System;
+
+// What detection, the profile set-up and the add-on sensor scans decided, for
+// `--info --json` under the key "detected".
+nlohmann::ordered_json DetectedJson(const System& s);
+
+}  // namespace kelvora

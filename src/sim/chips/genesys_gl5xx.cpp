@@ -1,0 +1,163 @@
+// Genesys Logic GL518SM, GL520SM and GL525SM: chip ID in register 0x00 (0x80, 0x20,
+// 0x25; read-only, so writing 0x01 there leaves it), revision in 0x01.
+// The GL518SM and GL520SM keep 16-bit registers at 0x07-0x0C: 0x07 holds both fan
+// counts (fan 1 in the byte sent first), 0x08 both fan limits. A byte read of one of
+// them gives its first byte. Their divisors sit in bits 6-7 and 4-5 of 0x0F and their
+// temperatures are offset by 119 (GL518SM) or 130 (GL520SM) counts.
+// The GL525SM follows the LM78 value map with divisors in 0x05 and 0x06.
+#include <vector>
+
+#include "sim/chips/lm78_kind.h"
+#include "sim/chips/monitor_families.h"
+#include "sim/chips/monitor_placement.h"
+
+namespace kelvora::sim {
+
+namespace {
+
+using namespace inputs;
+
+constexpr uint8_t kLowByte = 1;  // a fan count kept in the second byte of word 0x07
+
+// The parts with word registers.
+class Gl518Chip : public MonitorChip {
+  public:
+    explicit Gl518Chip(const ChipDesign& d) : MonitorChip(d) {}
+
+    bool ReadWord(uint8_t command, uint16_t& value) override {
+        value = IsWord(command) ? static_cast<uint16_t>(Read(command) << 8 | low_[command - 0x07])
+                                : static_cast<uint16_t>(Read(command) << 8 | Read(command));
+        return true;
+    }
+    bool WriteWord(uint8_t command, uint16_t value) override {
+        if (IsWord(command) && command != 0x07)
+            low_[command - 0x07] = value & 0xFF;
+        Write(command, static_cast<uint8_t>(value >> 8));
+        return true;
+    }
+    uint32_t RegisterLimit(uint8_t reg) const override { return IsWord(reg) ? 0xFFFF : 0xFF; }
+    void SetRaw(uint8_t reg, uint32_t value) override {
+        if (!IsWord(reg)) {
+            MonitorChip::SetRaw(reg, value);
+            return;
+        }
+        MonitorChip::SetRaw(reg, value >> 8);
+        low_[reg - 0x07] = value & 0xFF;
+    }
+
+  protected:
+    void StoreFanCount(const InputSpec& spec, uint8_t count) override {
+        if (spec.special == kLowByte) {
+            low_[0] = count;
+        } else {
+            MonitorChip::StoreFanCount(spec, count);
+        }
+    }
+
+  private:
+    static bool IsWord(uint8_t reg) { return reg >= 0x07 && reg <= 0x0C; }
+    std::array<uint8_t, 6> low_{};
+};
+
+int Gl518FanDivExp(const MonitorChip& chip, int fan) {
+    const uint8_t r = chip.Reg(0x0F);
+    return fan == 0 ? r >> 6 : (r >> 4) & 3;
+}
+
+int Gl525FanDivExp(const MonitorChip& chip, int fan) {
+    if (fan == 0)
+        return chip.Reg(0x05) >> 5;
+    if (fan == 1)
+        return (chip.Reg(0x05) >> 2) & 7;
+    return chip.Reg(0x06) >> 5;
+}
+
+constexpr std::array<RegInit, 6> kGl518Regs{{
+    {0x03, 0x03, 0x00, 0xFF},  // configuration: bit 6 starts monitoring
+    {0x05, 0x06, 0x00, 0xFF},  // over-temperature and hysteresis
+    {0x08, 0x0C, 0x00, 0xFF},  // limits (words)
+    {0x0F, 0x0F, 0x50, 0xFF},  // fan divisors 2 and 2
+    {0x10, 0x11, 0x00, 0xFF},
+    {0x00, 0x01, 0x00, 0x00},  // chip ID and revision, set by the part
+}};
+
+constexpr std::array<RegInit, 2> kGl518Id{{{0x00, 0x00, 0x80, 0}, {0x01, 0x01, 0x80, 0}}};
+constexpr std::array<RegInit, 2> kGl520Id{{{0x00, 0x00, 0x20, 0}, {0x01, 0x01, 0x00, 0}}};
+
+constexpr std::array<InputSpec, 7> kGl518Inputs{{
+    Volt("in1", 0x0D, 0.019, kVcore),
+    Volt("in2", 0x14, 0.019, 3.3),
+    Volt("in3", 0x15, 0.023, 5.0),
+    Volt("in4", 0x13, 0.07963829787234042, 12.0),
+    OffsetTemp("temp1", 0x04, 119, kTemp1),
+    Fan("fan1", 0x07, 0, kFan1),
+    Fan("fan2", 0x07, 1, kFan2, kLowByte),
+}};
+
+constexpr std::array<InputSpec, 8> kGl520Inputs{{
+    Volt("in1", 0x0D, 0.019, kVcore),
+    Volt("in2", 0x14, 0.019, 3.3),
+    Volt("in3", 0x15, 0.023, 5.0),
+    Volt("in4", 0x13, 0.07963829787234042, 12.0),
+    OffsetTemp("temp1", 0x04, 130, kTemp1),
+    OffsetTemp("temp2", 0x0E, 130, kTemp2),
+    Fan("fan1", 0x07, 0, kFan1),
+    Fan("fan2", 0x07, 1, kFan2, kLowByte),
+}};
+
+constexpr ChipDesign kGl518sm{.name = "GL518SM",
+                              .places = kSmbusOnly,
+                              .common = kGl518Regs,
+                              .own = kGl518Id,
+                              .inputs = kGl518Inputs,
+                              .fanClock = 480000,
+                              .fanDivExp = &Gl518FanDivExp};
+
+constexpr ChipDesign kGl520sm{.name = "GL520SM",
+                              .places = kSmbusOnly,
+                              .common = kGl518Regs,
+                              .own = kGl520Id,
+                              .inputs = kGl520Inputs,
+                              .fanClock = 480000,
+                              .fanDivExp = &Gl518FanDivExp};
+
+constexpr std::array<RegInit, 7> kGl525Regs{{
+    {0x00, 0x00, 0x25, 0x00},  // chip ID
+    {0x01, 0x01, 0x00, 0x00},  // revision
+    {0x03, 0x03, 0x00, 0xFF},  // configuration: bit 6 starts monitoring
+    {0x04, 0x04, 0x00, 0xFF},  // bit 1: third temperature; bit 4: third fan
+    {0x05, 0x05, 0x24, 0xFC},  // fan 1 divisor in bits 5-7, fan 2 in bits 2-4
+    {0x06, 0x06, 0x20, 0xE0},  // fan 3 divisor in bits 5-7
+    {0x2B, 0x3D, 0x00, 0xFF},  // limits
+}};
+
+constexpr std::array<InputSpec, 12> kGl525Inputs{{
+    Volt("in0", 0x20, 0.020078, kVcore, 0, 3),
+    Volt("in1", 0x21, 0.019, 3.0, 0, 3),
+    Volt("in2", 0x22, 0.020078, 3.3, 0, 3),
+    Volt("in3", 0x23, 0.028682857142857142, 5.0, 0, -3),
+    Volt("in4", 0x24, 0.08415672340425531, 12.0, 0, 3),
+    Volt("in5", 0x25, 0.150585, -12.0, -7.5 * 2.57, 3),
+    Temp("temp1", 0x27, kTemp1),
+    Temp("temp2", 0x26, kTemp2),
+    Temp("temp3", 0x21, InputSpec::kNoInput),  // the pin of in1 in temperature mode
+    Fan("fan1", 0x28, 0, kFan1),
+    Fan("fan2", 0x29, 1, kFan2),
+    Fan("fan3", 0x2A, 2, kFan3),
+}};
+
+constexpr ChipDesign kGl525sm{.name = "GL525SM",
+                              .places = kSmbusOnly,
+                              .common = kGl525Regs,
+                              .inputs = kGl525Inputs,
+                              .fanDivExp = &Gl525FanDivExp};
+
+}  // namespace
+
+void AppendGenesysEntries(std::vector<ChipEntry>& out) {
+    out.push_back(PlainEntry<kGl518sm, Gl518Chip>());
+    out.push_back(PlainEntry<kGl520sm, Gl518Chip>());
+    out.push_back(PlainEntry<kGl525sm>());
+}
+
+}  // namespace kelvora::sim

@@ -1,0 +1,179 @@
+#include "sim/chips/monitor_chip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvora::sim {
+
+uint8_t VoltToRaw(const InputSpec& spec, double volts) {
+    const double counts = (volts - spec.offset) / spec.scale - spec.add;
+    return static_cast<uint8_t>(std::clamp(std::lround(counts), 0l, 255l));
+}
+
+uint8_t SignedDegrees(double degrees) {
+    return static_cast<uint8_t>(std::clamp(std::lround(degrees), -128l, 127l) & 0xFF);
+}
+
+void HalfDegrees(double degrees, uint8_t& high, uint8_t& low) {
+    const long halves = std::clamp(std::lround(degrees * 2.0), -256l, 255l);
+    high = static_cast<uint8_t>((halves >> 1) & 0xFF);  // floor, also below zero
+    low = (halves & 1) != 0 ? 0x80 : 0x00;
+}
+
+MonitorChip::MonitorChip(const ChipDesign& design) : design_(design) {}
+
+void MonitorChip::PowerOn() {
+    regs_.Load(design_.common);
+    regs_.Load(design_.family);
+    regs_.Load(design_.own);
+    for (const InputSpec& s : design_.inputs) {
+        if (s.nominal != InputSpec::kNoInput)
+            Store(s, s.nominal);
+    }
+    UpdateFans();
+}
+
+uint8_t MonitorChip::Decode(uint8_t reg) const {
+    const auto r = static_cast<uint8_t>(reg & design_.regMask);
+    if (design_.mirror && r >= 0x60 && r <= 0x7F)
+        return static_cast<uint8_t>(r - 0x40);
+    return r;
+}
+
+uint8_t MonitorChip::Read(uint8_t reg) {
+    return regs_.Get(Decode(reg));
+}
+
+void MonitorChip::Write(uint8_t reg, uint8_t value) {
+    regs_.HostWrite(Decode(reg), value);
+    UpdateFans();  // a divisor change changes the counts the part measures
+}
+
+bool MonitorChip::ReadByte(uint8_t command, uint8_t& value) {
+    value = Read(command);
+    return true;
+}
+
+bool MonitorChip::WriteByte(uint8_t command, uint8_t value) {
+    Write(command, value);
+    return true;
+}
+
+bool MonitorChip::ReadWord(uint8_t command, uint16_t& value) {
+    const uint8_t b = Read(command);
+    value = static_cast<uint16_t>(b << 8 | b);
+    return true;
+}
+
+bool MonitorChip::WriteWord(uint8_t command, uint16_t value) {
+    Write(command, static_cast<uint8_t>(value >> 8));
+    return true;
+}
+
+const InputSpec* MonitorChip::FindInput(const std::string& name) const {
+    for (const InputSpec& s : design_.inputs) {
+        if (name == s.name)
+            return &s;
+    }
+    return nullptr;
+}
+
+std::string MonitorChip::InputNames() const {
+    std::string names;
+    for (const InputSpec& s : design_.inputs) {
+        if (!names.empty())
+            names += ", ";
+        names += s.name;
+    }
+    return names;
+}
+
+bool MonitorChip::SetInput(const std::string& name, double value) {
+    const InputSpec* s = FindInput(name);
+    if (s == nullptr)
+        return false;
+    Store(*s, value);
+    UpdateFans();
+    return true;
+}
+
+bool MonitorChip::SetRegister(uint16_t reg, uint8_t value) {
+    if (reg > 0xFF || !HasRegister(reg))
+        return false;
+    SetRaw(static_cast<uint8_t>(reg), value);
+    return true;
+}
+
+void MonitorChip::SetRaw(uint8_t reg, uint32_t value) {
+    regs_.Set(reg, static_cast<uint8_t>(value));
+    // A count given as a register replaces the fan input that fed it.
+    for (const InputSpec& s : design_.inputs) {
+        if (s.conv == Conv::Fan && s.reg == reg)
+            fanRpm_[s.fan] = InputSpec::kNoInput;
+    }
+}
+
+bool MonitorChip::SetBankRegister(unsigned, unsigned, uint8_t) {
+    return false;
+}
+
+void MonitorChip::SetSmbusAddress(uint8_t address) {
+    if (design_.addressIn48)
+        regs_.Set(0x48, address);
+}
+
+void MonitorChip::Store(const InputSpec& s, double value) {
+    switch (s.conv) {
+        case Conv::Volt:
+            regs_.Set(s.reg, VoltToRaw(s, value));
+            break;
+        case Conv::SignedTemp:
+            regs_.Set(s.reg, SignedDegrees(value));
+            break;
+        case Conv::OffsetTemp:
+            regs_.Set(s.reg,
+                      static_cast<uint8_t>(std::clamp(std::lround(value + s.offset), 0l, 255l)));
+            break;
+        case Conv::HalfTemp:
+            StoreHalfTemp(s.reg, s.halfReg, value);
+            break;
+        case Conv::Fan:
+            fanRpm_[s.fan] = value;
+            break;
+        case Conv::Special:
+            StoreSpecial(s, value);
+            break;
+    }
+}
+
+void MonitorChip::StoreHalfTemp(uint8_t reg, uint8_t halfReg, double degrees) {
+    uint8_t high = 0, low = 0;
+    HalfDegrees(degrees, high, low);
+    regs_.Set(reg, high);
+    regs_.Set(halfReg, static_cast<uint8_t>((regs_.Get(halfReg) & 0x7F) | low));
+}
+
+void MonitorChip::StoreSpecial(const InputSpec&, double) {}
+
+void MonitorChip::StoreFanCount(const InputSpec& spec, uint8_t count) {
+    regs_.Set(spec.reg, count);
+}
+
+int MonitorChip::FanCount(int fan) const {
+    const double rpm = fanRpm_[fan];
+    if (rpm <= 0)
+        return 0xFF;  // stopped
+    const int exp = design_.fanDivExp != nullptr ? design_.fanDivExp(*this, fan) : 1;
+    const long count = std::lround(design_.fanClock / (rpm * (1 << exp)));
+    return static_cast<int>(std::clamp(count, 1l, 255l));
+}
+
+void MonitorChip::UpdateFans() {
+    for (const InputSpec& s : design_.inputs) {
+        if (s.conv != Conv::Fan || fanRpm_[s.fan] == InputSpec::kNoInput)
+            continue;
+        StoreFanCount(s, static_cast<uint8_t>(FanCount(s.fan)));
+    }
+}
+
+}  // namespace kelvora::sim

@@ -1,0 +1,257 @@
+// Winbond W83781D, W83627HF, W83782D, W83783S and W83697HF: the vendor word 0x5CA3
+// behind register 0x4F and the chip ID in bank 0 register 0x58.
+#include "sim/chips/winbond.h"
+
+#include <vector>
+
+#include "sim/chips/monitor_families.h"
+#include "sim/chips/monitor_placement.h"
+
+namespace kelvora::sim {
+
+WinbondChip::WinbondChip(const WinbondDesign& design)
+    : MonitorChip(design.chip), wb_(design), vendor_(design.vendor) {
+    for (unsigned b = 1; b < banks_.size(); ++b)
+        banks_[b].writable.fill(0xFF);
+    for (unsigned b : {1u, 2u}) {  // temperatures 2 and 3 with their limits
+        Bank& bank = banks_[b];
+        bank.writable[0] = bank.writable[1] = 0x00;
+        bank.value[3] = 0x4B;  // hysteresis 75 degrees
+        bank.value[5] = 0x50;  // over-temperature 80 degrees
+    }
+    for (unsigned r = 0; r <= 2; ++r)
+        banks_[4].writable[r] = 0x00;                      // interrupt status
+    banks_[5].writable[0] = banks_[5].writable[1] = 0x00;  // +5VSB and VBAT
+}
+
+uint8_t WinbondChip::Read(uint8_t reg) {
+    const uint8_t r = Decode(reg);
+    if (r == 0x4F)
+        return (regs_.Get(0x4E) & 0x80) != 0 ? vendor_ >> 8 : vendor_ & 0xFF;
+    const unsigned bank = SelectedBank();
+    if (r >= 0x50 && r <= 0x5F && bank != 0)
+        return HasBank(bank) ? banks_[bank].value[r - 0x50] : 0;
+    return MonitorChip::Read(reg);
+}
+
+void WinbondChip::Write(uint8_t reg, uint8_t value) {
+    const uint8_t r = Decode(reg);
+    const unsigned bank = SelectedBank();
+    if (r >= 0x50 && r <= 0x5F && bank != 0) {
+        if (!HasBank(bank))
+            return;
+        Bank& b = banks_[bank];
+        const unsigned i = r - 0x50u;
+        b.value[i] = static_cast<uint8_t>((b.value[i] & ~b.writable[i]) | (value & b.writable[i]));
+        return;
+    }
+    MonitorChip::Write(reg, value);
+}
+
+void WinbondChip::SetRaw(uint8_t reg, uint32_t value) {
+    if (reg == 0x4F) {
+        vendor_ = static_cast<uint16_t>(value);
+        return;
+    }
+    MonitorChip::SetRaw(reg, value);
+}
+
+bool WinbondChip::SetBankRegister(unsigned bank, unsigned reg, uint8_t value) {
+    if (!HasBank(bank) || reg < 0x50 || reg > 0x5F)
+        return false;
+    banks_[bank].value[reg - 0x50] = value;
+    return true;
+}
+
+bool WinbondChip::SubclientAddress(int i, uint8_t& address) const {
+    const uint8_t r = regs_.Get(0x4A);
+    const unsigned field = i == 0 ? r : r >> 4;
+    if ((field & 0x08) != 0)
+        return false;  // this sub-client is switched off
+    address = static_cast<uint8_t>(0x48 | (field & 7));
+    return true;
+}
+
+std::unique_ptr<WinbondSubclient> WinbondChip::MakeSubclient(int i) {
+    const Bank& bank = banks_[1 + i];
+    return std::make_unique<WinbondSubclient>(bank.value[0], bank.value[1]);
+}
+
+void WinbondChip::StoreSpecial(const InputSpec& spec, double value) {
+    switch (spec.special) {
+        case kBank1Temp:
+        case kBank2Temp: {
+            Bank& b = banks_[spec.special];
+            HalfDegrees(value, b.value[0], b.value[1]);
+            break;
+        }
+        case kBank5Reg50:
+            banks_[5].value[0] = VoltToRaw(spec, value);
+            break;
+        case kBank5Reg51:
+            banks_[5].value[1] = VoltToRaw(spec, value);
+            break;
+        default:
+            break;
+    }
+}
+
+int WinbondFanDivExp(const MonitorChip& chip, int fan) {
+    if (fan == 0)
+        return (chip.Reg(0x47) >> 4) & 3;
+    if (fan == 1)
+        return chip.Reg(0x47) >> 6;
+    return chip.Reg(0x4B) >> 6;
+}
+
+int WinbondFanDivExp5D(const MonitorChip& chip, int fan) {
+    const int high = (chip.Reg(0x5D) >> (5 + fan)) & 1;
+    return WinbondFanDivExp(chip, fan) | high << 2;
+}
+
+namespace {
+
+using namespace inputs;
+
+constexpr InputSpec BankVolt(const char* name, uint8_t tag, double scale, double nominal) {
+    InputSpec s = Special(name, tag, nominal);
+    s.scale = scale;
+    return s;
+}
+
+// Inputs 5 and 6 through the positive dividers of the later parts.
+constexpr InputSpec kIn5Positive =
+    Volt("in5", 0x25, 0.0822857142857143, -12.0, -4.142857142857143 * 3.6);
+constexpr InputSpec kIn6Positive =
+    Volt("in6", 0x26, 0.05028571428571429, -5.0, -2.142857142857143 * 3.6);
+
+// Inputs 0 to 4, the same on every part of the family.
+constexpr InputSpec kIn0 = Volt("in0", 0x20, 0.016, kVcore);
+constexpr InputSpec kIn1 = Volt("in1", 0x21, 0.016, kVcore);
+constexpr InputSpec kIn2 = Volt("in2", 0x22, 0.016, 3.3);
+constexpr InputSpec kIn3 = Volt("in3", 0x23, 0.02688, 5.0);
+constexpr InputSpec kIn4 = Volt("in4", 0x24, 0.0608, 12.0);
+
+constexpr std::array<InputSpec, 13> kW83781dInputs{{
+    kIn0,
+    kIn1,
+    kIn2,
+    kIn3,
+    kIn4,
+    Volt("in5", 0x25, -0.05562913907284768, -12.0),
+    Volt("in6", 0x26, -0.0240794701986755, -5.0),
+    Temp("temp1", 0x27, kTemp1),
+    Special("temp2", kBank1Temp, kTemp2),
+    Special("temp3", kBank2Temp, kTemp3),
+    Fan("fan1", 0x28, 0, kFan1),
+    Fan("fan2", 0x29, 1, kFan2),
+    Fan("fan3", 0x2A, 2, kFan3),
+}};
+
+constexpr std::array<InputSpec, 15> kW83782dInputs{{
+    kIn0, kIn1, kIn2, kIn3, kIn4, kIn5Positive, kIn6Positive, Temp("temp1", 0x27, kTemp1),
+    Special("temp2", kBank1Temp, kTemp2), Special("temp3", kBank2Temp, kTemp3),
+    Fan("fan1", 0x28, 0, kFan1), Fan("fan2", 0x29, 1, kFan2), Fan("fan3", 0x2A, 2, kFan3),
+    BankVolt("in7", kBank5Reg50, 0.02688, 5.0),  // +5VSB
+    BankVolt("in8", kBank5Reg51, 0.016, 3.0),    // VBAT
+}};
+
+constexpr std::array<InputSpec, 15> kW83627hfInputs{{
+    kIn0,
+    kIn1,
+    kIn2,
+    kIn3,
+    kIn4,
+    kIn5Positive,
+    kIn6Positive,
+    Temp("temp1", 0x27, kTemp1),
+    Special("temp2", kBank1Temp, kTemp2),
+    Special("temp3", kBank2Temp, kTemp3),
+    Fan("fan1", 0x28, 0, kFan1),
+    Fan("fan2", 0x29, 1, kFan2),
+    Fan("fan3", 0x2A, 2, kFan3),
+    BankVolt("in7", kBank5Reg50, 0.024242424242424242, 5.0),
+    BankVolt("in8", kBank5Reg51, 0.016, 3.0),
+}};
+
+constexpr std::array<InputSpec, 13> kW83697hfInputs{{
+    kIn0,
+    kIn1,
+    kIn2,
+    kIn3,
+    kIn4,
+    kIn5Positive,
+    kIn6Positive,
+    Temp("temp1", 0x27, kTemp1),
+    Special("temp2", kBank1Temp, kTemp2),
+    Fan("fan1", 0x28, 0, kFan1),
+    Fan("fan2", 0x29, 1, kFan2),
+    BankVolt("in7", kBank5Reg50, 0.024242424242424242, 2.5),
+    BankVolt("in8", kBank5Reg51, 0.016, 3.0),
+}};
+
+constexpr std::array<InputSpec, 12> kW83783sInputs{{
+    kIn0,
+    kIn1,
+    kIn2,
+    kIn3,
+    kIn4,
+    kIn5Positive,
+    kIn6Positive,
+    Temp("temp1", 0x27, kTemp1),
+    Special("temp2", kBank1Temp, kTemp2),
+    Fan("fan1", 0x28, 0, kFan1),
+    Fan("fan2", 0x29, 1, kFan2),
+    Fan("fan3", 0x2A, 2, kFan3),
+}};
+
+constexpr std::array<RegInit, 1> kW83781dOwn{{{0x58, 0x58, 0x10, 0x00}}};
+// Bit 0 of 0x5D switches VBAT monitoring on; bits 1-3 choose diodes (1) or thermistors.
+constexpr std::array<RegInit, 2> kW83627hfOwn{{{0x58, 0x58, 0x21, 0x00}, {0x5D, 0x5D, 0x0F, 0xFF}}};
+constexpr std::array<RegInit, 2> kW83782dOwn{{{0x58, 0x58, 0x30, 0x00}, {0x5D, 0x5D, 0x0F, 0xFF}}};
+constexpr std::array<RegInit, 2> kW83783sOwn{{{0x58, 0x58, 0x40, 0x00}, {0x5D, 0x5D, 0x06, 0xFF}}};
+constexpr std::array<RegInit, 2> kW83697hfOwn{{{0x58, 0x58, 0x60, 0x00}, {0x5D, 0x5D, 0x07, 0xFF}}};
+
+constexpr ChipDesign WinbondPart(const char* name, std::span<const RegInit> own,
+                                 std::span<const InputSpec> in, bool has5D) {
+    return ChipDesign{.name = name,
+                      .places = kIsaOrSmbus,
+                      .regMask = 0x7F,
+                      .mirror = true,
+                      .addressIn48 = true,
+                      .common = kLm78Common,
+                      .family = kWinbondBank0,
+                      .own = own,
+                      .inputs = in,
+                      .fanDivExp = has5D ? &WinbondFanDivExp5D : &WinbondFanDivExp};
+}
+
+constexpr uint8_t Banks(std::initializer_list<unsigned> banks) {
+    uint8_t mask = 0;
+    for (unsigned b : banks)
+        mask = static_cast<uint8_t>(mask | 1u << b);
+    return mask;
+}
+
+constexpr WinbondDesign kW83781d{WinbondPart("W83781D", kW83781dOwn, kW83781dInputs, false), 0x5CA3,
+                                 Banks({1, 2}), 2};
+constexpr WinbondDesign kW83627hf{WinbondPart("W83627HF", kW83627hfOwn, kW83627hfInputs, true),
+                                  0x5CA3, Banks({1, 2, 4, 5}), 2};
+constexpr WinbondDesign kW83782d{WinbondPart("W83782D", kW83782dOwn, kW83782dInputs, true), 0x5CA3,
+                                 Banks({1, 2, 4, 5}), 2};
+constexpr WinbondDesign kW83783s{WinbondPart("W83783S", kW83783sOwn, kW83783sInputs, true), 0x5CA3,
+                                 Banks({1, 4}), 1};
+constexpr WinbondDesign kW83697hf{WinbondPart("W83697HF", kW83697hfOwn, kW83697hfInputs, true),
+                                  0x5CA3, Banks({1, 4, 5}), 1};
+
+}  // namespace
+
+void AppendWinbondEntries(std::vector<ChipEntry>& out) {
+    out.push_back(MonitorEntry<WinbondChip, kW83781d>());
+    out.push_back(MonitorEntry<WinbondChip, kW83627hf>());
+    out.push_back(MonitorEntry<WinbondChip, kW83782d>());
+    out.push_back(MonitorEntry<WinbondChip, kW83783s>());
+    out.push_back(MonitorEntry<WinbondChip, kW83697hf>());
+}
+
+}  // namespace kelvora::sim

@@ -1,0 +1,300 @@
+#include "sensors/addon_sensors.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sensors/fake_slaves.h"
+#include "smbus/host_discovery.h"
+#include "support/sim_system.h"
+#include "ui/sensor_info_text.h"
+
+namespace kelvora {
+namespace {
+
+struct OnHost {
+    test::SimSystem s{test::HostBoard()};
+    OnHost() {}
+    void Start() {
+        DiscoverSmbusHost(*s);
+        ASSERT_EQ(s->smbusHost.present, 1);
+    }
+};
+
+// An LM75: configuration 0x02, hysteresis 75, over-temperature 80 degrees, seen again
+// at commands 9 to 11.
+void MakeLm75(test::ScriptedSlave& d) {
+    d.bytes[1] = d.bytes[9] = 0x02;
+    d.words[0] = 0x1980;
+    d.words[2] = d.words[10] = 0x4B00;
+    d.words[3] = d.words[11] = 0x5000;
+}
+
+TEST(ScanLm75, AcceptsOnlyWhatAliasesLikeAnLm75) {
+    struct Case {
+        const char* what;
+        void (*change)(test::ScriptedSlave&);
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"an LM75", [](test::ScriptedSlave&) {}, true},
+        {"limits alike", [](test::ScriptedSlave& d) { d.words[3] = d.words[11] = 0x4B00; }, false},
+        {"configuration not repeated", [](test::ScriptedSlave& d) { d.bytes[9] = 0x00; }, false},
+        {"hysteresis not repeated", [](test::ScriptedSlave& d) { d.words[10] = 0x4A00; }, false},
+        {"limit not repeated", [](test::ScriptedSlave& d) { d.words[11] = 0x5100; }, false},
+        {"temperature read fails", [](test::ScriptedSlave& d) { d.failWord[0] = true; }, false},
+        {"failing configuration reads count as 0, alike",
+         [](test::ScriptedSlave& d) { d.failByte[1] = d.failByte[9] = true; }, true},
+        {"one failing configuration read counts as 0",
+         [](test::ScriptedSlave& d) { d.failByte[9] = true; }, false},
+        {"failing limit reads count as 0",
+         [](test::ScriptedSlave& d) { d.failWord[3] = d.failWord[11] = true; }, true},
+    };
+    for (const Case& c : cases) {
+        for (const int i : {0, 3, 7}) {
+            OnHost h;
+            test::ScriptedSlave d;
+            MakeLm75(d);
+            c.change(d);
+            h.s.machine->smbus.Attach(static_cast<uint8_t>(0x48 + i), &d);
+            h.Start();
+            ScanLm75Sensors(*h.s);
+            EXPECT_EQ(h.s->addOns.Lm75Mask, c.accepted ? 1 << i : 0) << c.what << " " << i;
+            EXPECT_EQ(Lm75Present(*h.s, i), c.accepted) << c.what;
+            EXPECT_EQ(AnyLm75(*h.s), c.accepted) << c.what;
+            // An accepted sensor is set to configuration 0, and nothing else is written.
+            const std::vector<std::pair<uint8_t, uint8_t>> writes =
+                c.accepted ? std::vector<std::pair<uint8_t, uint8_t>>{{1, 0}}
+                           : std::vector<std::pair<uint8_t, uint8_t>>{};
+            EXPECT_EQ(d.byteWrites, writes) << c.what;
+        }
+    }
+}
+
+TEST(ScanLm75, ReadsTheNineBitTemperature) {
+    struct Case {
+        uint16_t word;
+        double degrees;
+    };
+    const Case cases[] = {{0x1980, 25.5}, {0xFF80, -0.5}, {0xE700, -25.0}, {0x197F, 25.0}};
+    for (const Case& c : cases) {
+        OnHost h;
+        test::ScriptedSlave d;
+        MakeLm75(d);
+        h.s.machine->smbus.Attach(0x4A, &d);
+        h.Start();
+        ScanLm75Sensors(*h.s);
+        d.words[0] = c.word;
+        EXPECT_EQ(ReadLm75Temperature(*h.s, 2, 0), c.degrees) << c.word;
+        EXPECT_EQ(ReadLm75Temperature(*h.s, 1, 0), 0.0);  // absent
+        d.failWord[0] = true;
+        EXPECT_EQ(ReadLm75Temperature(*h.s, 2, 0), 0.0);  // present, read fails
+    }
+}
+
+// A MAX1617-class part that passes both alias tests on its own.
+void MakeMax1617(test::ScriptedSlave& d, uint8_t manufacturer, uint8_t device) {
+    d.Set({{0x02, 0x10}, {0x0A, 0x11}, {0x05, 0x20}, {0x45, 0x21}, {0x04, 0x01}});
+    d.bytes[0xFE] = manufacturer;
+    d.bytes[0xFF] = device;
+}
+
+TEST(ScanMax1617, AliasTests) {
+    struct Case {
+        const char* what;
+        std::map<uint8_t, uint8_t> regs;
+        bool accepted;
+    };
+    // 0x02 repeating every 8 commands is an LM75 or a register file that ignores bits.
+    const Case cases[] = {
+        {"all alike", {}, false},
+        {"repeats every 8", {{0x02, 0x55}, {0x0A, 0x55}, {0x12, 0x55}, {0x1A, 0x55}}, false},
+        {"0x1A differs", {{0x02, 0x55}, {0x0A, 0x55}, {0x12, 0x55}, {0x05, 0x01}}, true},
+        {"0xC5 differs", {{0x02, 0x55}, {0x05, 0x7}, {0x45, 0x7}, {0x85, 0x7}}, true},
+        {"0x40 mirrors, 0x25 alike", {{0x02, 0x55}, {0x25, 0x00}, {0x65, 0x09}}, true},
+        {"0x40 mirrors, 0x65 alike", {{0x02, 0x55}, {0x25, 0x09}}, true},
+        {"0x40 mirrors, neither", {{0x02, 0x55}, {0x25, 0x09}, {0x65, 0x09}}, false},
+    };
+    for (const Case& c : cases) {
+        OnHost h;
+        test::ScriptedSlave d;
+        d.Set(c.regs);
+        h.s.machine->smbus.Attach(0x4C, &d);
+        h.Start();
+        ScanMax1617Sensors(*h.s);
+        EXPECT_EQ(h.s->addOns.Max1617Mask, c.accepted ? 1 << 6 : 0) << c.what;
+        if (!c.accepted) {
+            EXPECT_TRUE(d.byteWrites.empty()) << c.what;
+            continue;
+        }
+        // Configuration 0, then conversion rate 2.
+        EXPECT_EQ(d.byteWrites, (std::vector<std::pair<uint8_t, uint8_t>>{{0x09, 0}, {0x0A, 2}}))
+            << c.what;
+    }
+}
+
+TEST(ScanMax1617, IdentifiesThePartByItsBytes) {
+    struct Case {
+        const char* what;
+        uint8_t manufacturer, device;
+        bool lm84;  // command 0x04 reads 0
+        int32_t type;
+        const char* name;
+        int32_t channels;
+    };
+    const Case cases[] = {
+        {"THMC10", 0x49, 0x00, false, 0x80, "THMC10", 2},
+        {"ADM1021", 0x41, 0x0A, false, 0x40, "ADM1021", 2},
+        {"ADM1023", 0x41, 0x3A, false, 0x41, "ADM1023", 2},
+        {"GL523SM", 0x23, 0x00, false, 0x50, "GL523SM", 2},
+        {"LM83", 0x01, 0x00, false, 0x60, "LM83", 4},
+        {"LM84", 0x01, 0x00, true, 0x70, "LM84", 2},
+        {"MAX1617A", 0x4D, 0x01, false, 0x11, "MAX1617A", 2},
+        {"MAX1618", 0x4D, 0x02, false, 0x20, "MAX1618", 1},
+        {"MAX1668", 0x4D, 0x03, false, 0x30, "MAX1668", 5},
+        {"MAX1619", 0x4D, 0x04, false, 0x12, "MAX1619", 2},
+        {"MAX1805", 0x4D, 0x05, false, 0x31, "MAX1805", 3},
+        {"Maxim, other device", 0x4D, 0x47, false, 0x00, "None", 2},
+        {"MAX1617", 0x00, 0x00, false, 0x10, "MAX1617", 2},
+        {"command 0x04 only matters for 0x01", 0x49, 0x00, true, 0x80, "THMC10", 2},
+    };
+    for (const Case& c : cases) {
+        OnHost h;
+        test::ScriptedSlave d;
+        MakeMax1617(d, c.manufacturer, c.device);
+        if (c.lm84)
+            d.bytes[0x04] = 0;
+        h.s.machine->smbus.Attach(0x29, &d);
+        h.Start();
+        ScanMax1617Sensors(*h.s);
+        EXPECT_EQ(h.s->addOns.Max1617Mask, 1 << 3) << c.what;
+        EXPECT_EQ(h.s->addOns.Max1617Type, c.type) << c.what;
+        EXPECT_STREQ(Max1617Name(*h.s), c.name) << c.what;
+        EXPECT_EQ(Max1617ChannelCount(*h.s), c.channels) << c.what;
+        EXPECT_EQ(Max1617Address(*h.s, 3), 0x29u);
+    }
+}
+
+TEST(ScanMax1617, FailingReadsCountAsZero) {
+    struct Case {
+        const char* what;
+        uint8_t failing;
+        uint8_t manufacturer;
+        int32_t type;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"manufacturer", 0xFE, 0x49, 0x10, true},        // taken as 0: a MAX1617
+        {"LM83 test byte", 0x04, 0x01, 0x70, true},      // taken as 0: an LM84
+        {"alias command 0x0A", 0x0A, 0x49, 0x80, true},  // 0 differs from 0x10
+        {"local temperature", 0x00, 0x49, 0x00, false},
+    };
+    for (const Case& c : cases) {
+        OnHost h;
+        test::ScriptedSlave d;
+        MakeMax1617(d, c.manufacturer, 0);
+        d.failByte[c.failing] = true;
+        h.s.machine->smbus.Attach(0x1A, &d);
+        h.Start();
+        ScanMax1617Sensors(*h.s);
+        EXPECT_EQ(h.s->addOns.Max1617Mask, c.accepted ? 1 << 2 : 0) << c.what;
+        EXPECT_EQ(h.s->addOns.Max1617Type, c.type) << c.what;
+    }
+}
+
+TEST(ScanMax1617, ConfigurationWriteMustSucceed) {
+    OnHost h;
+    test::ScriptedSlave d;
+    MakeMax1617(d, 0x49, 0);
+    d.failWrite[0x09] = true;
+    h.s.machine->smbus.Attach(0x4D, &d);
+    h.Start();
+    ScanMax1617Sensors(*h.s);
+    EXPECT_EQ(h.s->addOns.Max1617Mask, 0);
+    EXPECT_EQ(h.s->addOns.Max1617Type, 0);
+}
+
+TEST(ScanMax1617, LastPartLeavesTypeAndChannels) {
+    struct Case {
+        const char* what;
+        uint8_t m1, d1, m2, d2;
+        int32_t type, channels;
+    };
+    const Case cases[] = {
+        {"LM83 then MAX1617A", 0x01, 0, 0x4D, 0x01, 0x11, 4},
+        {"MAX1668 then ADM1021", 0x4D, 0x03, 0x41, 0x00, 0x40, 5},
+        {"LM83 then Maxim other", 0x01, 0, 0x4D, 0x77, 0x60, 4},
+        {"MAX1618 then LM83", 0x4D, 0x02, 0x01, 0, 0x60, 4},
+    };
+    for (const Case& c : cases) {
+        OnHost h;
+        test::ScriptedSlave first, second;
+        MakeMax1617(first, c.m1, c.d1);
+        MakeMax1617(second, c.m2, c.d2);
+        h.s.machine->smbus.Attach(0x18, &first);
+        h.s.machine->smbus.Attach(0x4C, &second);
+        h.Start();
+        ScanMax1617Sensors(*h.s);
+        EXPECT_EQ(h.s->addOns.Max1617Mask, 1 << 0 | 1 << 6) << c.what;
+        EXPECT_EQ(h.s->addOns.Max1617Type, c.type) << c.what;
+        EXPECT_EQ(h.s->addOns.Max1617Channels, c.channels) << c.what;
+    }
+}
+
+TEST(ScanMax1617, ReadsChannelsByTheirCommands) {
+    struct Case {
+        uint8_t manufacturer, device;
+        int channel;
+        uint8_t command;
+    };
+    const Case cases[] = {
+        {0x49, 0, 0, 0x00}, {0x49, 0, 1, 0x01}, {0x01, 0, 1, 0x01},
+        {0x01, 0, 2, 0x30}, {0x01, 0, 3, 0x31}, {0x4D, 0x03, 4, 0x04},
+    };
+    for (const Case& c : cases) {
+        OnHost h;
+        test::ScriptedSlave d;
+        MakeMax1617(d, c.manufacturer, c.device);
+        h.s.machine->smbus.Attach(0x2B, &d);
+        h.Start();
+        ScanMax1617Sensors(*h.s);
+        d.bytes[c.command] = 0xF6;
+        EXPECT_EQ(ReadMax1617Temperature(*h.s, 5, c.channel), -10) << int{c.command};
+        EXPECT_EQ(ReadMax1617Temperature(*h.s, 4, c.channel), 0);  // absent
+    }
+}
+
+TEST(AddOnScans, NothingWithoutAHost) {
+    test::SimSystem s(R"({"name": "no host"})");
+    test::ScriptedSlave lm75;
+    MakeLm75(lm75);
+    ScanLm75Sensors(*s);
+    ScanMax1617Sensors(*s);
+    EXPECT_EQ(s->addOns.Lm75Mask, 0);
+    EXPECT_EQ(s->addOns.Max1617Mask, 0);
+    EXPECT_EQ(AnyLm75(*s), 0);
+    EXPECT_EQ(AnyMax1617(*s), 0);
+}
+
+TEST(AddOnScans, AnLm75At4CIsFoundByTheLm75ScanAlone) {
+    OnHost h;
+    test::ScriptedSlave d;
+    // A real LM75 decodes two pointer bits: every command reads one of its four registers.
+    for (int c = 0; c < 256; ++c) {
+        const int reg = c & 3;
+        d.bytes[c] = reg == 1 ? 0x00 : 0x19;
+        d.words[c] = reg == 0 ? 0x1900 : reg == 2 ? 0x4B00 : reg == 3 ? 0x5000 : 0x0000;
+    }
+    h.s.machine->smbus.Attach(0x4C, &d);
+    h.Start();
+    ScanLm75Sensors(*h.s);
+    ScanMax1617Sensors(*h.s);
+    EXPECT_EQ(h.s->addOns.Lm75Mask, 1 << 4);
+    EXPECT_EQ(h.s->addOns.Max1617Mask, 0);
+    EXPECT_EQ(SensorInfoText(*h.s), "LM75 SMBus address 4Ch\n");
+}
+
+}  // namespace
+}  // namespace kelvora
