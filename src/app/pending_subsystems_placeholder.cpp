@@ -1,16 +1,11 @@
-// Stand-ins for start-up steps whose subsystems are still being written on other
-// branches: each goes as soon as its real source exists. Delete this file once both
-// have landed.
+// Stand-ins for the processor identification, which is still being written on
+// another branch. Delete this file as soon as src/cpu has its sources: the guard
+// below is only looked at when this file is compiled.
 #include <cstdint>
 
 #include "cpu/cpu_id.h"
-#include "smbus/host_discovery.h"
 
 namespace kelvora {
-
-#if !__has_include("smbus/host_discovery.cpp")
-__attribute__((weak)) void DiscoverSmbusHost(System&) {}
-#endif
 
 #if !__has_include("cpu/cpu_id.cpp")
 __attribute__((weak)) uint32_t IdentifyCpu(System&, char*) {
