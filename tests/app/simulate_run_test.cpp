@@ -57,7 +57,7 @@ TEST(SimulatedRun, OneDayOfHistoryAtTheDefaultIntervalHasARecordEveryTenMinutes)
 
 TEST(SimulatedRun, TheProgramShowsEscalationSuspendAndResumeOnTheAlarmDemoBoard) {
     test::ScopedWorkDir dir;
-    const std::string command = std::string(KELVORA_BINARY) +
+    const std::string command = std::string("LC_ALL=en_US.UTF-8 ") + KELVORA_BINARY +
                                 " --board alarm-demo --simulate 60 --trace --registry ./r.reg"
                                 " --start-time \"2004-02-29 23:59:50\" > trace.txt";
     const int status = std::system(command.c_str());
@@ -87,7 +87,7 @@ TEST(SimulatedRun, TheProgramShowsEscalationSuspendAndResumeOnTheAlarmDemoBoard)
 // after a resume: that stop is held until timer 3 has ended the fan hold.
 TEST(SimulatedRun, TheFanStallBoardShowsAStallAndTheHoldAfterAResume) {
     test::ScopedWorkDir dir;
-    const std::string command = std::string(KELVORA_BINARY) +
+    const std::string command = std::string("LC_ALL=en_US.UTF-8 ") + KELVORA_BINARY +
                                 " --board fan-stall --simulate 230 --trace --registry ./r.reg"
                                 " > trace.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -111,8 +111,8 @@ TEST(SimulatedRun, BadCommandLinesEndWithCodeTwoAndAReason) {
     test::ScopedWorkDir dir;
     for (const char* args : {"--simulate ten", "--start-time \"2001-02-29 00:00:00\" --simulate 1",
                              "--ui fancy", "--board nosuchboard --simulate 1"}) {
-        const std::string command =
-            std::string(KELVORA_BINARY) + " " + args + " 2> err.txt > /dev/null";
+        const std::string command = std::string("LC_ALL=en_US.UTF-8 ") + KELVORA_BINARY + " " +
+                                    args + " 2> err.txt > /dev/null";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 2) << args;
