@@ -56,7 +56,62 @@ void Check(const BoardCase& c) {
     EXPECT_EQ(s.addOns.Max1617Channels, c.max1617Channels) << c.file;
     EXPECT_EQ(SensorInfoText(s), c.sensors) << c.file;
     // Only a chip found at the ISA base gets the ISA lock.
-    EXPECT_EQ(s.chipAccess.isaMutex, nullptr) << c.file;
+    const bool atIsaBase = c.method == 1 && (c.chipId & 0xF0) != 0x60;
+    EXPECT_EQ(s.chipAccess.isaMutex != nullptr, atIsaBase) << c.file;
+}
+
+TEST(DetectBoards, MonitorChipsAtTheIsaBase) {
+    const BoardCase cases[] = {
+        {"chips/lm78-isa.json", 0x10, 1, 0, 0, 0, 0, 2, "LM78 ISA port 290h\n"},
+        {"chips/lm78-j-isa.json", 0x11, 1, 0, 0, 0, 0, 2, "LM78-J ISA port 290h\n"},
+        {"chips/lm79-isa.json", 0x12, 1, 0, 0, 0, 0, 2, "LM79 ISA port 290h\n"},
+        {"chips/mtp008-isa.json", 0x18, 1, 0, 0, 0, 0, 2, "MTP008 ISA port 290h\n"},
+        {"chips/w83781d-isa.json", 0x30, 1, 0, 0, 0, 0, 2, "W83781D ISA port 290h\n"},
+        {"chips/w83627hf-isa.json", 0x33, 1, 0, 0, 0, 0, 2, "W83627HF ISA port 290h\n"},
+        {"chips/w83782d-isa.json", 0x34, 1, 0, 0, 0, 0, 2, "W83782D ISA port 290h\n"},
+        {"chips/w83783s-isa.json", 0x35, 1, 0, 0, 0, 0, 2, "W83783S ISA port 290h\n"},
+        {"chips/w83697hf-isa.json", 0x36, 1, 0, 0, 0, 0, 2, "W83697HF ISA port 290h\n"},
+        {"chips/sis950-isa.json", 0xA0, 1, 0, 0, 0, 0, 2, "SiS950 ISA port 290h\n"},
+        {"chips/it8712f-isa.json", 0xA1, 1, 0, 0, 0, 0, 2, "IT8712F ISA port 290h\n"},
+    };
+    for (const BoardCase& c : cases)
+        Check(c);
+}
+
+// The Winbond parts' temperature sub-clients answer the LM75 scan as the real ones do.
+TEST(DetectBoards, MonitorChipsOnTheSmbus) {
+    const BoardCase cases[] = {
+        {"chips/lm78-smbus.json", 0x10, 2, 0, 0, 0, 0, 2, "LM78 SMBus address 2Dh\n"},
+        {"chips/lm80-smbus.json", 0x20, 2, 0, 0, 0, 0, 2, "LM80 rev 0h SMBus address 28h\n"},
+        {"chips/w83782d-smbus.json", 0x34, 2, 0, 0x03, 0, 0, 2,
+         "W83782D SMBus address 2Dh\nLM75 SMBus address 48h, 49h\n"},
+        {"chips/as99127f-smbus.json", 0x31, 2, 0, 0x03, 0, 0, 2,
+         "AS99127F SMBus address 2Dh\nLM75 SMBus address 48h, 49h\n"},
+        {"chips/as99127f-b-smbus.json", 0x32, 2, 0, 0x03, 0, 0, 2,
+         "AS99127F SMBus address 2Dh\nLM75 SMBus address 48h, 49h\n"},
+        {"chips/w83l784r-smbus.json", 0x37, 2, 0, 0x06, 0, 0, 2,
+         "W83L784R SMBus address 2Dh\nLM75 SMBus address 49h, 4Ah\n"},
+        {"chips/lm81-smbus.json", 0x40, 2, 0, 0, 0, 0, 2, "LM81 rev 1h SMBus address 2Dh\n"},
+        {"chips/adm9240-smbus.json", 0x40, 2, 0, 0, 0, 0, 2, "ADM9240 rev 0h SMBus address 2Dh\n"},
+        {"chips/ds1780-smbus.json", 0x40, 2, 0, 0, 0, 0, 2, "DS1780 rev 1h SMBus address 2Dh\n"},
+        {"chips/heceta2-smbus.json", 0x40, 2, 0, 0, 0, 0, 2, "Heceta 2 rev 1h SMBus address 2Dh\n"},
+        {"chips/lm87-smbus.json", 0x50, 2, 0, 0, 0, 0, 2, "LM87 rev 4h SMBus address 2Eh\n"},
+        {"chips/adm1024-smbus.json", 0x50, 2, 0, 0, 0, 0, 2, "ADM1024 rev 0h SMBus address 2Eh\n"},
+        {"chips/heceta3-smbus.json", 0x50, 2, 0, 0, 0, 0, 2, "Heceta 3 rev 0h SMBus address 2Eh\n"},
+        {"chips/adm1025-smbus.json", 0x58, 2, 0, 0, 0, 0, 2, "ADM1025 rev 0h SMBus address 2Eh\n"},
+        {"chips/heceta4-smbus.json", 0x58, 2, 0, 0, 0, 0, 2, "Heceta 4 rev 0h SMBus address 2Eh\n"},
+        {"chips/gl518sm-smbus.json", 0x80, 2, 0, 0, 0, 0, 2, "GL518SM rev 80h SMBus address 2Ch\n"},
+        {"chips/gl520sm-smbus.json", 0x88, 2, 0, 0, 0, 0, 2, "GL520SM rev 0h SMBus address 2Ch\n"},
+        {"chips/gl525sm-smbus.json", 0x90, 2, 0, 0, 0, 0, 2, "GL525SM rev 0h SMBus address 2Ch\n"},
+        {"chips/ali-m5897-smbus.json", 0xB0, 2, 0, 0, 0, 0, 2, "ALi M5897 SMBus address 2Dh\n"},
+        {"chips/adm1022-smbus.json", 0xD0, 2, 0, 0, 0, 0, 2, "ADM1022 rev C0h SMBus address 2Eh\n"},
+        {"chips/thmc50-smbus.json", 0xD0, 2, 0, 0, 0, 0, 2, "THMC50 rev C0h SMBus address 2Eh\n"},
+        {"chips/fms2701-smbus.json", 0xD0, 2, 0, 0, 0, 0, 2, "FMS2701 rev C0h SMBus address 2Eh\n"},
+        {"chips/vtmon-smbus.json", 0xD0, 2, 0, 0, 0, 0, 2, "VTMon rev C0h SMBus address 2Eh\n"},
+        {"chips/adm1028-smbus.json", 0xD8, 2, 0, 0, 0, 0, 2, "ADM1028 rev D0h SMBus address 2Eh\n"},
+    };
+    for (const BoardCase& c : cases)
+        Check(c);
 }
 
 TEST(DetectBoards, BridgeMonitorsAndSuperIoParts) {
