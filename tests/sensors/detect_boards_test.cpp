@@ -152,5 +152,26 @@ TEST(DetectBoards, AddOnSensors) {
         Check(c);
 }
 
+// The routes' corners, on boards of their own.
+TEST(DetectBoards, RouteCorners) {
+    const BoardCase cases[] = {
+        {"detect/pc87366-no-host.json", 0, 0, 0, 0, 0, 0, 2, "None"},
+        {"detect/pc87366-no-port.json", 0, 0, 0, 0, 0, 0, 2, "None"},
+        {"detect/revision-left-behind.json", 0x10, 2, 0, 0, 0, 0, 2,
+         "LM78 rev 30h SMBus address 2Dh\n"},
+        {"detect/sis5595-rev10-lm78-isa.json", 0x10, 1, 0, 0, 0, 0, 2, "LM78 ISA port 290h\n"},
+        {"detect/via-off-lm80-smbus.json", 0x70, 2, 0, 0, 0, 0, 2,
+         "VT82C686A rev 0h SMBus address 2Dh\n"},
+        // Longer than the page's 128-character buffer, and kept whole. The last
+        // MAX1617-class part names them all, and the MAX1668 left its channel count.
+        {"detect/everything.json", 0x58, 2, 0xE2, 0x8F, 0x1C7, 0x11, 5,
+         "ADM1025 rev 0h SMBus address 2Eh\nLPC47M10x ISA port 800h\n"
+         "LM75 SMBus address 48h, 49h, 4Ah, 4Bh, 4Fh\n"
+         "MAX1617A SMBus address 18h, 19h, 1Ah, 4Ch, 4Dh, 4Eh\n"},
+    };
+    for (const BoardCase& c : cases)
+        Check(c);
+}
+
 }  // namespace
 }  // namespace kelvora
