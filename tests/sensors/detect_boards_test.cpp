@@ -5,13 +5,18 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "app/detected_json.h"
 #include "sensors/addon_sensors.h"
 #include "sensors/board_prep.h"
 #include "sensors/detect.h"
 #include "sensors/profile.h"
 #include "sim/registry_presets.h"
 #include "smbus/host_discovery.h"
+#include "support/run_kelvora.h"
 #include "support/sim_system.h"
+#include "support/temp_dir.h"
 #include "ui/sensor_info_text.h"
 
 namespace kelvora {
@@ -44,6 +49,23 @@ struct BootedBoard {
     sim::PresetRegistry presets;
 };
 
+// `kelvora --board FILE --info --json`, with its registry and lock files in a fresh
+// directory. The parsed output, or null when the program failed.
+nlohmann::json InfoJson(const std::string& file) {
+    test::TempDir home, work;
+    const test::ProgramRun run = test::RunKelvora(
+        {"--board", std::string(KELVORA_TEST_DIR "/boards/") + file, "--info", "--json"},
+        {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+         "XDG_CONFIG_HOME=" + home.path() + "/config",
+         "KELVORA_REGISTRY=" + home.path() + "/registry.reg"},
+        work.path());
+    EXPECT_EQ(run.exitCode, 0) << file << ": " << run.err;
+    EXPECT_EQ(test::FilesBelow(work.path()), std::vector<std::string>{}) << file;
+    if (run.exitCode != 0)
+        return nullptr;
+    return nlohmann::json::parse(run.out, nullptr, false);
+}
+
 void Check(const BoardCase& c) {
     BootedBoard b(c.file);
     System& s = *b.s;
@@ -58,6 +80,12 @@ void Check(const BoardCase& c) {
     // Only a chip found at the ISA base gets the ISA lock.
     const bool atIsaBase = c.method == 1 && (c.chipId & 0xF0) != 0x60;
     EXPECT_EQ(s.chipAccess.isaMutex != nullptr, atIsaBase) << c.file;
+    // The program reports the same through --info --json.
+    const nlohmann::json j = InfoJson(c.file);
+    ASSERT_TRUE(j.is_object()) << c.file;
+    EXPECT_EQ(j.at("sensors"), c.sensors) << c.file;
+    EXPECT_EQ(j.at("detected"), nlohmann::json::parse(DetectedJson(s).dump())) << c.file;
+    EXPECT_EQ(j.at("detected").at("isa_mutex"), atIsaBase) << c.file;
 }
 
 TEST(DetectBoards, MonitorChipsAtTheIsaBase) {
