@@ -11,6 +11,7 @@
 #include "monitor/refresh.h"
 #include "platform/named_mutex.h"
 #include "platform/port_io.h"
+#include "sensors/detect.h"
 #include "support/sim_system.h"
 
 namespace kelvora {
@@ -72,7 +73,10 @@ void Refresh(benchmark::State& state, const std::string& board, uint8_t motherbo
     CountingMutexes mutexes;
     s->platform.ports = &ports;
     s->platform.mutexes = &mutexes;
+    // The fourth temperature reads the LM75 at 0x49 where a board has one.
+    s.registry.values["TempSensor3"] = {kRegDword, {0x21, 0, 0, 0}};
     StartUpToLimits(*s);
+    state.SetLabel(ChipName(*s) + (s->chip.SuperIoCode != 0 ? " + " + SuperIoName(*s) : ""));
     const long ports0 = ports.count, smbus0 = mutexes.smbusWaits;
     for (auto _ : state) {
         RefreshVoltsAndFans(*s);
