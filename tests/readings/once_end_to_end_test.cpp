@@ -381,6 +381,79 @@ const std::vector<FamilyCase>& Families() {
              EXPECT_EQ(V(r, 0)["absent"], true);
              EXPECT_EQ(F(r, 0)["present"], false);
          }},
+        {"Lm80OnSmbus",
+         Board(R"("smbus": [{"address": "0x28", "chip": "LM80",
+             "registers": {"0x25": 128, "0x26": 64, "0x27": 26, "0x06": "0x80"}}])"),
+         {},
+         0x20,
+         "LM80",
+         "SMBus address",
+         0x28,
+         [](const OnceRun& r) {
+             EXPECT_EQ(D(V(r, 7)["value"]), 128 * 0.05481792717086835 - 4.481792717086835 * 5);
+             EXPECT_EQ(D(V(r, 6)["value"]), 64 * 0.03222222222222222 - 2.2222222222222223 * 5);
+             EXPECT_EQ(D(T(r, 0)["celsius"]), 26.5);
+             EXPECT_EQ(F(r, 2)["present"], false);
+         }},
+        {"Lm87WithThreeTemperaturesOnSmbus",
+         Board(R"("smbus": [{"address": "0x2E", "chip": "LM87",
+             "registers": {"0x16": "0x04", "0x21": 118, "0x27": 30, "0x26": 41, "0x20": 52}}])"),
+         {},
+         0x50,
+         "LM87",
+         "SMBus address",
+         0x2E,
+         [](const OnceRun& r) {
+             EXPECT_EQ(D(V(r, 0)["value"]), 118 * 0.0141);
+             for (int ch : {1, 2, 6, 7, 8})
+                 EXPECT_EQ(V(r, ch)["absent"], true) << ch;
+             const double celsius[3] = {30.0, 41.0, 52.0};
+             for (int k = 0; k < 3; ++k)
+                 EXPECT_EQ(D(T(r, k)["celsius"]), celsius[k]) << k;
+         }},
+        {"W83782dOnSmbusWithSubClients",
+         Board(R"("smbus": [{"address": "0x2D", "chip": "W83782D",
+             "registers": {"0x4A": "0x21", "0x27": 33},
+             "inputs": {"temp2": -24.5, "temp3": 60}}])"),
+         {},
+         0x34,
+         "W83782D",
+         "SMBus address",
+         0x2D,
+         [](const OnceRun& r) {
+             EXPECT_EQ(D(T(r, 0)["celsius"]), 33.0);
+             EXPECT_EQ(D(T(r, 1)["celsius"]), -24.5);
+             EXPECT_EQ(D(T(r, 2)["celsius"]), 60.0);
+             EXPECT_EQ(T(r, 1)["checked"], false) << "below 0 at start-up";
+         }},
+        {"Gl525smOnSmbus",
+         Board(R"("smbus": [{"address": "0x2C", "chip": "GL525SM",
+             "registers": {"0x20": 80, "0x23": 64, "0x25": 16}}])"),
+         {},
+         0x90,
+         "GL525SM",
+         "SMBus address",
+         0x2C,
+         [](const OnceRun& r) {
+             EXPECT_EQ(D(V(r, 0)["value"]), (80 + 3) * 0.020078);
+             EXPECT_EQ(D(V(r, 4)["value"]), (64 - 3) * 0.028682857142857142);
+             EXPECT_EQ(D(V(r, 7)["value"]), (16 + 3) * 0.150585 - 7.5 * 2.57);
+         }},
+        {"AliM5897OnSmbus",
+         Board(R"("smbus": [{"address": "0x2D", "chip": "ALi M5897",
+             "registers": {"0x20": 16, "0x21": 64, "0x22": 96, "0x23": 200, "0x4E": 43}}])"),
+         {},
+         0xB0,
+         "ALi M5897",
+         "SMBus address",
+         0x2D,
+         [](const OnceRun& r) {
+             EXPECT_EQ(D(V(r, 0)["value"]), (96 + 2) * 0.016);
+             EXPECT_EQ(D(V(r, 3)["value"]), (16 + 2) * 0.016);
+             EXPECT_EQ(D(V(r, 4)["value"]), (200 + 2) * 0.021333333333333333);
+             EXPECT_EQ(D(V(r, 5)["value"]), (64 + 2) * 0.06706382978723405);
+             EXPECT_EQ(D(T(r, 1)["celsius"]), 43.0);
+         }},
         {"NoChipAtAll",
          Board(""),
          {},
