@@ -68,8 +68,13 @@ TEST(InfoCommand, PrintsTheFieldsOfTheInfoPage) {
         {{"--board", "demo"},
          "GenuineIntel Pentium III E",
          "Family 6 Model 8 Stepping 3, 1.65V",
-         "Intel 82371EB port 5000h "},
-        {{"-nosmbus"}, "GenuineIntel Pentium III E", "Family 6 Model 8 Stepping 3, 1.65V", "None"},
+         "Intel 82371EB port 5000h ",
+         "W83782D ISA port 290h\nLM75 SMBus address 49h\n"},
+        {{"-nosmbus"},
+         "GenuineIntel Pentium III E",
+         "Family 6 Model 8 Stepping 3, 1.65V",
+         "None",
+         "W83782D ISA port 290h\n"},
         {{"--board", kBoards + "info/chip_and_lm75.json"},
          "AuthenticAMD Athlon .25\u00B5",
          "Family 6 Model 1 Stepping 2, 1.60V",
@@ -83,7 +88,8 @@ TEST(InfoCommand, PrintsTheFieldsOfTheInfoPage) {
         {{"-NOSMBUS"},
          "GenuineIntel Pentium III E",
          "Family 6 Model 8 Stepping 3, 1.65V",
-         "Intel 82371EB port 5000h "},
+         "Intel 82371EB port 5000h ",
+         "W83782D ISA port 290h\nLM75 SMBus address 49h\n"},
     };
     for (const InfoCase& c : cases) {
         std::vector<std::string> args = c.args;
