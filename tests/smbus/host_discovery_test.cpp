@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/port_io.h"
 
 #include "sim/board_file.h"
 #include "sim/builtin_boards.h"
@@ -182,6 +185,67 @@ TEST(DiscoverSmbusHost, FindsEachSouthBridgeOfTheSearch) {
             EXPECT_EQ(f->Dword(r.reg), r.value) << r.slot << " register " << int{r.reg};
         }
     }
+}
+
+// Records every configuration write as "bus:dev.fn REG VALUE", decoded from the
+// address port, so a test sees which dwords discovery changed and in what order.
+class ConfigWriteLog : public PortIo {
+  public:
+    explicit ConfigWriteLog(PortIo& inner) : inner_(inner) {}
+    uint8_t In8(uint16_t port) override { return inner_.In8(port); }
+    void Out8(uint16_t port, uint8_t value) override { inner_.Out8(port, value); }
+    uint32_t In32(uint16_t port) override { return inner_.In32(port); }
+    void Out32(uint16_t port, uint32_t value) override {
+        if (port == 0xCF8)
+            address_ = value;
+        if (port == 0xCFC && (address_ & 0x80000000u) != 0) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%02x:%02x.%x %02X %08X", (address_ >> 16) & 0xFF,
+                          (address_ >> 11) & 0x1F, (address_ >> 8) & 7, address_ & 0xFC, value);
+            writes.push_back(text);
+        }
+        inner_.Out32(port, value);
+    }
+    std::vector<std::string> writes;
+
+  private:
+    PortIo& inner_;
+    uint32_t address_ = 0;
+};
+
+// A bit is written only where it has to change, and what was changed to reach a
+// register is changed back right after that register was read.
+TEST(DiscoverSmbusHost, WritesOnlyWhatItMustInOrder) {
+    const struct {
+        const char* board;
+        std::vector<std::string> writes;
+    } cases[] = {
+        {"piix4_82371eb", {}},
+        {"ich_82801ba_stays_hidden", {}},
+        {"ich_82801ba_unhidden", {"00:1f.0 F0 01000000", "00:1f.0 F0 01080000"}},
+        {"ali_m1533", {}},
+        {"ali_command_writable", {"00:11.0 04 00000001", "00:11.0 04 00000000"}},
+        {"ali_m1535", {"00:11.0 04 00000001", "00:11.0 80 00000000", "00:11.0 80 00000004"}},
+        {"ali_base_pmu_locked", {"00:11.0 58 00000000", "00:11.0 58 04000000"}},
+        {"ali_base_locked_twice",
+         {"00:07.0 74 00000000", "00:11.0 58 00000000", "00:11.0 58 04000000"}},
+        {"ali_pmu_missing", {"00:07.0 5C 00000000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        test::SimSystem s(SmbusBoard(c.board));
+        ConfigWriteLog log(*s->platform.ports);
+        s->platform.ports = &log;
+        DiscoverSmbusHost(*s);
+        EXPECT_EQ(log.writes, c.writes);
+    }
+    // The shipped ALi board: hidden PMU and a locked base, both undone in reverse order.
+    test::SimSystem s("ali_m1543c");
+    ConfigWriteLog log(*s->platform.ports);
+    s->platform.ports = &log;
+    DiscoverSmbusHost(*s);
+    EXPECT_EQ(log.writes, (std::vector<std::string>{"00:07.0 5C 00000000", "00:07.0 74 00000000",
+                                                    "00:07.0 74 80000000", "00:07.0 5C 04000000"}));
 }
 
 // Boards shipped with the program: a present host must have a controller behind its
