@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "monitor/display_unit.h"
 #include "monitor/refresh.h"
 #include "sensors/detect.h"
 #include "system.h"
@@ -78,7 +79,7 @@ bool Fahrenheit(const System& s) {
     return s.settings.TempUnits != 'C';
 }
 double Display(const System& s, double celsius) {
-    return Fahrenheit(s) ? 32 - celsius * (-1.8) : celsius;
+    return ToDisplayUnit(s.settings, celsius);
 }
 
 double NominalOf(const System& s, int ch) {

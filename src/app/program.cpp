@@ -3,34 +3,44 @@
 #include <cstdio>
 #include <string>
 
-#include "app/monitor_options.h"
-#include "sim/board_file.h"
-#include "sim/builtin_boards.h"
+#include "app/commands.h"
+#include "app/options.h"
+#include "sim/board_reader.h"
 
 namespace kelvora {
 
+namespace {
+
+int Dispatch(const Options& o) {
+    if (o.help)
+        return HelpCommand(o);
+    if (o.version)
+        return VersionCommand(o);
+    if (o.listBoards)
+        return ListBoardsCommand(o);
+    if (o.info)
+        return InfoCommand(o);
+    if (o.once)
+        return OnceCommand(o);
+    return MonitorCommand(o);
+}
+
+}  // namespace
+
 int RunProgram(int argc, char** argv) {
-    MonitorOptions options;
-    std::string legacy;  // the words that are not options, joined by single spaces
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--list-boards") {
-            for (const auto& b : sim::BuiltinBoards())
-                std::printf("%.*s\n", static_cast<int>(b.name.size()), b.name.data());
-            return 0;
-        }
-        std::string error;
-        const int taken = ParseMonitorOption(options, i, argc, argv, error);
-        if (taken < 0 || (taken == 0 && a.rfind("--", 0) == 0)) {
-            std::fprintf(stderr, "kelvora: %s\n",
-                         taken < 0 ? error.c_str() : ("unknown option " + a).c_str());
-            return 2;
-        }
-        if (taken == 0)
-            legacy += (legacy.empty() ? "" : " ") + a;
+    Options options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "kelvora: %s (kelvora --help lists the options)\n", error.c_str());
+        return 2;
     }
-    options.noSmbus = legacy == "-nosmbus";
-    return options.simulate ? RunSimulate(options) : RunMonitor(options);
+    try {
+        return Dispatch(options);
+    } catch (const sim::BoardError& e) {
+        // A malformed board file: one line naming the file, the place and the fault.
+        std::fprintf(stderr, "kelvora: %s\n", e.what());
+        return 2;
+    }
 }
 
 }  // namespace kelvora

@@ -8,6 +8,7 @@
 #include "app/monitor_options.h"
 #include "app/trace_output.h"
 #include "hw/io_driver.h"
+#include "platform/linux/env_language.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/lock_file_instance.h"
 #include "platform/linux/realtime_driver.h"
@@ -63,6 +64,8 @@ int RunMonitor(const MonitorOptions& o) {
     machine->ports.Claim(0x61, 0x61, &speaker);
     sim::SimPlatform seams(*machine, true);
     seams.registry = &registry;
+    linux_platform::EnvLanguage language;  // the defaults follow the user's locale
+    seams.language = &language;
     sim::SimPower power;
     SpawnLauncher launcher(registryPath);
     Platform p = seams.platform();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "logs/log_files.h"
 #include "sensors/addon_sensors.h"
 #include "sensors/fan_divisors.h"
 #include "sensors/readout.h"
@@ -173,6 +174,7 @@ void ApplyLimits(System& s) {
         if (MappedVolt(s, ch) == ChannelAbsent)
             st.CheckVolt[ch] = 0;
     }
+    ArmHistoryLog(s);
 }
 
 }  // namespace kelvora

@@ -65,7 +65,7 @@ Platform SimPlatform::platform() const {
     Platform p;
     p.ports = &machine.ports;
     p.io = const_cast<SimIoPrivilege*>(&io);
-    p.mutexes = const_cast<LocalMutexFactory*>(&mutexes);
+    p.mutexes = mutexes;
     p.cpuid = const_cast<SimCpuid*>(&cpuid);
     p.registry = registry;
     p.language = language;

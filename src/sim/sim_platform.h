@@ -66,8 +66,9 @@ class FixedLanguage : public Language {
     uint16_t id_;
 };
 
-// The seams of a simulated machine. The registry and language may be replaced by
-// the caller before platform() is used.
+// The seams of a simulated machine. The registry, the language and the mutexes may be
+// replaced by the caller before platform() is used (the program shares its simulated
+// runs' mutexes with other processes through lock files; tests keep them local).
 class SimPlatform {
   public:
     explicit SimPlatform(Machine& m, bool printMessages = true);
@@ -76,11 +77,12 @@ class SimPlatform {
     Machine& machine;
     SimIoPrivilege io;
     SimCpuid cpuid;
-    LocalMutexFactory mutexes;
+    LocalMutexFactory localMutexes;
     RecordingNotifier notifier;
     FixedLanguage defaultLanguage{0x0409};
     RegistryStore* registry = nullptr;
     Language* language = &defaultLanguage;
+    NamedMutexFactory* mutexes = &localMutexes;
 };
 
 }  // namespace kelvora::sim

@@ -146,6 +146,17 @@ TEST(Limits, BandsFromPercentagesAndNominals) {
     EXPECT_DOUBLE_EQ(r.critLow[8], 3.3 * 0.9);
 }
 
+TEST(Limits, EndByArmingTheHistoryLog) {
+    ChipBench b(0x10);
+    b->settings.Log[1] = 1;
+    b->settings.LogInterval = 10;
+    ApplyLimits(*b);
+    EXPECT_EQ(b->logs.historyArmed, 1);
+    b->settings.Log[1] = 0;
+    ApplyLimits(*b);
+    EXPECT_EQ(b->logs.historyArmed, 0);
+}
+
 TEST(Limits, FanAndTemperatureLimits) {
     const struct {
         int32_t nominal, warn, crit, warnBelow, critBelow;

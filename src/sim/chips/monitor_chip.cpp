@@ -104,7 +104,8 @@ bool MonitorChip::SetRegister(uint16_t reg, uint8_t value) {
     return true;
 }
 
-void MonitorChip::SetRaw(uint8_t reg, uint32_t value) {
+void MonitorChip::SetRaw(uint8_t r, uint32_t value) {
+    const uint8_t reg = Decode(r);  // a mirror register sets the register it mirrors
     regs_.Set(reg, static_cast<uint8_t>(value));
     // A count given as a register replaces the fan input that fed it.
     for (const InputSpec& s : design_.inputs) {

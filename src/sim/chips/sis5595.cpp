@@ -100,9 +100,9 @@ class Sis5595 : public ChipModel, public PortDevice, public PciFunctionModel {
     uint8_t ReadData() {
         uint8_t reg = index_;
         if (reg >= 0x60) {
-            // 0x60-0x7F mirror the value RAM and advance the index after each access.
+            // 0x60-0x7F mirror the value RAM 0x20-0x3F.
             reg = static_cast<uint8_t>(reg - 0x40);
-            index_ = static_cast<uint8_t>((index_ + 1) & 0x7F);
+            Advance();
         }
         if (!Exists(reg))
             return 0xFF;
@@ -116,7 +116,7 @@ class Sis5595 : public ChipModel, public PortDevice, public PciFunctionModel {
         uint8_t reg = index_;
         if (reg >= 0x60) {
             reg = static_cast<uint8_t>(reg - 0x40);
-            index_ = static_cast<uint8_t>((index_ + 1) & 0x7F);
+            Advance();
         }
         if (reg >= 0x2B && reg <= 0x3F) {
             regs_[reg] = value;  // limits
@@ -130,6 +130,9 @@ class Sis5595 : public ChipModel, public PortDevice, public PciFunctionModel {
             UpdateFans();
         }
     }
+
+    // The mirror index advances after each data access, from 0x7F back to 0x60.
+    void Advance() { index_ = index_ == 0x7F ? 0x60 : static_cast<uint8_t>(index_ + 1); }
 
     void UpdateFans() {
         for (int i = 0; i < 2; ++i) {
@@ -155,6 +158,12 @@ void Build(Machine& m, const BoardNode& entry, const ChipPlacement& at, bool var
     if (f.Dword(0x00) != kSisId || f.Slot().function != 0) {
         entry.Fail(std::string("a ") + name +
                    " monitor sits on the PCI function 1039:0008, function 0");
+    }
+    // The revision tells the two apart, for detection as on the real bridge.
+    const bool revisionB = (f.Dword(0x08) & 0xFF) >= 0xB0;
+    if (revisionB != variantB) {
+        entry.At("chip").Fail(variantB ? "a SiS5595B has a PCI \"revision\" of 0xB0 or more"
+                                       : "a SiS5595 has a PCI \"revision\" below 0xB0");
     }
     if (entry.Has("base")) {
         const uint16_t base = entry.At("base").U16();

@@ -14,9 +14,10 @@ constexpr PciSlot kSisSlot{0, 1, 0};
 constexpr PciSlot kViaSlot{0, 7, 4};
 
 std::string SisBoard(const char* chip, const std::string& monitorKeys) {
-    return std::string(R"({"pci": [{"slot": "00:01.0", "id": "1039:0008", "revision": "0xB1",
-        "monitor": {"chip": ")") +
-           chip + R"(", "id": "mon")" + monitorKeys + "}}]}";
+    const bool b = std::string(chip) == "SiS5595B";
+    return std::string(R"({"pci": [{"slot": "00:01.0", "id": "1039:0008", "revision": ")") +
+           (b ? "0xB1" : "0x01") + R"(", "monitor": {"chip": ")" + chip + R"(", "id": "mon")" +
+           monitorKeys + "}}]}";
 }
 
 std::string ViaBoard(const std::string& monitorKeys) {
@@ -95,6 +96,11 @@ TEST(Sis5595Pair, MirrorAdvancesTheIndexAfterEachRead) {
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(m->ports.In8(0x296), direct[i]) << "register 0x" << std::hex << 0x20 + i;
     EXPECT_EQ(m->ports.In8(0x295), 0x6B);
+    m->ports.Out8(0x295, 0x7F);
+    EXPECT_EQ(m->ports.In8(0x296), SisRegister(*m, 0x290, 0x3F));
+    m->ports.Out8(0x295, 0x7F);
+    m->ports.In8(0x296);
+    EXPECT_EQ(m->ports.In8(0x295), 0x60) << "the mirror wraps within itself";
     // Without the mirror the index stays put.
     m->ports.Out8(0x295, 0x20);
     EXPECT_EQ(m->ports.In8(0x296), direct[0]);
@@ -211,6 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{ViaBoard(R"(, "registers": {"0x05": 1})"), "has no register 0x05"},
         ErrorCase{ViaBoard(R"(, "registers": {"0x80": 1})"), "not a register number"},
         ErrorCase{SisBoard("SiS5595", R"(, "bogus": 1)"), "unknown key \"bogus\""},
+        ErrorCase{R"({"pci": [{"slot": "00:01.0", "id": "1039:0008", "revision": "0xB0",
+                     "monitor": {"chip": "SiS5595"}}]})",
+                  "a SiS5595 has a PCI \"revision\" below 0xB0"},
+        ErrorCase{R"({"pci": [{"slot": "00:01.0", "id": "1039:0008", "revision": "0x10",
+                     "monitor": {"chip": "SiS5595B"}}]})",
+                  "a SiS5595B has a PCI \"revision\" of 0xB0 or more"},
         ErrorCase{R"({"isa": [{"base": "0x290", "chip": "VT82C686A"}]})",
                   "a VT82C686A cannot sit on an ISA base"}),
     [](const auto& info) { return std::to_string(info.index); });

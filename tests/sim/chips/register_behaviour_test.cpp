@@ -43,6 +43,12 @@ TEST(IsaPair, IndexWrapsInsideTheMirrorAndStaysPutElsewhere) {
     EXPECT_EQ(r.Read(0x2C), 0xA2);
 }
 
+TEST(IsaPair, BoardValueForAMirrorRegisterSetsTheRegisterItMirrors) {
+    sim::Machine m;
+    Place(m, R"({"base": "0x290", "chip": "LM79", "registers": {"0x62": 7}})");
+    EXPECT_EQ(IsaRoute(m, 0x290).Read(0x22), 7);
+}
+
 TEST(IsaPair, OnlyIndexAndDataPortsAreDecoded) {
     sim::Machine m;
     Place(m, R"({"base": "0x290", "chip": "W83627HF"})");

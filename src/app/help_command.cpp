@@ -1,0 +1,40 @@
+#include <cstdio>
+
+#include "app/commands.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: kelvora [options] [-nosmbus]\n"
+    "\n"
+    "A hardware monitor: voltages, temperatures and fan speeds of the motherboard's\n"
+    "monitor chip, on a simulated board (the default) or on this machine's ports.\n"
+    "\n"
+    "Options:\n"
+    "  --board NAME|FILE       simulated board: a built-in name or a board file (default demo)\n"
+    "  --list-boards           list the built-in boards\n"
+    "  --hardware              use this Linux machine's I/O ports (root or CAP_SYS_RAWIO)\n"
+    "  --registry FILE         the registry file holding the settings\n"
+    "  --info [--json]         print what the Info page shows and exit\n"
+    "  --once [--json]         take one reading cycle, print all sixteen channels and exit\n"
+    "  --ui tray|console|none  front end (default: tray with a display, else console)\n"
+    "  --simulate SECONDS      run on the virtual clock for that long, then exit\n"
+    "  --start-time \"YYYY-MM-DD HH:MM:SS\"\n"
+    "                          local time at the start of a simulated run\n"
+    "  --trace                 print timer events, actions, speaker changes and power requests\n"
+    "  --help                  show this text\n"
+    "  --version               show the program's version\n"
+    "\n"
+    "Every argument that does not begin with \"--\" belongs to the legacy command line:\n"
+    "exactly \"-nosmbus\" keeps the program off the SMBus; anything else there is ignored.\n";
+
+}  // namespace
+
+int HelpCommand(const Options&) {
+    std::fputs(kHelp, stdout);
+    return 0;
+}
+
+}  // namespace kelvora

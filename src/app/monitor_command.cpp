@@ -1,0 +1,42 @@
+#include <cstdio>
+
+#include "app/commands.h"
+#include "app/monitor_options.h"
+
+namespace kelvora {
+
+namespace {
+
+MonitorOptions ToMonitorOptions(const Options& o) {
+    MonitorOptions m;
+    m.board = o.board;
+    m.hardware = o.hardware;
+    m.registryPath = o.registryFile;
+    m.ui = o.ui == "tray"      ? MonitorOptions::Ui::Tray
+           : o.ui == "console" ? MonitorOptions::Ui::Console
+           : o.ui == "none"    ? MonitorOptions::Ui::None
+                               : MonitorOptions::Ui::Default;
+    m.simulate = o.simulateSeconds.has_value();
+    m.simulateSeconds = o.simulateSeconds.value_or(0);
+    if (o.startTime) {
+        const StartTime& t = *o.startTime;
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                      t.hour, t.minute, t.second);
+        m.startTime = text;
+    }
+    m.trace = o.trace;
+    m.noSmbus = o.noSmbus;
+    return m;
+}
+
+}  // namespace
+
+// The monitor itself: on the real clock with a front end, or on the virtual clock for
+// --simulate.
+int MonitorCommand(const Options& options) {
+    const MonitorOptions m = ToMonitorOptions(options);
+    return m.simulate ? RunSimulate(m) : RunMonitor(m);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,194 @@
+#include "app/options.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace kelvora {
+
+namespace {
+
+// Longest simulated run: a hundred years of seconds.
+constexpr int64_t kMaxSimulateSeconds = 3155760000;
+
+using Setter = bool (*)(Options&, const std::string& value, std::string& error);
+
+// An option: a flag sets its field; an option with a value hands it to its setter.
+struct OptionSpec {
+    std::string_view name;  // without the leading "--"
+    bool Options::*flag;
+    std::string_view valueName;
+    Setter set;
+};
+
+bool SetBoard(Options& o, const std::string& v, std::string&) {
+    o.board = v;
+    o.boardGiven = true;
+    return true;
+}
+
+bool SetRegistry(Options& o, const std::string& v, std::string&) {
+    o.registryFile = v;
+    return true;
+}
+
+bool SetUi(Options& o, const std::string& v, std::string& error) {
+    if (v != "tray" && v != "console" && v != "none") {
+        error = "--ui must be tray, console or none, not \"" + v + "\"";
+        return false;
+    }
+    o.ui = v;
+    return true;
+}
+
+bool SetSimulate(Options& o, const std::string& v, std::string& error) {
+    int64_t seconds = 0;
+    bool ok = !v.empty() && v.size() <= 10;
+    for (char c : v) {
+        if (c < '0' || c > '9')
+            ok = false;
+        if (ok)
+            seconds = seconds * 10 + (c - '0');
+    }
+    if (!ok || seconds > kMaxSimulateSeconds) {
+        error = "--simulate needs a whole number of seconds (0 to " +
+                std::to_string(kMaxSimulateSeconds) + "), not \"" + v + "\"";
+        return false;
+    }
+    o.simulateSeconds = seconds;
+    return true;
+}
+
+bool SetStartTime(Options& o, const std::string& v, std::string& error) {
+    StartTime t;
+    if (!ParseStartTime(v, t)) {
+        error = "--start-time needs a local time as \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\"";
+        return false;
+    }
+    o.startTime = t;
+    return true;
+}
+
+constexpr OptionSpec kOptions[] = {
+    {"board", nullptr, "NAME|FILE", SetBoard},
+    {"list-boards", &Options::listBoards, "", nullptr},
+    {"hardware", &Options::hardware, "", nullptr},
+    {"registry", nullptr, "FILE", SetRegistry},
+    {"help", &Options::help, "", nullptr},
+    {"version", &Options::version, "", nullptr},
+    {"info", &Options::info, "", nullptr},
+    {"once", &Options::once, "", nullptr},
+    {"json", &Options::json, "", nullptr},
+    {"trace", &Options::trace, "", nullptr},
+    {"ui", nullptr, "tray|console|none", SetUi},
+    {"simulate", nullptr, "SECONDS", SetSimulate},
+    {"start-time", nullptr, "\"YYYY-MM-DD HH:MM:SS\"", SetStartTime},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.name == name)
+            return &spec;
+    }
+    return nullptr;
+}
+
+// Combinations that cannot be carried out together.
+bool CheckCombination(const Options& o, std::string& error) {
+    const int commands = o.listBoards + o.info + o.once + o.simulateSeconds.has_value();
+    if (commands > 1) {
+        error = "--list-boards, --info, --once and --simulate cannot be combined";
+        return false;
+    }
+    if (o.json && !o.info && !o.once) {
+        error = "--json goes with --info or --once";
+        return false;
+    }
+    if (o.hardware && o.boardGiven) {
+        error = "--board and --hardware cannot be combined (a board is a simulated machine)";
+        return false;
+    }
+    return true;
+}
+
+// Takes the option at argv[i] and its value (the rest after "=", or the next argument
+// when that is not an option itself), advancing i past the value.
+bool TakeOption(int argc, const char* const* argv, int& i, std::set<std::string_view>& seen,
+                Options& o, std::string& error) {
+    const std::string arg = argv[i];
+    const auto eq = arg.find('=');
+    const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+    const OptionSpec* spec = FindOption(name);
+    if (spec == nullptr) {
+        error = "unknown option \"--" + name + "\"";
+        return false;
+    }
+    if (!seen.insert(spec->name).second) {
+        error = "--" + name + " is given twice";
+        return false;
+    }
+    if (spec->flag != nullptr) {
+        if (eq != std::string::npos) {
+            error = "--" + name + " takes no value";
+            return false;
+        }
+        o.*(spec->flag) = true;
+        return true;
+    }
+    std::string value;
+    if (eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+    } else if (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) {
+        value = argv[++i];
+    } else {
+        error = "--" + name + " needs a value: " + std::string(spec->valueName);
+        return false;
+    }
+    return spec->set(o, value, error);
+}
+
+}  // namespace
+
+bool ParseStartTime(const std::string& text, StartTime& time) {
+    if (text.size() != 19)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char sep = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : 0;
+        if (sep != 0 ? c != sep : (c < '0' || c > '9'))
+            return false;
+    }
+    StartTime t;
+    std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &t.year, &t.month, &t.day, &t.hour,
+                &t.minute, &t.second);
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    const int daysIn[12] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.year < 1601 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysIn[t.month - 1] ||
+        t.hour > 23 || t.minute > 59 || t.second > 59) {
+        return false;
+    }
+    time = t;
+    return true;
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string& error) {
+    std::set<std::string_view> seen;
+    int legacyWords = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).rfind("--", 0) == 0) {
+            if (!TakeOption(argc, argv, i, seen, o, error))
+                return false;
+            continue;
+        }
+        // The legacy command line: its words joined by single spaces.
+        if (legacyWords++ > 0)
+            o.legacyCommandLine += ' ';
+        o.legacyCommandLine += argv[i];
+    }
+    // Compared exactly, case and all: "-NOSMBUS" or "-nosmbus x" is no option.
+    o.noSmbus = o.legacyCommandLine == "-nosmbus";
+    return CheckCombination(o, error);
+}
+
+}  // namespace kelvora

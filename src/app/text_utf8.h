@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kelvora {
+
+// The program's text is code page 1252; what it prints for people on Linux is UTF-8.
+// Bytes 0x80-0x9F map to the characters code page 1252 gives them (0x80 the euro
+// sign, 0x99 the trade mark sign ...); the five bytes it leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) become the control characters of the same number, as Windows
+// converts them, so no byte is lost.
+std::string Cp1252ToUtf8(std::string_view text);
+
+}  // namespace kelvora

@@ -1,0 +1,133 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelvora {
+namespace {
+
+bool Parse(const std::vector<std::string>& args, Options& o, std::string& error) {
+    std::vector<const char*> argv = {"kelvora"};
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+// The legacy command line: the words that do not begin with "--", joined by single
+// spaces and compared exactly with "-nosmbus".
+TEST(CommandLine, LegacyWordsAreComparedExactlyWithNosmbus) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string legacy;
+        bool noSmbus;
+    } cases[] = {
+        {{"-nosmbus"}, "-nosmbus", true},
+        {{"-NOSMBUS"}, "-NOSMBUS", false},
+        {{"-nosmbus x"}, "-nosmbus x", false},
+        {{"-nosmbus", "x"}, "-nosmbus x", false},
+        {{"x", "-nosmbus"}, "x -nosmbus", false},
+        {{"-nosmbus "}, "-nosmbus ", false},
+        {{"--info", "-nosmbus"}, "-nosmbus", true},
+        {{"-nosmbus", "--board", "demo"}, "-nosmbus", true},
+        {{"/nosmbus"}, "/nosmbus", false},
+        {{"-h"}, "-h", false},  // a single dash is legacy text, ignored
+        {{}, "", false},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, o, error)) << error;
+        EXPECT_EQ(o.legacyCommandLine, c.legacy);
+        EXPECT_EQ(o.noSmbus, c.noSmbus) << c.legacy;
+    }
+}
+
+TEST(CommandLine, OptionsAndTheirValues) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(
+        Parse({"--board", "tests/x.json", "--registry=/tmp/r.reg", "--info", "--json"}, o, error))
+        << error;
+    EXPECT_EQ(o.board, "tests/x.json");
+    EXPECT_TRUE(o.boardGiven);
+    EXPECT_EQ(o.registryFile, "/tmp/r.reg");
+    EXPECT_TRUE(o.info && o.json && !o.once && !o.hardware);
+
+    Options d;
+    ASSERT_TRUE(Parse({}, d, error));
+    EXPECT_EQ(d.board, "demo");
+    EXPECT_FALSE(d.boardGiven);
+
+    Options s;
+    ASSERT_TRUE(Parse(
+        {"--simulate", "3600", "--ui", "console", "--trace", "--start-time", "2000-02-29 23:59:59"},
+        s, error))
+        << error;
+    EXPECT_EQ(s.simulateSeconds, 3600);
+    EXPECT_EQ(s.ui, "console");
+    EXPECT_TRUE(s.trace);
+    ASSERT_TRUE(s.startTime.has_value());
+    EXPECT_EQ(s.startTime->year, 2000);
+    EXPECT_EQ(s.startTime->month, 2);
+    EXPECT_EQ(s.startTime->day, 29);
+    EXPECT_EQ(s.startTime->hour, 23);
+    EXPECT_EQ(s.startTime->minute, 59);
+    EXPECT_EQ(s.startTime->second, 59);
+}
+
+// Every refusal names what is wrong.
+TEST(CommandLine, RefusesWhatCannotBeCarriedOut) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+        {{"--frobnicate=1"}, "unknown option \"--frobnicate\""},
+        {{"--INFO"}, "unknown option \"--INFO\""},
+        {{"--"}, "unknown option \"--\""},
+        {{"--board"}, "--board needs a value: NAME|FILE"},
+        {{"--board", "--info"}, "--board needs a value: NAME|FILE"},
+        {{"--board", "a", "--board", "b"}, "--board is given twice"},
+        {{"--info=yes"}, "--info takes no value"},
+        {{"--ui", "gui"}, "--ui must be tray, console or none, not \"gui\""},
+        {{"--simulate", "1.5"}, "--simulate needs a whole number of seconds"},
+        {{"--simulate", "-1"}, "--simulate needs a whole number of seconds"},
+        {{"--simulate", "99999999999"}, "--simulate needs a whole number of seconds"},
+        {{"--start-time", "2001-02-29 00:00:00"}, "--start-time needs a local time"},
+        {{"--start-time", "2001-01-01 24:00:00"}, "--start-time needs a local time"},
+        {{"--start-time", "2001-1-1 00:00:00"}, "--start-time needs a local time"},
+        {{"--start-time", "1900-02-29 00:00:00"}, "--start-time needs a local time"},
+        {{"--json"}, "--json goes with --info or --once"},
+        {{"--info", "--once"}, "cannot be combined"},
+        {{"--list-boards", "--simulate", "5"}, "cannot be combined"},
+        {{"--hardware", "--board", "demo"}, "--board and --hardware cannot be combined"},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, o, error)) << c.args[0];
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, StartTimeDates) {
+    struct Case {
+        const char* text;
+        bool ok;
+    } cases[] = {
+        {"2001-01-01 00:00:00", true},  {"2000-02-29 12:00:00", true},
+        {"2100-02-29 12:00:00", false}, {"2024-04-31 00:00:00", false},
+        {"2024-12-31 23:59:59", true},  {"2024-13-01 00:00:00", false},
+        {"2024-00-10 00:00:00", false}, {"2024-01-01 00:60:00", false},
+        {"2024-01-01T00:00:00", false}, {"2024-01-01 00:00:00 ", false},
+    };
+    for (const Case& c : cases) {
+        StartTime t;
+        EXPECT_EQ(ParseStartTime(c.text, t), c.ok) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -1,0 +1,167 @@
+#include "platform/linux/flock_mutex.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace kelvora::linux_platform {
+namespace {
+
+constexpr char kName[] = "Access_SMBUS.HTP.Method";
+
+class FlockMutexTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kelvora-lock-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        unlink((dir_ + "/" + kName + ".lock").c_str());
+        rmdir(dir_.c_str());
+    }
+
+    // Whether another open file description could take the lock right now.
+    bool LockIsFree() const {
+        const int fd = open(FlockMutexFactory(dir_).LockFilePath(kName).c_str(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+        close(fd);
+        return free;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(FlockMutexTest, CreatedWithoutBeingTakenAndRecursiveForItsHolder) {
+    FlockMutexFactory factory(dir_);
+    EXPECT_EQ(factory.LockFilePath(kName), dir_ + "/Access_SMBUS.HTP.Method.lock");
+    auto mutex = factory.Create(kName);
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_TRUE(LockIsFree());
+    mutex->Release();  // not held: nothing happens
+    EXPECT_TRUE(LockIsFree());
+    mutex->Wait();
+    EXPECT_FALSE(LockIsFree());
+    mutex->Wait();  // its holder waits again without blocking
+    mutex->Release();
+    EXPECT_FALSE(LockIsFree());
+    mutex->Release();
+    EXPECT_TRUE(LockIsFree());
+    mutex->Wait();
+    mutex.reset();  // closing the handle drops the lock
+    EXPECT_TRUE(LockIsFree());
+}
+
+TEST_F(FlockMutexTest, CannotBeCreatedInAMissingDirectory) {
+    FlockMutexFactory factory(dir_ + "/missing");
+    EXPECT_EQ(factory.Create(kName), nullptr);
+}
+
+// A child process takes the mutex; the parent's Wait returns only once the child has
+// released it (or has died holding it). Pipes sequence the two processes.
+struct CrossProcessCase {
+    const char* what;
+    bool childReleases;  // false: the child exits while still holding the mutex
+};
+
+TEST_F(FlockMutexTest, SharedWithAnotherProcess) {
+    const CrossProcessCase cases[] = {{"released by the holder", true},
+                                      {"released by the kernel when the holder dies", false}};
+    for (const CrossProcessCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        int toChild[2], fromChild[2];
+        ASSERT_EQ(pipe(toChild), 0);
+        ASSERT_EQ(pipe(fromChild), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            auto mutex = FlockMutexFactory(dir_).Create(kName);
+            if (!mutex)
+                _exit(10);
+            mutex->Wait();
+            char b = 'L';
+            if (write(fromChild[1], &b, 1) != 1)
+                _exit(11);
+            if (read(toChild[0], &b, 1) != 1)
+                _exit(12);  // the parent's go
+            b = 'R';
+            if (write(fromChild[1], &b, 1) != 1)
+                _exit(13);  // written before the lock drops
+            if (!c.childReleases)
+                _exit(0);
+            mutex->Release();
+            // Stay alive until the parent is done, so only the release can free the lock.
+            if (read(toChild[0], &b, 1) != 0)
+                _exit(14);
+            _exit(0);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        char b = 0;
+        ASSERT_EQ(read(fromChild[0], &b, 1), 1);
+        ASSERT_EQ(b, 'L');
+        EXPECT_FALSE(LockIsFree());
+
+        auto mutex = FlockMutexFactory(dir_).Create(kName);
+        ASSERT_NE(mutex, nullptr);
+        b = 'G';
+        ASSERT_EQ(write(toChild[1], &b, 1), 1);
+        mutex->Wait();
+        // The child's 'R' precedes its release, so it is already in the pipe.
+        const int flags = fcntl(fromChild[0], F_GETFL);
+        fcntl(fromChild[0], F_SETFL, flags | O_NONBLOCK);
+        EXPECT_EQ(read(fromChild[0], &b, 1), 1);
+        EXPECT_EQ(b, 'R');
+        EXPECT_FALSE(LockIsFree());  // now the parent holds it
+        mutex->Release();
+        EXPECT_TRUE(LockIsFree());
+
+        close(toChild[1]);  // lets a releasing child end
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        close(fromChild[0]);
+    }
+}
+
+bool OnlyRuntimeDirUsable(const std::string& dir) {
+    return dir == "/run/user/1000";
+}
+bool NoneUsable(const std::string&) {
+    return false;
+}
+bool AllUsable(const std::string&) {
+    return true;
+}
+
+TEST(LockDirectory, OverrideThenRunLockThenRuntimeDirThenTmp) {
+    struct Case {
+        const char* override;
+        const char* runtime;
+        bool (*usable)(const std::string&);
+        const char* expected;
+    } cases[] = {
+        {"/tmp/x", "/run/user/1000", AllUsable, "/tmp/x"},
+        {"", "/run/user/1000", AllUsable, "/run/lock"},
+        {nullptr, "/run/user/1000", OnlyRuntimeDirUsable, "/run/user/1000"},
+        {nullptr, nullptr, OnlyRuntimeDirUsable, "/tmp"},
+        {nullptr, "/run/user/1000", NoneUsable, "/tmp"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChooseLockDirectory(c.override, c.runtime, c.usable), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace kelvora::linux_platform

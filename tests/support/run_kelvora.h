@@ -1,0 +1,103 @@
+#pragma once
+// Runs the built program (KELVORA_BINARY) as a user would, for end-to-end tests.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace kelvora::test {
+
+struct ProgramRun {
+    int exitCode = -1;  // -1: did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Every file below `dir`, as paths relative to it.
+inline std::vector<std::string> FilesBelow(const std::string& dir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        files.push_back(std::filesystem::relative(e.path(), dir).string());
+    }
+    return files;
+}
+
+namespace detail {
+
+inline void ChildExec(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                      const std::string& cwd, int outFd, int errFd) {
+    dup2(outFd, 1);
+    dup2(errFd, 2);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+        _exit(127);
+    for (const std::string& e : env)
+        putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv;
+    static char program[] = KELVORA_BINARY;
+    argv.push_back(program);
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execve(program, argv.data(), environ);
+    _exit(127);
+}
+
+// Reads both pipes to their ends, whichever has data, so neither child stream blocks.
+inline void Drain(int outFd, int errFd, ProgramRun& run) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* sinks[2] = {&run.out, &run.err};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buf[4096];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                sinks[i]->append(buf, static_cast<size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+}  // namespace detail
+
+// Runs the program with `args`, in directory `cwd` (empty: the current one), with
+// `env` ("NAME=value") added to the environment; returns what it printed and its
+// exit code.
+inline ProgramRun RunKelvora(const std::vector<std::string>& args,
+                             const std::vector<std::string>& env = {},
+                             const std::string& cwd = {}) {
+    ProgramRun run;
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0)
+        return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        close(err[0]);
+        detail::ChildExec(args, env, cwd, out[1], err[1]);
+    }
+    close(out[1]);
+    close(err[1]);
+    detail::Drain(out[0], err[0], run);
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        run.exitCode = WEXITSTATUS(status);
+    }
+    return run;
+}
+
+}  // namespace kelvora::test
