@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/port_io.h"
 
 #include "sim/board_file.h"
 #include "sim/builtin_boards.h"
@@ -42,6 +45,8 @@ const std::vector<DiscoveryCase>& Cases() {
         {"piix4_82371eb", 0x11, "Intel 82371EB", 0x10, 0x5000, 1, {}},
         {"piix4_82371ab_host_disabled", 0x10, "Intel 82371AB", 0, 0xFFF8, 0, {}},
         {"piix4_82371eb_io_disabled", 0x11, "Intel 82371EB", 0, 0xFFF8, 0, {}},
+        // Only the low four bits of the revision tell the 82371EB.
+        {"piix4_revision_11", 0x10, "Intel 82371AB", 0x10, 0x5000, 1, {}},
         {"ich_82801aa", 0x20, "Intel 82801AA", 0x20, 0xEF00, 1, {}},
         {"ich_82801ab", 0x28, "Intel 82801AB", 0x20, 0xEF00, 1, {}},
         {"ich_82801ba", 0x29, "Intel 82801BA", 0x20, 0xEF00, 1, {}},
@@ -69,7 +74,16 @@ const std::vector<DiscoveryCase>& Cases() {
          0,
          {{"00:1f.0", 0xF0, 0x01080000}}},
         {"ich_82801ab_host_disabled", 0x28, "Intel 82801AB", 0, 0xFFF8, 0, {}},
+        // A stop after the function was shown undoes nothing: bit 19 stays clear.
+        {"ich_82801ba_unhidden_io_disabled",
+         0x29,
+         "Intel 82801BA",
+         0,
+         0xFFF8,
+         0,
+         {{"00:1f.0", 0xF0, 0x01000000}}},
         {"slc90e66", 0x30, "SMSC SLC90E66", 0x30, 0x5000, 1, {}},
+        {"slc90e66_io_disabled", 0x30, "SMSC SLC90E66", 0, 0xFFF8, 0, {}},
         {"osb4", 0x40, "Reliance OSB4", 0x40, 0x0580, 1, {}},
         {"osb4_host_disabled", 0x40, "Reliance OSB4", 0, 0xFFF8, 0, {}},
         {"via_vt82c596a", 0x50, "VIA VT82C596A", 0x50, 0x6000, 1, {}},
@@ -79,6 +93,7 @@ const std::vector<DiscoveryCase>& Cases() {
         {"via_vt82c686a", 0x55, "VIA VT82C686A", 0x50, 0x5000, 1, {}},
         {"via_vt82c686b", 0x56, "VIA VT82C686B", 0x50, 0x5000, 1, {}},
         {"via_vt8233", 0x58, "VIA VT8233", 0x50, 0xE800, 1, {}},
+        {"via_vt8233_host_disabled", 0x58, "VIA VT8233", 0, 0xFFF8, 0, {}},
         {"amd_755", 0x70, "AMD-755", 0x70, 0x5000, 1, {}},
         {"amd_756", 0x71, "AMD-756", 0x70, 0x5000, 1, {}},
         {"amd_766", 0x72, "AMD-766", 0x70, 0x5000, 1, {}},
@@ -105,6 +120,10 @@ const std::vector<DiscoveryCase>& Cases() {
          1,
          {{"00:11.0", 0x04, 0}, {"00:11.0", 0x80, 0x00000004}}},
         {"ali_m1535_host_disabled", 0x68, "ALi M1535", 0, 0xFFF8, 0, {}},
+        // The M1535 path leaves a PMU it had to show visible.
+        {"ali_m1535_pmu_hidden", 0x68, "ALi M1535", 0x60, 0x8000, 1, {{"00:07.0", 0x5C, 0}}},
+        // A stop leaves the PMU shown.
+        {"ali_pmu_hidden_host_disabled", 0x61, "ALi M1543C", 0, 0xFFF8, 0, {{"00:07.0", 0x5C, 0}}},
         {"ali_base_bridge_locked",
          0x60,
          "ALi M1533",
@@ -119,6 +138,15 @@ const std::vector<DiscoveryCase>& Cases() {
          0xE800,
          1,
          {{"00:11.0", 0x58, 0x04000000}}},
+        // The base came through the PMU's lock: the PMU's bit is set again, the
+        // bridge's is not.
+        {"ali_base_locked_twice",
+         0x61,
+         "ALi M1543C",
+         0x60,
+         0xE800,
+         1,
+         {{"00:07.0", 0x74, 0}, {"00:11.0", 0x58, 0x04000000}}},
         {"ali_host_disabled", 0x60, "ALi M1533", 0, 0xFFF8, 0, {}},
         {"ali_no_base", 0x61, "ALi M1543C", 0x60, 0x0000, 0, {}},
         {"piix4_and_via", 0x11, "Intel 82371EB", 0x10, 0x5000, 1, {}},
@@ -157,6 +185,67 @@ TEST(DiscoverSmbusHost, FindsEachSouthBridgeOfTheSearch) {
             EXPECT_EQ(f->Dword(r.reg), r.value) << r.slot << " register " << int{r.reg};
         }
     }
+}
+
+// Records every configuration write as "bus:dev.fn REG VALUE", decoded from the
+// address port, so a test sees which dwords discovery changed and in what order.
+class ConfigWriteLog : public PortIo {
+  public:
+    explicit ConfigWriteLog(PortIo& inner) : inner_(inner) {}
+    uint8_t In8(uint16_t port) override { return inner_.In8(port); }
+    void Out8(uint16_t port, uint8_t value) override { inner_.Out8(port, value); }
+    uint32_t In32(uint16_t port) override { return inner_.In32(port); }
+    void Out32(uint16_t port, uint32_t value) override {
+        if (port == 0xCF8)
+            address_ = value;
+        if (port == 0xCFC && (address_ & 0x80000000u) != 0) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%02x:%02x.%x %02X %08X", (address_ >> 16) & 0xFF,
+                          (address_ >> 11) & 0x1F, (address_ >> 8) & 7, address_ & 0xFC, value);
+            writes.push_back(text);
+        }
+        inner_.Out32(port, value);
+    }
+    std::vector<std::string> writes;
+
+  private:
+    PortIo& inner_;
+    uint32_t address_ = 0;
+};
+
+// A bit is written only where it has to change, and what was changed to reach a
+// register is changed back right after that register was read.
+TEST(DiscoverSmbusHost, WritesOnlyWhatItMustInOrder) {
+    const struct {
+        const char* board;
+        std::vector<std::string> writes;
+    } cases[] = {
+        {"piix4_82371eb", {}},
+        {"ich_82801ba_stays_hidden", {}},
+        {"ich_82801ba_unhidden", {"00:1f.0 F0 01000000", "00:1f.0 F0 01080000"}},
+        {"ali_m1533", {}},
+        {"ali_command_writable", {"00:11.0 04 00000001", "00:11.0 04 00000000"}},
+        {"ali_m1535", {"00:11.0 04 00000001", "00:11.0 80 00000000", "00:11.0 80 00000004"}},
+        {"ali_base_pmu_locked", {"00:11.0 58 00000000", "00:11.0 58 04000000"}},
+        {"ali_base_locked_twice",
+         {"00:07.0 74 00000000", "00:11.0 58 00000000", "00:11.0 58 04000000"}},
+        {"ali_pmu_missing", {"00:07.0 5C 00000000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        test::SimSystem s(SmbusBoard(c.board));
+        ConfigWriteLog log(*s->platform.ports);
+        s->platform.ports = &log;
+        DiscoverSmbusHost(*s);
+        EXPECT_EQ(log.writes, c.writes);
+    }
+    // The shipped ALi board: hidden PMU and a locked base, both undone in reverse order.
+    test::SimSystem s("ali_m1543c");
+    ConfigWriteLog log(*s->platform.ports);
+    s->platform.ports = &log;
+    DiscoverSmbusHost(*s);
+    EXPECT_EQ(log.writes, (std::vector<std::string>{"00:07.0 5C 00000000", "00:07.0 74 00000000",
+                                                    "00:07.0 74 80000000", "00:07.0 5C 04000000"}));
 }
 
 // Boards shipped with the program: a present host must have a controller behind its

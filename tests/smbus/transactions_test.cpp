@@ -95,7 +95,7 @@ void CheckOne(const HostKind& kind, const FaultCase& fault, unsigned address, co
     auto& slave = dynamic_cast<sim::GenericSlave&>(*s.machine->Named("slave"));
     auto& host = dynamic_cast<sim::SmbusHostModel&>(*s.machine->Named("host"));
     const bool read = op.direction == kSmbusRead;
-    const int expected = fault.succeedsWhenAcked && address == 0x48 ? 1 : 0;
+    const int expected = fault.succeedsWhenAcked && (address & 0x7F) == 0x48 ? 1 : 0;
 
     // Twice: the second transaction must find the host ready again after the first.
     for (int round = 0; round < 2; ++round) {
@@ -108,7 +108,7 @@ void CheckOne(const HostKind& kind, const FaultCase& fault, unsigned address, co
         }
     }
     // The address byte is the 7-bit address shifted up, with the direction in bit 0.
-    EXPECT_EQ(s.machine->ports.In8(kind.addressPort), (address << 1) | (read ? 1 : 0));
+    EXPECT_EQ(s.machine->ports.In8(kind.addressPort), ((address & 0x7F) << 1) | (read ? 1 : 0));
     if (expected == 1 && op.word) {
         // The word's high byte is the first on the bus, in data register 0.
         EXPECT_EQ(s.machine->ports.In8(kind.data0Port), op.value >> 8);
@@ -129,7 +129,8 @@ void CheckOne(const HostKind& kind, const FaultCase& fault, unsigned address, co
 TEST(SmbusTransfer, ByteAndWordOnEveryRegisterSetWithEachFault) {
     for (const HostKind& kind : kKinds) {
         for (const FaultCase& fault : kFaults) {
-            for (unsigned address : {0x48u, 0x49u}) {
+            // 0xC8: only the low seven bits of an address count.
+            for (unsigned address : {0x48u, 0x49u, 0xC8u}) {
                 for (const Operation& op : kOperations) {
                     SCOPED_TRACE(std::string(kind.type) + ", fault " + fault.fault + ", " +
                                  op.name + " at " + std::to_string(address));
