@@ -92,6 +92,18 @@ std::string TempLabel(const System& s, int k) {
     return Utf8(name != nullptr ? name : "");
 }
 
+// A label padded to 12 characters (not bytes: the labels are UTF-8 now).
+std::string Column(std::string label) {
+    size_t characters = 0;
+    for (const char c : label) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++characters;
+    }
+    if (characters < 12)
+        label.append(12 - characters, ' ');
+    return label;
+}
+
 }  // namespace
 
 void PrintOnceTable(const System& s, std::FILE* out) {
@@ -102,18 +114,18 @@ void PrintOnceTable(const System& s, std::FILE* out) {
                  static_cast<unsigned>(s.chipAccess.base & 0xFFFF));
     std::fprintf(out, "Voltage/V\n");
     for (int i = 0; i < 9; ++i) {
-        std::fprintf(out, "  %-12s %8.2lf  %s\n", VoltLabel(s, i).c_str(), r.volt[i],
+        std::fprintf(out, "  %s %8.2lf  %s\n", Column(VoltLabel(s, i)).c_str(), r.volt[i],
                      State(st.CheckVolt[i], a.voltInWarning[i], a.voltInCritical[i]));
     }
     std::fprintf(out, "Temperature/\xC2\xB0%c\n", Fahrenheit(s) ? st.TempUnits : 'C');
     for (int k = 0; k < 4; ++k) {
         const std::string label = k == 0 ? "Motherboard" : TempLabel(s, k);
-        std::fprintf(out, "  %-12s %8.1lf  %s\n", label.c_str(), Display(s, r.temp[k]),
+        std::fprintf(out, "  %s %8.1lf  %s\n", Column(label).c_str(), Display(s, r.temp[k]),
                      State(st.CheckTemp[k], a.tempInWarning[k], a.tempInCritical[k]));
     }
     std::fprintf(out, "Fan Speed/RPM\n");
     for (int i = 0; i < 3; ++i) {
-        std::fprintf(out, "  %-12s %8d  %s\n", Utf8(st.FanLabelText[i]).c_str(), r.fan[i],
+        std::fprintf(out, "  %s %8d  %s\n", Column(Utf8(st.FanLabelText[i])).c_str(), r.fan[i],
                      State(st.CheckFan[i], a.fanInWarning[i], a.fanInCritical[i]));
     }
 }

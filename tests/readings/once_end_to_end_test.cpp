@@ -110,13 +110,9 @@ void ExpectDefaultBands(const json& v, double nominal, bool negative = false) {
     EXPECT_EQ(D(v["crit_high"]), nominal * (negative ? lowC : highC));
 }
 
-const std::string kW83782dIsa = Board(R"("isa": [{"base": "0x290", "chip": "W83782D",
-    "registers": {"0x20": 103, "0x21": 94, "0x22": 206, "0x23": 186, "0x24": 197,
-                  "0x25": 36, "0x26": 54, "0x27": 36},
-    "banks": {"1": {"0x50": 47, "0x51": "0x80"}, "2": {"0x50": 31, "0x51": 0},
-              "5": {"0x50": 185, "0x51": 200}},
-    "inputs": {"fan1": 4500, "fan2": 3375, "fan3": 0}}],
-    "smbus": [{"address": "0x49", "chip": "LM75", "inputs": {"temp": 29.5}}])");
+// Raw registers pinned: Vcore 103, Vtt 94, +5Vsb 185 counts and so on.
+const std::string kW83782dIsa =
+    std::string(KELVORA_TEST_DIR) + "/boards/readings/w83782d_pinned.json";
 
 TEST(OnceEndToEnd, W83782dOnIsaWithAnEmptyRegistry) {
     const OnceRun r = Once(kW83782dIsa);

@@ -123,6 +123,12 @@ TEST(OnceReport, TableShowsMainWindowFormatsAndStates) {
     EXPECT_NE(text.find("117.5  warning\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Motherboard"), std::string::npos);
     EXPECT_NE(text.find("4411  ok\n"), std::string::npos) << text;
+    // Columns line up by characters: the two-byte u-umlaut counts once.
+    EXPECT_NE(text.find("  L\xC3\xBC"
+                        "fter              0  unchecked\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  Chassis             0  unchecked\n"), std::string::npos) << text;
     EXPECT_NE(text.find("0  unchecked\n"), std::string::npos) << text;
     // Main window order: voltages, then temperatures, then fans.
     EXPECT_LT(text.find("Vbat"), text.find("Motherboard"));

@@ -119,6 +119,28 @@ const std::vector<ReadCase>& Cases() {
           {What::Temp, 1, -10.0},
           {What::Temp, 2, 50.0},
           {What::Rpm, 0, 1350000 / (100 * 2)}}},
+        {"W83697hfStandbyScale",
+         0x36,
+         1,
+         [](ChipBench& b) {
+             Winbond(b->profile, 2);
+             b.ports.banked[5][0] = 206;
+             b.ports.banked[5][1] = 190;
+         },
+         {{What::Volt, 7, 206 * 0.024242424242424242}, {What::Volt, 8, 190 * 0.016}}},
+        {"Sis950OnlyTheMinus5RailIsOffset",
+         0xA0,
+         1,
+         [](ChipBench& b) {
+             b->profile.tempCount = 3;
+             b->profile.scale[5] = -0.05562913907284768;
+             b->profile.scale[6] = 0.05028571428571429;
+             b->profile.negRef2 = 2.142857142857143;
+             b.ports.regs[0x25] = 0xD8;
+             b.ports.regs[0x26] = 0x36;
+         },
+         {{What::Volt, 5, 216 * -0.05562913907284768},
+          {What::Volt, 6, 54 * 0.05028571428571429 - 2.142857142857143 * 4.096}}},
         {"Sis5595ReversedInputs",
          0x60,
          1,
