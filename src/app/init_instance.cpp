@@ -4,9 +4,11 @@
 #include "app/hidden_window.h"
 #include "app/message_loop.h"
 #include "cpu/cpu_id.h"
+#include "hw/io_driver.h"
 #include "logs/log_files.h"
 #include "monitor/monitor_cycle.h"
 #include "monitor/refresh.h"
+#include "platform/single_instance.h"
 #include "sensors/addon_sensors.h"
 #include "sensors/board_prep.h"
 #include "sensors/fan_divisors.h"
@@ -41,6 +43,12 @@ void SettingsIntoChip(System& s) {
 }
 
 }  // namespace
+
+int RegisterMainClass(System& s) {
+    if (s.platform.instance != nullptr && !s.platform.instance->Acquire())
+        return 0;
+    return OpenIoDriver(s);
+}
 
 int InitInstance(System& s, HiddenWindow& window, MessageLoop& loop, FrontEnd& frontEnd) {
     frontEnd.AddTrayIcon();

@@ -42,7 +42,7 @@ int RunOnRealClock(Platform p, const MonitorOptions& o, Clock& clock, Power* pow
     FrontEnd& frontEnd = o.ui == MonitorOptions::Ui::None ? none : console;
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);
-    if (OpenIoDriver(s) == 0)
+    if (RegisterMainClass(s) == 0)
         return 0;
     InitInstance(s, window, loop, frontEnd);
     return RunRealTime(loop, window, clock, power);

@@ -67,7 +67,7 @@ int RunSimulate(const MonitorOptions& o) {
     FrontEnd& frontEnd = o.ui == MonitorOptions::Ui::Console ? console : none;
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);
-    if (OpenIoDriver(s) == 0)
+    if (RegisterMainClass(s) == 0)
         return 0;
     InitInstance(s, window, loop, frontEnd);
     sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, trace.get());

@@ -4,7 +4,9 @@
 
 #include "app/init_instance.h"
 #include "logs/log_files.h"
+#include "platform/single_instance.h"
 #include "support/monitor_rig.h"
+#include "support/sim_system.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -106,6 +108,29 @@ TEST(ClearCommands, ASecondClearWhileTheBoxIsOpenShowsNoSecondBox) {
     EXPECT_EQ(notifier.shown, std::vector<std::string>{"Clear Event Log?"});
     rig.window.OnCommand(kCommandClearEvent);  // the guard is down again afterwards
     EXPECT_EQ(notifier.shown.size(), 2u);
+}
+
+}  // namespace
+}  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+class HeldInstance : public SingleInstance {
+  public:
+    bool Acquire() override { return false; }
+};
+
+TEST(RegisterMainClass, ASecondInstanceEndsBeforePortAccessAndShowsNothing) {
+    // A board without the port driver: port access would fail with a message.
+    test::SimSystem sys(R"({"platform": "nt", "giveio": false})");
+    HeldInstance held;
+    sys->platform.instance = &held;
+    EXPECT_EQ(RegisterMainClass(*sys), 0);
+    EXPECT_TRUE(sys.seams.notifier.shown.empty());
+    sys->platform.instance = nullptr;
+    EXPECT_EQ(RegisterMainClass(*sys), 0);
+    EXPECT_EQ(sys.seams.notifier.shown.size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +99,30 @@ TEST(SpawnLauncher, RunsTheProgramItselfOnlyFromASafeRegistryFile) {
     unsafe.RunProgram(program);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(std::filesystem::exists(program + ".ran"));
+}
+
+TEST(SpawnLauncher, TheProgramStartsWithNoSignalBlocked) {
+    test::TempDir tmp;
+    const std::string registry = tmp.File("registry.reg");
+    test::WriteText(registry, "REGEDIT4\n");
+    chmod(registry.c_str(), 0600);
+    chmod(tmp.path().c_str(), 0700);
+    const std::string program = tmp.File("mask");
+    test::WriteText(program, "#!/bin/sh\ngrep SigBlk /proc/self/status > \"$0.out\"\n");
+    chmod(program.c_str(), 0700);
+    // The monitor blocks SIGINT and SIGTERM to take them from a descriptor.
+    sigset_t set, old;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, &old);
+    SpawnLauncher(registry).RunProgram(program);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ASSERT_TRUE(AppearsSoon(program + ".out"));
+    for (int i = 0; i < 200 && test::ReadText(program + ".out").empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(test::ReadText(program + ".out"), "SigBlk:\t0000000000000000\n");
 }
 
 // A stand-in xdg-open first on PATH that notes what it was asked to open.

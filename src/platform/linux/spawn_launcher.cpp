@@ -1,5 +1,6 @@
 #include "platform/linux/spawn_launcher.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,13 +33,26 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The child starts with no signal blocked and the default handling of the signals
+// this program blocks or ignores for itself.
 void Spawn(const char* program, char* const argv[], bool searchPath) {
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGCHLD, SIGINT, SIGTERM, SIGPIPE})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
     if (searchPath) {
-        posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+        posix_spawnp(&pid, program, nullptr, &attr, argv, environ);
     } else {
-        posix_spawn(&pid, program, nullptr, nullptr, argv, environ);
+        posix_spawn(&pid, program, nullptr, &attr, argv, environ);
     }
+    posix_spawnattr_destroy(&attr);
 }
 
 void OpenWithDesktop(const std::string& file) {
