@@ -4,11 +4,13 @@
 #include "logs/log_files.h"
 #include "monitor/alarm_actions.h"
 #include "monitor/monitor_cycle.h"
+#include "monitor/refresh.h"
 #include "monitor/speaker.h"
 #include "platform/clock.h"
 #include "platform/event_trace.h"
 #include "platform/launcher.h"
 #include "platform/notifier.h"
+#include "sensors/fan_divisors.h"
 #include "system.h"
 #include "ui/tray_tick.h"
 
@@ -125,6 +127,13 @@ void HiddenWindow::OnPower(PowerEvent event) {
         loop_.SetTimer(kTimerFanHold, kFanHoldMs, Now());
         s_.alarm.fanHold = true;
     }
+}
+
+void HiddenWindow::OnPropertySheetClosed() {
+    const Settings& st = s_.settings;
+    WriteSensorTypes(s_, st.TempDiode[0], st.TempDiode[1], st.TempDiode[2]);
+    ApplyLimits(s_);
+    MonitorCycle(s_, CycleWindow::Hidden, false);
 }
 
 void HiddenWindow::DispatchPosted() {

@@ -26,6 +26,10 @@ class HiddenWindow : public MonitorHost {
     void OnTimer(int id);
     void OnCommand(int command);
     void OnPower(PowerEvent event);
+    // The property sheet has closed (OK or Cancel): the chip's sensor types, the
+    // limits and the history timing follow the settings, and the alarm state is
+    // evaluated against them without a new reading.
+    void OnPropertySheetClosed();
     // Takes every posted message in turn.
     void DispatchPosted();
     // The destroy sequence: timers stopped, speaker off, tray icon removed, quit.

@@ -6,6 +6,7 @@
 #include "app/monitor_options.h"
 #include "app/trace_output.h"
 #include "hw/io_driver.h"
+#include "platform/linux/env_language.h"
 #include "platform/linux/registry_file.h"
 #include "platform/linux/registry_path.h"
 #include "sim/board_file.h"
@@ -52,6 +53,8 @@ int RunSimulate(const MonitorOptions& o) {
     sim::PresetRegistry registry(file, board->registry);
     sim::SimulatedMachine m(std::move(board), start, true);
     m.seams.registry = &registry;
+    linux_platform::EnvLanguage language;  // the defaults follow the user's locale
+    m.seams.language = &language;
     m.speaker.record = false;
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)

@@ -36,6 +36,7 @@ TEST(SimulatedRun, OneDayOfHistoryAtTheDefaultIntervalHasARecordEveryTenMinutes)
     test::ScopedWorkDir dir;
     test::MemoryRegistry registry;
     SetDword(registry, "Log1", 1);
+    SetDword(registry, "MotherboardType", 7);  // no preparation, but kept in the record
     sim::SimulatedMachine m(sim::LoadBoard("demo"), LocalTime{2001, 1, 1, 0, 0, 0}, false);
     m.seams.registry = &registry;
     System s(m.platform(nullptr));
@@ -44,6 +45,7 @@ TEST(SimulatedRun, OneDayOfHistoryAtTheDefaultIntervalHasARecordEveryTenMinutes)
     HiddenWindow window(s, loop, none);
     ASSERT_EQ(InitInstance(s, window, loop, none), 1);
     ASSERT_EQ(s.settings.Log[1], 1);
+    EXPECT_EQ(s.settings.MotherboardType, 7);
     ASSERT_EQ(s.settings.LogInterval * 12 + s.settings.LogIntervalSec, 120);
     sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, nullptr);
     ASSERT_TRUE(driver.RunUntil(86400LL * 1000));
@@ -57,7 +59,7 @@ TEST(SimulatedRun, OneDayOfHistoryAtTheDefaultIntervalHasARecordEveryTenMinutes)
 
 TEST(SimulatedRun, TheProgramShowsEscalationSuspendAndResumeOnTheAlarmDemoBoard) {
     test::ScopedWorkDir dir;
-    const std::string command = std::string(KELVORA_BINARY) +
+    const std::string command = std::string("LC_ALL=en_US.UTF-8 ") + KELVORA_BINARY +
                                 " --board alarm-demo --simulate 60 --trace --registry ./r.reg"
                                 " --start-time \"2004-02-29 23:59:50\" > trace.txt";
     const int status = std::system(command.c_str());
@@ -83,12 +85,36 @@ TEST(SimulatedRun, TheProgramShowsEscalationSuspendAndResumeOnTheAlarmDemoBoard)
     EXPECT_NE(test::ReadText("r.reg").find("REGEDIT4"), std::string::npos);
 }
 
+// A W83781D whose CPU fan stops at 60 s, runs again at 120 s, and stops again 5 s
+// after a resume: that stop is held until timer 3 has ended the fan hold.
+TEST(SimulatedRun, TheFanStallBoardShowsAStallAndTheHoldAfterAResume) {
+    test::ScopedWorkDir dir;
+    const std::string command = std::string("LC_ALL=en_US.UTF-8 ") + KELVORA_BINARY +
+                                " --board fan-stall --simulate 230 --trace --registry ./r.reg"
+                                " > trace.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string trace = test::ReadText("trace.txt");
+    for (const char* line : {
+             "00:00:55 +55.000 cycle timer warningCount=0 criticalCount=0\n",
+             "00:01:00 +60.000 cycle timer warningCount=1 criticalCount=1\n",
+             "00:02:00 +120.000 cycle timer warningCount=0 criticalCount=0\n",
+             "00:03:30 +180.000 resume\n",
+             "00:03:35 +185.000 timeline mon input fan1 = 0\n",
+             "00:03:40 +190.000 cycle timer warningCount=0 criticalCount=0\n",
+             "00:03:40 +190.000 fan hold ends\n",
+             "00:03:45 +195.000 cycle timer warningCount=1 criticalCount=1\n",
+         }) {
+        EXPECT_NE(trace.find(line), std::string::npos) << line;
+    }
+    EXPECT_NE(test::ReadText(kEventLogName).find("  Fan1  :    0RPM\n"), std::string::npos);
+}
+
 TEST(SimulatedRun, BadCommandLinesEndWithCodeTwoAndAReason) {
     test::ScopedWorkDir dir;
     for (const char* args : {"--simulate ten", "--start-time \"2001-02-29 00:00:00\" --simulate 1",
                              "--ui fancy", "--board nosuchboard --simulate 1"}) {
-        const std::string command =
-            std::string(KELVORA_BINARY) + " " + args + " 2> err.txt > /dev/null";
+        const std::string command = std::string("LC_ALL=en_US.UTF-8 ") + KELVORA_BINARY + " " +
+                                    args + " 2> err.txt > /dev/null";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 2) << args;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "monitor/monitor_cycle.h"
 #include "support/monitor_rig.h"
 #include "support/work_dir.h"
 
@@ -191,6 +192,53 @@ TEST(Escalation, SuspendSleepsTheMachineAndCountsAfresh) {
     EXPECT_EQ(rig.m.power.suspendRequests, 1);
     rig.NextCycle(kHot);
     EXPECT_EQ(rig.m.power.suspendRequests, 2);
+}
+
+TEST(Escalation, ACheckBoxClickThatReachesTheSeventhCountActsAtOnce) {
+    test::ScopedWorkDir dir;
+    MonitorRig rig;
+    rig.m.power.refusePowerOff = true;
+    rig.s.settings.SuspendCritical = 2;
+    rig.s.settings.CriticalExec = 1;
+    std::strcpy(rig.s.settings.CriticalExecPath, "/opt/crit");
+    rig.Start();
+    for (int i = 0; i < 6; ++i)
+        rig.NextCycle(kHot);
+    ASSERT_EQ(rig.m.power.powerOffRequests, 0);
+    rig.frontEnd.mainOpen = true;
+    MonitorCycle(rig.s, CycleWindow::Main, false);  // a click in the main window
+    EXPECT_EQ(rig.s.alarm.criticalCount, 7);
+    EXPECT_EQ(rig.m.power.powerOffRequests, 1);
+    EXPECT_EQ(rig.m.launcher.runs, std::vector<std::string>{"/opt/crit"});
+    // Warning actions wait for the timer: the click wrote no entry.
+    EXPECT_EQ(rig.trace.Count("warning action"), 0);
+}
+
+TEST(Escalation, ShutdownAsksForThePrivilegeOnlyOnTheNtFamily) {
+    for (int32_t major : {0, 5}) {
+        test::ScopedWorkDir dir;
+        MonitorRig rig;
+        rig.m.power.refusePowerOff = true;
+        rig.s.hw.NtMajorVersion = major;
+        rig.s.settings.SuspendCritical = 2;
+        rig.Start();
+        for (int i = 0; i < 8; ++i)
+            rig.NextCycle(kHot);
+        EXPECT_EQ(rig.m.power.powerOffRequests, 2) << major;
+        EXPECT_EQ(rig.m.power.privilegeRequests, major != 0 ? 2 : 0) << major;
+    }
+}
+
+TEST(Escalation, AnAcceptedPowerOffEndsTheSimulatedRun) {
+    test::ScopedWorkDir dir;
+    MonitorRig rig;
+    rig.s.settings.SuspendCritical = 2;
+    rig.Start();
+    for (int i = 0; i < 7; ++i)
+        rig.NextCycle(kHot);
+    EXPECT_TRUE(rig.m.power.poweredOff);
+    EXPECT_TRUE(rig.loop.Quitting());
+    EXPECT_EQ(rig.trace.Count("machine powered off"), 1);
 }
 
 }  // namespace

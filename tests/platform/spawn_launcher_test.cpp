@@ -99,5 +99,41 @@ TEST(SpawnLauncher, RunsTheProgramItselfOnlyFromASafeRegistryFile) {
     EXPECT_FALSE(std::filesystem::exists(program + ".ran"));
 }
 
+// A stand-in xdg-open first on PATH that notes what it was asked to open.
+TEST(SpawnLauncher, HandsFilesThatAreNotProgramsAndTheLogsToXdgOpen) {
+    test::TempDir tmp;
+    const std::string registry = tmp.File("registry.reg");
+    test::WriteText(registry, "REGEDIT4\n");
+    chmod(registry.c_str(), 0600);
+    chmod(tmp.path().c_str(), 0700);
+    const std::string bin = tmp.File("bin");
+    std::filesystem::create_directory(bin);
+    test::WriteText(bin + "/xdg-open",
+                    "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\n");
+    chmod((bin + "/xdg-open").c_str(), 0700);
+    const std::string document = tmp.File("notes.txt");
+    test::WriteText(document, "not a program\n");
+    const char* oldPath = getenv("PATH");
+    const std::string saved = oldPath != nullptr ? oldPath : "";
+    setenv("PATH", (bin + ":" + saved).c_str(), 1);
+
+    const auto opened = [&] {
+        const std::string text = test::ReadText(bin + "/opened");
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
+    const auto waitFor = [&](int lines) {
+        for (int i = 0; i < 200 && opened() < lines; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    SpawnLauncher launcher(registry);
+    launcher.RunProgram(document);
+    waitFor(1);
+    launcher.ViewFile("KelvoraEventLog.txt");
+    waitFor(2);
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(test::ReadText(bin + "/opened"), document + "\nKelvoraEventLog.txt\n");
+}
+
 }  // namespace
 }  // namespace kelvora

@@ -85,8 +85,4 @@ void ConsoleFrontEnd::CycleDone() {
     std::fflush(out_);
 }
 
-void ConsoleFrontEnd::OpenMainWindow() {
-    std::fputs("  (warning: the main window would open now)\n", out_);
-}
-
 }  // namespace kelvora

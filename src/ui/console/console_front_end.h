@@ -9,12 +9,12 @@ namespace kelvora {
 struct System;
 
 // The terminal front end: after every timer-driven cycle, the sixteen values with
-// their states and the tooltip text.
+// their states and the tooltip text. It has no main window to open: every cycle's
+// report already shows what the main window would.
 class ConsoleFrontEnd : public FrontEnd {
   public:
     ConsoleFrontEnd(System& s, std::FILE* out) : s_(s), out_(out) {}
     void CycleDone() override;
-    void OpenMainWindow() override;
 
   private:
     System& s_;

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <string>
+
+#include "platform/linux/lock_file_instance.h"
+#include "support/monitor_rig.h"
+#include "support/temp_dir.h"
+#include "support/work_dir.h"
+
+namespace kelvora {
+namespace {
+
+TEST(HiddenWindow, ClosingThePropertySheetEvaluatesTheNewLimitsWithoutAReading) {
+    test::ScopedWorkDir dir;
+    test::MonitorRig rig;
+    rig.s.settings.Log[1] = 1;
+    rig.s.settings.LogInterval = 0;
+    rig.s.settings.LogIntervalSec = 1;
+    rig.Start();
+    rig.NextCycle(45);
+    ASSERT_EQ(rig.s.alarm.warningCount, 0);
+    const int cycles = rig.trace.Count("cycle timer");
+    rig.s.settings.TempUpper[0] = 44;   // lowered on the Temperature page
+    rig.s.settings.TempOffset[0] = 30;  // would read 30 on a new reading
+    rig.window.OnPropertySheetClosed();
+    EXPECT_EQ(rig.s.readings.tempWarn[0], 44);
+    EXPECT_EQ(rig.s.alarm.tempInWarning[0], 1);  // the 45 of the last reading
+    EXPECT_EQ(rig.s.alarm.warningCount, 1);
+    EXPECT_EQ(rig.trace.Count("cycle timer"), cycles);
+    EXPECT_EQ(rig.trace.Count("cycle evaluation warningCount=1"), 1);
+    // No warning actions outside the timer, even at a count of 2.
+    rig.window.OnPropertySheetClosed();
+    EXPECT_EQ(rig.s.alarm.warningCount, 2);
+    EXPECT_EQ(rig.frontEnd.opens, 0);
+}
+
+TEST(HiddenWindow, SuspendStopsTheCyclesUntilTheResume) {
+    test::ScopedWorkDir dir;
+    test::MonitorRig rig;
+    rig.Start();
+    rig.RunTo(2);
+    rig.window.OnPower(PowerEvent::Suspend);
+    const int cycles = rig.trace.Count("cycle timer");
+    rig.RunTo(30);
+    EXPECT_EQ(rig.trace.Count("cycle timer"), cycles);
+    EXPECT_TRUE(rig.loop.TimerRunning(kTimerBlink));  // only timer 1 stops
+    rig.window.OnPower(PowerEvent::Resume);
+    rig.RunTo(35);
+    EXPECT_EQ(rig.trace.Count("cycle timer"), cycles + 1);
+}
+
+TEST(SingleInstance, ASecondHolderIsRefusedUntilTheFirstEnds) {
+    test::TempDir tmp;
+    const std::string path = tmp.File("kelvora.lock");
+    auto first = std::make_unique<linux_platform::LockFileInstance>(path);
+    ASSERT_TRUE(first->Acquire());
+    linux_platform::LockFileInstance second(path);
+    EXPECT_FALSE(second.Acquire());
+    first.reset();
+    EXPECT_TRUE(second.Acquire());
+}
+
+// The real-time loop: a second monitor exits 0 at once and shows nothing; SIGTERM
+// ends the first through the destroy sequence, with exit code 0.
+TEST(RealTimeProgram, SecondInstanceLeavesAndSigtermEndsTheFirst) {
+    test::ScopedWorkDir dir;
+    const std::string env = "XDG_RUNTIME_DIR=\"$PWD\" KELVORA_REGISTRY=\"$PWD/r.reg\" ";
+    const std::string bin = std::string(KELVORA_BINARY);
+    const std::string script =
+        env + bin + " --ui none --trace > first.txt & pid=$!\n" +
+        "n=0; while [ ! -s first.txt ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n" + env +
+        bin + " --ui console > second.txt 2>&1; echo $? > second.code\n" +
+        "kill -TERM $pid; wait $pid; echo $? > first.code\n";
+    test::WriteText("run.sh", script);
+    ASSERT_EQ(std::system("sh run.sh"), 0);
+    EXPECT_EQ(test::ReadText("second.code"), "0\n");
+    EXPECT_EQ(test::ReadText("second.txt"), "");
+    EXPECT_EQ(test::ReadText("first.code"), "0\n");
+    const std::string trace = test::ReadText("first.txt");
+    EXPECT_NE(trace.find(" cycle timer warningCount="), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" exit\n"), std::string::npos) << trace;
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/monitor_rig.h"
+#include "support/work_dir.h"
+#include "ui/console/console_front_end.h"
+
+namespace kelvora {
+namespace {
+
+TEST(ConsoleFrontEnd, ShowsTheSixteenValuesTheirStatesAndTheTooltip) {
+    test::ScopedWorkDir dir;
+    test::MonitorRig rig;
+    static const char* kNames[4] = {"MB", "CPU", "Temp3", "Temp4"};
+    for (int i = 0; i < 4; ++i)
+        rig.s.settings.TempNames[i] = kNames[i];
+    std::strcpy(rig.s.settings.VoltLabel1, "Vtt");
+    std::strcpy(rig.s.settings.FanLabelText[0], "CPU");
+    rig.s.settings.TempToolTip[0] = 1;
+    rig.s.settings.FanToolTip[0] = 1;
+    rig.s.values.rpm[0] = 4000;
+    rig.s.settings.CheckFan[0] = 1;
+    rig.Start();
+    rig.NextCycle(55);
+    const std::string text = ConsoleCycleText(rig.s);
+    for (const char* part : {"2001-01-01 00:00:05  warnings 1  critical 0\n", "  Vtt  ",
+                             "  MB      55.0 \xC2\xB0"
+                             "C WARN",
+                             "  CPU    4000 rpm ok",
+                             "  Temp3    0.0 \xC2\xB0"
+                             "C off",
+                             "  tooltip: MB:55.0\xC2\xB0"
+                             "C; CPU:4000\n"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\nin\n" << text;
+    }
+    // The heading, three lines of voltages, temperatures, fans, the tooltip.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
+}
+
+}  // namespace
+}  // namespace kelvora

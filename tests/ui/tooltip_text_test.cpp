@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "monitor/readings.h"
+#include "settings/settings.h"
+#include "ui/tooltip_text.h"
+
+namespace kelvora {
+namespace {
+
+struct TipCase {
+    const char* name;
+    int temps[4];
+    int fans[3];
+    char units;
+    const char* fanLabel;  // label of every fan
+    const char* expected;
+};
+
+class ToolTip : public ::testing::TestWithParam<TipCase> {};
+
+TEST_P(ToolTip, ListsTheSelectedChannels) {
+    const TipCase& c = GetParam();
+    Settings st;
+    Readings r;
+    st.TempUnits = c.units;
+    static const char* kNames[4] = {"MB", "CPU", "Temp3", "Temp4"};
+    for (int i = 0; i < 4; ++i) {
+        st.TempNames[i] = kNames[i];
+        st.TempToolTip[i] = c.temps[i];
+        r.temp[i] = 40.0 + 5.5 * i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        std::strcpy(st.FanLabelText[i], c.fanLabel);
+        st.FanToolTip[i] = c.fans[i];
+        r.fan[i] = 4500 + i;
+    }
+    char text[64];
+    BuildToolTipText(st, r, text);
+    EXPECT_STREQ(text, c.expected);
+    EXPECT_LE(std::strlen(text), 63u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, ToolTip,
+    ::testing::Values(
+        TipCase{"NothingSelected", {0, 0, 0, 0}, {0, 0, 0}, 'C', "Fan", "Kelvora"},
+        TipCase{"TwoTemperaturesAndAFan",
+                {1, 1, 0, 0},
+                {1, 0, 0},
+                'C',
+                "CPU Fan",
+                "MB:40.0\xB0"
+                "C, CPU:45.5\xB0"
+                "C; CPU Fan:4500"},
+        TipCase{
+            "FansOnlyHaveNoSemicolon", {0, 0, 0, 0}, {1, 1, 0}, 'C', "Fan", "Fan:4500, Fan:4501"},
+        TipCase{"Fahrenheit",
+                {1, 0, 0, 0},
+                {0, 0, 0},
+                'F',
+                "Fan",
+                "MB:104.0\xB0"
+                "F"},
+        // The second and third fans' pieces would pass 63 characters: left out
+        // whole, while the separators in front of them stay.
+        TipCase{"APieceThatDoesNotFitIsLeftOut",
+                {1, 1, 1, 1},
+                {1, 1, 1},
+                'C',
+                "Fan",
+                "MB:40.0\xB0"
+                "C, CPU:45.5\xB0"
+                "C, Temp3:51.0\xB0"
+                "C, Temp4:56.5\xB0"
+                "C; Fan:4500, , "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelvora
