@@ -111,8 +111,9 @@ TEST(DetectBoards, MonitorChipsOnTheSmbus) {
     const BoardCase cases[] = {
         {"chips/lm78-smbus.json", 0x10, 2, 0, 0, 0, 0, 2, "LM78 SMBus address 2Dh\n"},
         {"chips/lm80-smbus.json", 0x20, 2, 0, 0, 0, 0, 2, "LM80 rev 0h SMBus address 28h\n"},
-        {"chips/w83782d-smbus.json", 0x34, 2, 0, 0x03, 0, 0, 2,
-         "W83782D SMBus address 2Dh\nLM75 SMBus address 48h, 49h\n"},
+        // Register 0x4A = 0x21 puts the sub-clients at 0x49 and 0x4A.
+        {"chips/w83782d-smbus.json", 0x34, 2, 0, 0x06, 0, 0, 2,
+         "W83782D SMBus address 2Dh\nLM75 SMBus address 49h, 4Ah\n"},
         {"chips/as99127f-smbus.json", 0x31, 2, 0, 0x03, 0, 0, 2,
          "AS99127F SMBus address 2Dh\nLM75 SMBus address 48h, 49h\n"},
         {"chips/as99127f-b-smbus.json", 0x32, 2, 0, 0x03, 0, 0, 2,
