@@ -96,7 +96,8 @@ int32_t AliasTest(System& s, bool viaBridgeFound) {
     return viaBridgeFound ? 0x70 : 0x20;
 }
 
-// The Genesys parts keep their chip ID in register 0x00 once monitoring was started.
+// The Genesys parts hold their chip ID in register 0x00, which ignores the write of
+// 0x01 that a plain read/write register would read back.
 int32_t GenesysOrAliasTest(System& s, bool viaBridgeFound) {
     ChipWrite(s, 0x00, 0x01);
     const uint8_t r0 = ChipRead(s, 0x00);

@@ -51,14 +51,18 @@ struct BootedBoard {
 
 // `kelvora --board FILE --info --json`, with its registry and lock files in a fresh
 // directory. The parsed output, or null when the program failed.
-nlohmann::json InfoJson(const std::string& file) {
+nlohmann::json InfoJson(const std::string& file, const std::string& legacy = "") {
     test::TempDir home, work;
-    const test::ProgramRun run = test::RunKelvora(
-        {"--board", std::string(KELVORA_TEST_DIR "/boards/") + file, "--info", "--json"},
-        {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
-         "XDG_CONFIG_HOME=" + home.path() + "/config",
-         "KELVORA_REGISTRY=" + home.path() + "/registry.reg"},
-        work.path());
+    std::vector<std::string> args = {"--board", std::string(KELVORA_TEST_DIR "/boards/") + file,
+                                     "--info", "--json"};
+    if (!legacy.empty())
+        args.push_back(legacy);
+    const test::ProgramRun run =
+        test::RunKelvora(args,
+                         {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+                          "XDG_CONFIG_HOME=" + home.path() + "/config",
+                          "KELVORA_REGISTRY=" + home.path() + "/registry.reg"},
+                         work.path());
     EXPECT_EQ(run.exitCode, 0) << file << ": " << run.err;
     EXPECT_EQ(test::FilesBelow(work.path()), std::vector<std::string>{}) << file;
     if (run.exitCode != 0)
@@ -111,7 +115,7 @@ TEST(DetectBoards, MonitorChipsOnTheSmbus) {
     const BoardCase cases[] = {
         {"chips/lm78-smbus.json", 0x10, 2, 0, 0, 0, 0, 2, "LM78 SMBus address 2Dh\n"},
         {"chips/lm80-smbus.json", 0x20, 2, 0, 0, 0, 0, 2, "LM80 rev 0h SMBus address 28h\n"},
-        // 0x4A = 0x21 puts the sub-clients at 0x49 and 0x4A.
+        // Register 0x4A = 0x21 puts the sub-clients at 0x49 and 0x4A.
         {"chips/w83782d-smbus.json", 0x34, 2, 0, 0x06, 0, 0, 2,
          "W83782D SMBus address 2Dh\nLM75 SMBus address 49h, 4Ah\n"},
         {"chips/as99127f-smbus.json", 0x31, 2, 0, 0x03, 0, 0, 2,
@@ -200,6 +204,19 @@ TEST(DetectBoards, RouteCorners) {
     };
     for (const BoardCase& c : cases)
         Check(c);
+}
+
+// -nosmbus: no monitor chip or sensor on the SMBus, but the Super-I/O still answers.
+TEST(DetectBoards, NoSmbusLeavesOnlyTheSuperIo) {
+    const nlohmann::json j = InfoJson("detect/everything.json", "-nosmbus");
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j.at("smbus"), "None");
+    EXPECT_EQ(j.at("sensors"), "LPC47M10x ISA port 800h\n");
+    EXPECT_EQ(j.at("detected").at("chip_id"), 0);
+    EXPECT_EQ(j.at("detected").at("method"), 0);
+    EXPECT_EQ(j.at("detected").at("profile").at("fanCount"), 2);
+    EXPECT_EQ(j.at("detected").at("lm75_mask"), 0);
+    EXPECT_EQ(j.at("detected").at("max1617_mask"), 0);
 }
 
 }  // namespace

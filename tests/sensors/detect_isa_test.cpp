@@ -2,6 +2,8 @@
 // and the Super-I/O configuration port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
