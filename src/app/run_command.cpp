@@ -9,6 +9,7 @@
 #include "app/trace_output.h"
 #include "hw/io_driver.h"
 #include "platform/linux/env_language.h"
+#include "platform/linux/flock_mutex.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/lock_file_instance.h"
 #include "platform/linux/realtime_driver.h"
@@ -64,6 +65,8 @@ int RunMonitor(const MonitorOptions& o) {
     machine->ports.Claim(0x61, 0x61, &speaker);
     sim::SimPlatform seams(*machine, true);
     seams.registry = &registry;
+    FlockMutexFactory mutexes(DefaultLockDirectory());  // shared with other programs
+    seams.mutexes = &mutexes;
     linux_platform::EnvLanguage language;  // the defaults follow the user's locale
     seams.language = &language;
     sim::SimPower power;
@@ -84,7 +87,7 @@ int RunMonitor(const MonitorOptions& o) {
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);
     if (OpenIoDriver(s) == 0)
-        return 0;
+        return 1;  // the message has been shown; no port access is a failure
     InitInstance(s, window, loop, frontEnd);
     return RunRealTime(loop, window, clock, nullptr);
 }
