@@ -44,7 +44,7 @@ void SettingsIntoChip(System& s) {
 
 int InitInstance(System& s, HiddenWindow& window, MessageLoop& loop, FrontEnd& frontEnd) {
     frontEnd.AddTrayIcon();
-    PrepareBoard(s);
+    s.settings.MotherboardType = PrepareBoard(s);
     FindHardware(s);
     ComputeDefaults(s);
     LoadSettings(s);

@@ -17,11 +17,6 @@ struct MonitorOptions {
     bool noSmbus = false;
 };
 
-// Takes the option at argv[i] (and its value, advancing i) when it is one of the
-// monitoring options: 1 when taken, 0 when it is not one of them, -1 when malformed
-// (then `error` says why).
-int ParseMonitorOption(MonitorOptions& options, int& i, int argc, char** argv, std::string& error);
-
 // The whole program on the virtual clock for the given time; 0, or 2 for bad input.
 int RunSimulate(const MonitorOptions& options);
 // The monitoring program on the real clock; returns the exit code.

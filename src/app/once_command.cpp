@@ -19,8 +19,7 @@ namespace kelvora {
 
 void StartUpToLimits(System& s) {
     s.settings.MotherboardType = PrepareBoard(s);
-    s.cpu.CpuSignature = IdentifyCpu(s, s.cpu.CpuVendor);
-    s.cpu.CpuVendor[12] = 0;
+    StoreCpuIdentity(s);
     if (!s.noSmbus)
         DiscoverSmbusHost(s);
     SetUpChip(s);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/text_utf8.h"
 #include "monitor/display_unit.h"
 #include "monitor/refresh.h"
 #include "sensors/detect.h"
@@ -12,35 +13,8 @@ namespace kelvora {
 
 namespace {
 
-// Code page 1252 bytes 0x80-0x9F that are not Latin-1 controls.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string Utf8(const char* cp1252) {
-    std::string out;
-    for (const char* p = cp1252; p != nullptr && *p != 0; ++p) {
-        const auto b = static_cast<unsigned char>(*p);
-        char32_t c = b;
-        if (b >= 0x80 && b <= 0x9F)
-            c = kCp1252High[b - 0x80] != 0 ? kCp1252High[b - 0x80] : 0xFFFD;
-        AppendUtf8(out, c);
-    }
-    return out;
+    return Cp1252ToUtf8(cp1252 != nullptr ? cp1252 : "");
 }
 
 std::string JsonString(const std::string& utf8) {
@@ -92,6 +66,9 @@ double NominalOf(const System& s, int ch) {
 }
 
 bool VoltAbsent(const System& s, int ch) {
+    // As the main window disables them: no fixed inputs at all, or no +12V input.
+    if (ch == 5 && s.profile.has12V == 0)
+        return true;
     if (ch >= 3 && ch <= 5)
         return s.profile.voltCount == 0;
     return MappedVolt(s, ch) == ChannelAbsent;

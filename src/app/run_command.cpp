@@ -6,12 +6,15 @@
 #include "app/hidden_window.h"
 #include "app/init_instance.h"
 #include "app/monitor_options.h"
+#include "app/options.h"
+#include "app/program_platform.h"
 #include "app/trace_output.h"
 #include "hw/io_driver.h"
 #include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/lock_file_instance.h"
+#include "platform/linux/logind_power.h"
 #include "platform/linux/realtime_driver.h"
 #include "platform/linux/registry_file.h"
 #include "platform/linux/registry_path.h"
@@ -28,22 +31,53 @@ namespace kelvora {
 
 using namespace linux_platform;
 
+namespace {
+
+// The part every real-clock run shares: front end, hidden window, start-up, loop.
+int RunOnRealClock(Platform p, const MonitorOptions& o, Clock& clock, Power* power) {
+    System s(p);
+    s.noSmbus = o.noSmbus;
+    signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
+    FrontEnd none;
+    ConsoleFrontEnd console(s, stdout);
+    FrontEnd& frontEnd = o.ui == MonitorOptions::Ui::None ? none : console;
+    MessageLoop loop;
+    HiddenWindow window(s, loop, frontEnd);
+    if (OpenIoDriver(s) == 0)
+        return 1;  // the message has been shown; no port access is a failure
+    InitInstance(s, window, loop, frontEnd);
+    return RunRealTime(loop, window, clock, power);
+}
+
+std::string RegistryPathOf(const MonitorOptions& o) {
+    return o.registryPath.empty() ? DefaultRegistryPath() : o.registryPath;
+}
+
+// This machine: its ports, logind for suspend and power-off and their notifications.
+int RunOnHardware(const MonitorOptions& o, SingleInstance& instance) {
+    Options po;
+    po.hardware = true;
+    po.registryFile = o.registryPath;
+    std::unique_ptr<ProgramPlatform> platform = MakeProgramPlatform(po, RegistryUse::ReadWrite);
+    LinuxClock clock;
+    std::unique_ptr<StreamTrace> trace;
+    if (o.trace)
+        trace = std::make_unique<StreamTrace>(clock, stdout);
+    LogindPower power;
+    SpawnLauncher launcher(RegistryPathOf(o));
+    Platform p = platform->Seams();
+    p.clock = &clock;
+    p.launcher = &launcher;
+    p.power = &power;
+    p.instance = &instance;
+    p.trace = trace.get();
+    return RunOnRealClock(p, o, clock, &power);
+}
+
 // A simulated board on the real clock: the board's ports, speaker and power (a
 // critical condition on a simulated board never suspends this machine), while the
 // programs the settings name really run.
-int RunMonitor(const MonitorOptions& o) {
-    if (o.hardware) {
-        std::fprintf(stderr, "kelvora: --hardware is not available in this build yet\n");
-        return 2;
-    }
-    if (o.ui == MonitorOptions::Ui::Tray) {
-        std::fprintf(stderr,
-                     "kelvora: the tray front end is not in this build; use --ui console\n");
-        return 2;
-    }
-    LockFileInstance instance;
-    if (!instance.Acquire())
-        return 0;  // another monitor runs: end silently
+int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance) {
     std::unique_ptr<sim::Machine> machine;
     try {
         machine = sim::LoadBoard(o.board);
@@ -51,9 +85,7 @@ int RunMonitor(const MonitorOptions& o) {
         std::fprintf(stderr, "kelvora: %s\n", e.what());
         return 2;
     }
-    const std::string registryPath =
-        o.registryPath.empty() ? DefaultRegistryPath() : o.registryPath;
-    RegistryFile file(registryPath);
+    RegistryFile file(RegistryPathOf(o));
     sim::PresetRegistry registry(file, machine->registry);
     LinuxClock clock;
     std::unique_ptr<StreamTrace> trace;
@@ -67,29 +99,31 @@ int RunMonitor(const MonitorOptions& o) {
     seams.registry = &registry;
     FlockMutexFactory mutexes(DefaultLockDirectory());  // shared with other programs
     seams.mutexes = &mutexes;
-    linux_platform::EnvLanguage language;  // the defaults follow the user's locale
+    EnvLanguage language;  // the defaults follow the user's locale
     seams.language = &language;
     sim::SimPower power;
-    SpawnLauncher launcher(registryPath);
+    SpawnLauncher launcher(RegistryPathOf(o));
     Platform p = seams.platform();
     p.clock = &clock;
     p.launcher = &launcher;
     p.power = &power;
     p.instance = &instance;
     p.trace = trace.get();
-    System s(p);
-    s.noSmbus = o.noSmbus;
-    signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
+    return RunOnRealClock(p, o, clock, nullptr);
+}
 
-    FrontEnd none;
-    ConsoleFrontEnd console(s, stdout);
-    FrontEnd& frontEnd = o.ui == MonitorOptions::Ui::None ? none : console;
-    MessageLoop loop;
-    HiddenWindow window(s, loop, frontEnd);
-    if (OpenIoDriver(s) == 0)
-        return 1;  // the message has been shown; no port access is a failure
-    InitInstance(s, window, loop, frontEnd);
-    return RunRealTime(loop, window, clock, nullptr);
+}  // namespace
+
+int RunMonitor(const MonitorOptions& o) {
+    if (o.ui == MonitorOptions::Ui::Tray) {
+        std::fprintf(stderr,
+                     "kelvora: the tray front end is not in this build; use --ui console\n");
+        return 2;
+    }
+    LockFileInstance instance;
+    if (!instance.Acquire())
+        return 0;  // another monitor runs: end silently
+    return o.hardware ? RunOnHardware(o, instance) : RunOnSimulatedBoard(o, instance);
 }
 
 }  // namespace kelvora

@@ -36,6 +36,7 @@ TEST(SimulatedRun, OneDayOfHistoryAtTheDefaultIntervalHasARecordEveryTenMinutes)
     test::ScopedWorkDir dir;
     test::MemoryRegistry registry;
     SetDword(registry, "Log1", 1);
+    SetDword(registry, "MotherboardType", 7);  // no preparation, but kept in the record
     sim::SimulatedMachine m(sim::LoadBoard("demo"), LocalTime{2001, 1, 1, 0, 0, 0}, false);
     m.seams.registry = &registry;
     System s(m.platform(nullptr));
@@ -44,6 +45,7 @@ TEST(SimulatedRun, OneDayOfHistoryAtTheDefaultIntervalHasARecordEveryTenMinutes)
     HiddenWindow window(s, loop, none);
     ASSERT_EQ(InitInstance(s, window, loop, none), 1);
     ASSERT_EQ(s.settings.Log[1], 1);
+    EXPECT_EQ(s.settings.MotherboardType, 7);
     ASSERT_EQ(s.settings.LogInterval * 12 + s.settings.LogIntervalSec, 120);
     sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, nullptr);
     ASSERT_TRUE(driver.RunUntil(86400LL * 1000));

@@ -266,6 +266,24 @@ TEST(ScanMax1617, ReadsChannelsByTheirCommands) {
     }
 }
 
+// An LM83 type with one channel (a later part that set only the count) reads its
+// remote sensor, command 1, for every channel.
+TEST(ScanMax1617, LmTypeWithOneChannelReadsCommandOne) {
+    OnHost h;
+    test::ScriptedSlave d;
+    MakeMax1617(d, 0x01, 0);
+    d.bytes[0x00] = 20;
+    d.bytes[0x01] = 0xE2;
+    h.s.machine->smbus.Attach(0x2A, &d);
+    h.Start();
+    ScanMax1617Sensors(*h.s);
+    h.s->addOns.Max1617Channels = 1;
+    EXPECT_EQ(ReadMax1617Temperature(*h.s, 4, 0), -30);
+    EXPECT_EQ(ReadMax1617Temperature(*h.s, 4, 3), -30);
+    h.s->addOns.Max1617Channels = 4;
+    EXPECT_EQ(ReadMax1617Temperature(*h.s, 4, 0), 20);
+}
+
 TEST(AddOnScans, NothingWithoutAHost) {
     test::SimSystem s(R"({"name": "no host"})");
     test::ScriptedSlave lm75;

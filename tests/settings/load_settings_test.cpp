@@ -108,6 +108,24 @@ const std::vector<std::string> kLoadOrder = {
     "VoltDivider",
 };
 
+// The registry type and data size each value is stored with: the nominal voltages as
+// 8-byte doubles, the unit as 1 byte, the labels and paths as texts (size 0: any
+// length), everything else as 4-byte DWORDs.
+std::pair<uint32_t, size_t> StoredForm(const std::string& name) {
+    static const char* const kTexts[] = {"FanLabelText0", "FanLabelText1",   "FanLabelText2",
+                                         "VoltLabel1",    "VoltLabel2",      "TempLabel3",
+                                         "TempLabel4",    "WarningExecPath", "CriticalExecPath"};
+    if (name.rfind("VoltNominal", 0) == 0)
+        return {kRegBinary, 8};
+    if (name == "TempUnits")
+        return {kRegBinary, 1};
+    for (const char* t : kTexts) {
+        if (name == t)
+            return {kRegSz, 0};
+    }
+    return {kRegDword, 4};
+}
+
 // A store that remembers the order of its writes.
 class RecordingRegistry : public test::MemoryRegistry {
   public:
@@ -170,6 +188,17 @@ TEST(LoadSettings, FirstStartWritesVersionThenEveryDefaultInOrder) {
     EXPECT_EQ(r.order.size(), 84u);
     EXPECT_EQ(r.batches, 1);
     EXPECT_EQ(r.values.count("MotherboardType"), 0u);
+    for (const auto& [name, v] : r.values) {
+        SCOPED_TRACE(name);
+        const auto [type, size] = StoredForm(name);
+        EXPECT_EQ(v.type, type);
+        if (size != 0) {
+            EXPECT_EQ(v.data.size(), size);
+        } else {
+            ASSERT_FALSE(v.data.empty());
+            EXPECT_EQ(v.data.back(), 0) << "a text goes with its terminating 0";
+        }
+    }
     EXPECT_EQ(r.values["Version"].data, (Bytes{0x30, 0x01, 0, 0}));
     EXPECT_EQ(r.values["FanLabelText1"].data, (Bytes{'C', 'h', 'a', 's', 's', 'i', 's', 0}));
     EXPECT_EQ(r.values["TempUnits"].data, Bytes{'F'});

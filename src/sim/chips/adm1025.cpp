@@ -21,7 +21,7 @@ constexpr std::array<RegInit, 5> kAdm1025Regs{{
     {0x3E, 0x3F, 0x00, 0x00},
 }};
 
-constexpr std::array<InputSpec, 8> kAdm1025Inputs{{
+constexpr std::array<InputDef, 8> kAdm1025Inputs{{
     Volt("in0", 0x20, 0.013, 2.5),
     Volt("in1", 0x21, 0.012, kVcore),
     Volt("in2", 0x22, 0.0172, 3.3),

@@ -31,7 +31,7 @@ constexpr std::array<RegInit, 8> kAliRegs{{
 }};
 
 // The readout adds two counts before scaling.
-constexpr std::array<InputSpec, 8> kAliInputs{{
+constexpr std::array<InputDef, 8> kAliInputs{{
     Volt("in0", 0x22, 0.016, kVcore, 0, 2),
     Volt("in2", 0x20, 0.016, 3.3, 0, 2),
     Volt("in3", 0x23, 0.021333333333333333, 5.0, 0, 2),

@@ -14,7 +14,7 @@ namespace {
 
 using namespace inputs;
 
-constexpr std::array<InputSpec, 13> InputsWith(InputSpec in5, InputSpec in6) {
+constexpr std::array<InputDef, 13> InputsWith(InputDef in5, InputDef in6) {
     return {{
         Volt("in0", 0x20, 0.016, kVcore),
         Volt("in1", 0x21, 0.016, kVcore),
@@ -33,10 +33,10 @@ constexpr std::array<InputSpec, 13> InputsWith(InputSpec in5, InputSpec in6) {
 }
 
 // The ASUS variant: -12V through a negative factor; -5V like the W83781D.
-constexpr std::array<InputSpec, 13> kAsusAll =
+constexpr std::array<InputDef, 13> kAsusAll =
     InputsWith(Volt("in5", 0x25, -0.064, -12.0), Volt("in6", 0x26, -0.0240794701986755, -5.0));
 // The Winbond-ID variant: both negative rails through positive dividers.
-constexpr std::array<InputSpec, 13> kWinbondIdAll =
+constexpr std::array<InputDef, 13> kWinbondIdAll =
     InputsWith(Volt("in5", 0x25, 0.0822857142857143, -12.0, -4.142857142857143 * 3.6),
                Volt("in6", 0x26, 0.05028571428571429, -5.0, -2.142857142857143 * 3.6));
 
@@ -45,7 +45,7 @@ constexpr std::array<RegInit, 2> kAs99127fOwn{{
     {0x58, 0x58, 0x31, 0x00},
 }};
 
-constexpr ChipDesign AsusPart(const char* name, std::span<const InputSpec> in) {
+constexpr ChipDesign AsusPart(const char* name, std::span<const InputDef> in) {
     return ChipDesign{.name = name,
                       .places = kSmbusOnly,
                       .regMask = 0x7F,

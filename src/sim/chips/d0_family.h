@@ -16,7 +16,7 @@ inline constexpr std::array<RegInit, 4> kD0Regs{{
     {0x3E, 0x3F, 0x00, 0x00},
 }};
 
-inline constexpr std::array<InputSpec, 3> kD0Inputs{{
+inline constexpr std::array<InputDef, 3> kD0Inputs{{
     inputs::Temp("temp1", 0x27, inputs::kTemp1),
     inputs::Temp("temp2", 0x26, inputs::kTemp2),
     inputs::Temp("temp3", 0x20, inputs::kTemp3),

@@ -46,11 +46,11 @@ class Gl518Chip : public MonitorChip {
     }
 
   protected:
-    void StoreFanCount(const InputSpec& spec, uint8_t count) override {
-        if (spec.special == kLowByte) {
+    void StoreFanCount(const InputDef& input, uint8_t count) override {
+        if (input.special == kLowByte) {
             low_[0] = count;
         } else {
-            MonitorChip::StoreFanCount(spec, count);
+            MonitorChip::StoreFanCount(input, count);
         }
     }
 
@@ -84,7 +84,7 @@ constexpr std::array<RegInit, 6> kGl518Regs{{
 constexpr std::array<RegInit, 2> kGl518Id{{{0x00, 0x00, 0x80, 0}, {0x01, 0x01, 0x80, 0}}};
 constexpr std::array<RegInit, 2> kGl520Id{{{0x00, 0x00, 0x20, 0}, {0x01, 0x01, 0x00, 0}}};
 
-constexpr std::array<InputSpec, 7> kGl518Inputs{{
+constexpr std::array<InputDef, 7> kGl518Inputs{{
     Volt("in1", 0x0D, 0.019, kVcore),
     Volt("in2", 0x14, 0.019, 3.3),
     Volt("in3", 0x15, 0.023, 5.0),
@@ -94,7 +94,7 @@ constexpr std::array<InputSpec, 7> kGl518Inputs{{
     Fan("fan2", 0x07, 1, kFan2, kLowByte),
 }};
 
-constexpr std::array<InputSpec, 8> kGl520Inputs{{
+constexpr std::array<InputDef, 8> kGl520Inputs{{
     Volt("in1", 0x0D, 0.019, kVcore),
     Volt("in2", 0x14, 0.019, 3.3),
     Volt("in3", 0x15, 0.023, 5.0),
@@ -131,7 +131,7 @@ constexpr std::array<RegInit, 7> kGl525Regs{{
     {0x2B, 0x3D, 0x00, 0xFF},  // limits
 }};
 
-constexpr std::array<InputSpec, 12> kGl525Inputs{{
+constexpr std::array<InputDef, 12> kGl525Inputs{{
     Volt("in0", 0x20, 0.020078, kVcore, 0, 3),
     Volt("in1", 0x21, 0.019, 3.0, 0, 3),
     Volt("in2", 0x22, 0.020078, 3.3, 0, 3),
@@ -140,7 +140,7 @@ constexpr std::array<InputSpec, 12> kGl525Inputs{{
     Volt("in5", 0x25, 0.150585, -12.0, -7.5 * 2.57, 3),
     Temp("temp1", 0x27, kTemp1),
     Temp("temp2", 0x26, kTemp2),
-    Temp("temp3", 0x21, InputSpec::kNoInput),  // the pin of in1 in temperature mode
+    Temp("temp3", 0x21, InputDef::kNoInput),  // the pin of in1 in temperature mode
     Fan("fan1", 0x28, 0, kFan1),
     Fan("fan2", 0x29, 1, kFan2),
     Fan("fan3", 0x2A, 2, kFan3),

@@ -20,7 +20,7 @@ namespace {
 
 using namespace inputs;
 
-constexpr std::array<InputSpec, 11> kLm78Inputs{{
+constexpr std::array<InputDef, 11> kLm78Inputs{{
     Volt("in0", 0x20, 0.016, kVcore),
     Volt("in1", 0x21, 0.016, kVcore),
     Volt("in2", 0x22, 0.016, 3.3),

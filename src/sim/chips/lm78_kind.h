@@ -2,7 +2,7 @@
 #include <array>
 
 #include "sim/chips/catalog.h"
-#include "sim/chips/input_specs.h"
+#include "sim/chips/input_defs.h"
 #include "sim/chips/monitor_chip.h"
 
 // What the LM78 and the parts modelled on it share: the register map around the value

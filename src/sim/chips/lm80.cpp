@@ -26,7 +26,7 @@ constexpr std::array<RegInit, 5> kLm80Regs{{
     {0x2A, 0x3D, 0x00, 0xFF},  // limits
 }};
 
-constexpr std::array<InputSpec, 10> kLm80Inputs{{
+constexpr std::array<InputDef, 10> kLm80Inputs{{
     Volt("in0", 0x20, 0.01316, kVcore),
     Volt("in1", 0x21, 0.01316, kVcore),
     Volt("in2", 0x22, 0.01736666666666667, 3.3),

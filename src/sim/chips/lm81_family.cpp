@@ -26,7 +26,7 @@ constexpr std::array<RegInit, 9> kLm81Regs{{
     {0x3E, 0x3F, 0x00, 0x00},  // company ID and stepping, set by the part
 }};
 
-constexpr std::array<InputSpec, 9> kLm81Inputs{{
+constexpr std::array<InputDef, 9> kLm81Inputs{{
     Volt("in0", 0x20, 0.013, 2.5),
     Volt("in1", 0x21, 0.0141, kVcore),
     Volt("in2", 0x22, 0.0172, 3.3),

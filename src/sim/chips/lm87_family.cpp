@@ -24,7 +24,7 @@ constexpr std::array<RegInit, 7> kLm87Regs{{
     {0x3E, 0x3F, 0x00, 0x00},
 }};
 
-constexpr std::array<InputSpec, 11> kLm87Inputs{{
+constexpr std::array<InputDef, 11> kLm87Inputs{{
     Volt("in0", 0x20, 0.013, 2.5),
     Volt("in1", 0x21, 0.0141, kVcore),
     Volt("in2", 0x22, 0.0172, 3.3),
@@ -33,7 +33,7 @@ constexpr std::array<InputSpec, 11> kLm87Inputs{{
     Volt("in5", 0x25, 0.0141, kVcore),
     Temp("temp1", 0x27, kTemp1),
     Temp("temp2", 0x26, kTemp2),
-    Temp("temp3", 0x20, InputSpec::kNoInput),  // the pin of in0 in temperature mode
+    Temp("temp3", 0x20, InputDef::kNoInput),  // the pin of in0 in temperature mode
     Fan("fan1", 0x28, 0, kFan1),
     Fan("fan2", 0x29, 1, kFan2),
 }};

@@ -5,8 +5,8 @@
 
 namespace kelvora::sim {
 
-uint8_t VoltToRaw(const InputSpec& spec, double volts) {
-    const double counts = (volts - spec.offset) / spec.scale - spec.add;
+uint8_t VoltToRaw(const InputDef& input, double volts) {
+    const double counts = (volts - input.offset) / input.scale - input.add;
     return static_cast<uint8_t>(std::clamp(std::lround(counts), 0l, 255l));
 }
 
@@ -26,8 +26,8 @@ void MonitorChip::PowerOn() {
     regs_.Load(design_.common);
     regs_.Load(design_.family);
     regs_.Load(design_.own);
-    for (const InputSpec& s : design_.inputs) {
-        if (s.nominal != InputSpec::kNoInput)
+    for (const InputDef& s : design_.inputs) {
+        if (s.nominal != InputDef::kNoInput)
             Store(s, s.nominal);
     }
     UpdateFans();
@@ -70,8 +70,8 @@ bool MonitorChip::WriteWord(uint8_t command, uint16_t value) {
     return true;
 }
 
-const InputSpec* MonitorChip::FindInput(const std::string& name) const {
-    for (const InputSpec& s : design_.inputs) {
+const InputDef* MonitorChip::FindInput(const std::string& name) const {
+    for (const InputDef& s : design_.inputs) {
         if (name == s.name)
             return &s;
     }
@@ -80,7 +80,7 @@ const InputSpec* MonitorChip::FindInput(const std::string& name) const {
 
 std::string MonitorChip::InputNames() const {
     std::string names;
-    for (const InputSpec& s : design_.inputs) {
+    for (const InputDef& s : design_.inputs) {
         if (!names.empty())
             names += ", ";
         names += s.name;
@@ -89,7 +89,7 @@ std::string MonitorChip::InputNames() const {
 }
 
 bool MonitorChip::SetInput(const std::string& name, double value) {
-    const InputSpec* s = FindInput(name);
+    const InputDef* s = FindInput(name);
     if (s == nullptr)
         return false;
     Store(*s, value);
@@ -108,9 +108,9 @@ void MonitorChip::SetRaw(uint8_t r, uint32_t value) {
     const uint8_t reg = Decode(r);  // a mirror register sets the register it mirrors
     regs_.Set(reg, static_cast<uint8_t>(value));
     // A count given as a register replaces the fan input that fed it.
-    for (const InputSpec& s : design_.inputs) {
+    for (const InputDef& s : design_.inputs) {
         if (s.conv == Conv::Fan && s.reg == reg)
-            fanRpm_[s.fan] = InputSpec::kNoInput;
+            fanRpm_[s.fan] = InputDef::kNoInput;
     }
 }
 
@@ -123,7 +123,7 @@ void MonitorChip::SetSmbusAddress(uint8_t address) {
         regs_.Set(0x48, address);
 }
 
-void MonitorChip::Store(const InputSpec& s, double value) {
+void MonitorChip::Store(const InputDef& s, double value) {
     switch (s.conv) {
         case Conv::Volt:
             regs_.Set(s.reg, VoltToRaw(s, value));
@@ -154,10 +154,10 @@ void MonitorChip::StoreHalfTemp(uint8_t reg, uint8_t halfReg, double degrees) {
     regs_.Set(halfReg, static_cast<uint8_t>((regs_.Get(halfReg) & 0x7F) | low));
 }
 
-void MonitorChip::StoreSpecial(const InputSpec&, double) {}
+void MonitorChip::StoreSpecial(const InputDef&, double) {}
 
-void MonitorChip::StoreFanCount(const InputSpec& spec, uint8_t count) {
-    regs_.Set(spec.reg, count);
+void MonitorChip::StoreFanCount(const InputDef& input, uint8_t count) {
+    regs_.Set(input.reg, count);
 }
 
 int MonitorChip::FanCount(int fan) const {
@@ -170,8 +170,8 @@ int MonitorChip::FanCount(int fan) const {
 }
 
 void MonitorChip::UpdateFans() {
-    for (const InputSpec& s : design_.inputs) {
-        if (s.conv != Conv::Fan || fanRpm_[s.fan] == InputSpec::kNoInput)
+    for (const InputDef& s : design_.inputs) {
+        if (s.conv != Conv::Fan || fanRpm_[s.fan] == InputDef::kNoInput)
             continue;
         StoreFanCount(s, static_cast<uint8_t>(FanCount(s.fan)));
     }

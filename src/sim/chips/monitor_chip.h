@@ -23,7 +23,7 @@ enum class Conv : uint8_t {
 };
 
 // One named input of a chip, as a board file's "inputs" object names it.
-struct InputSpec {
+struct InputDef {
     const char* name;
     Conv conv;
     uint8_t reg;                // register holding the raw byte
@@ -49,7 +49,7 @@ struct ChipDesign {
     std::span<const RegInit> common = {};  // power-on table of the register map the part follows
     std::span<const RegInit> family = {};  // its family's additions (applied after)
     std::span<const RegInit> own = {};     // this part's identifying values (applied last)
-    std::span<const InputSpec> inputs = {};
+    std::span<const InputDef> inputs = {};
     int fanClock = 1350000;
     int (*fanDivExp)(const MonitorChip&,
                      int fan) = nullptr;  // divisor exponent as the part sees it
@@ -88,7 +88,7 @@ class MonitorChip : public ChipModel, public SmbusSlave {
     virtual bool SetBankRegister(unsigned bank, unsigned reg, uint8_t value);
     virtual bool HasBanks() const { return false; }
 
-    const InputSpec* FindInput(const std::string& name) const;
+    const InputDef* FindInput(const std::string& name) const;
     std::string InputNames() const;  // for messages
     // The part's SMBus address, for parts that keep it in register 0x48.
     void SetSmbusAddress(uint8_t address);
@@ -100,22 +100,22 @@ class MonitorChip : public ChipModel, public SmbusSlave {
   protected:
     // The register a host access reaches.
     uint8_t Decode(uint8_t reg) const;
-    virtual void StoreSpecial(const InputSpec& spec, double value);
-    virtual void StoreFanCount(const InputSpec& spec, uint8_t count);
+    virtual void StoreSpecial(const InputDef& input, double value);
+    virtual void StoreFanCount(const InputDef& input, uint8_t count);
     void StoreHalfTemp(uint8_t reg, uint8_t halfReg, double degrees);
     void UpdateFans();
 
     RegisterFile regs_;
 
   private:
-    void Store(const InputSpec& spec, double value);
+    void Store(const InputDef& input, double value);
 
     const ChipDesign& design_;
-    std::array<double, 3> fanRpm_{InputSpec::kNoInput, InputSpec::kNoInput, InputSpec::kNoInput};
+    std::array<double, 3> fanRpm_{InputDef::kNoInput, InputDef::kNoInput, InputDef::kNoInput};
 };
 
 // Raw byte helpers shared by the models.
-uint8_t VoltToRaw(const InputSpec& spec, double volts);
+uint8_t VoltToRaw(const InputDef& input, double volts);
 uint8_t SignedDegrees(double degrees);
 // A 9-bit temperature (half degrees): high byte whole degrees (floor), bit 7 of low.
 void HalfDegrees(double degrees, uint8_t& high, uint8_t& low);

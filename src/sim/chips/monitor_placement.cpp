@@ -65,7 +65,7 @@ void ReadBanks(MonitorChip& chip, const BoardNode& node) {
 void ReadInputs(MonitorChip& chip, const BoardNode& node) {
     std::map<unsigned, std::string> taken;  // raw register -> input feeding it
     node.ForEachMember([&](const std::string& name, const BoardNode& v) {
-        const InputSpec* s = chip.FindInput(name);
+        const InputDef* s = chip.FindInput(name);
         if (s == nullptr) {
             v.Fail("the " + std::string(chip.Design().name) + " has no input \"" + name +
                    "\" (its inputs: " + chip.InputNames() + ")");

@@ -16,7 +16,7 @@ int Mtp008FanDivExp(const MonitorChip& chip, int fan) {
     return fan == 2 ? chip.Reg(0x56) >> 6 : Lm78FanDivExp(chip, fan);
 }
 
-constexpr std::array<InputSpec, 13> kMtp008Inputs{{
+constexpr std::array<InputDef, 13> kMtp008Inputs{{
     Volt("in0", 0x20, 0.016, kVcore),
     Volt("in1", 0x21, 0.016, kVcore),
     Volt("in2", 0x22, 0.016, 3.3),
@@ -25,8 +25,8 @@ constexpr std::array<InputSpec, 13> kMtp008Inputs{{
     Volt("in5", 0x25, -0.064, -12.0),
     Volt("in6", 0x26, -0.02666666666666667, -5.0),
     Temp("temp1", 0x27, kTemp1),
-    Temp("temp2", 0x24, InputSpec::kNoInput),  // the pin of in4, in temperature mode
-    Temp("temp3", 0x25, InputSpec::kNoInput),  // the pin of in5
+    Temp("temp2", 0x24, InputDef::kNoInput),  // the pin of in4, in temperature mode
+    Temp("temp3", 0x25, InputDef::kNoInput),  // the pin of in5
     Fan("fan1", 0x28, 0, kFan1),
     Fan("fan2", 0x29, 1, kFan2),
     Fan("fan3", 0x2A, 2, kFan3),

@@ -40,7 +40,7 @@ constexpr std::array<RegInit, 10> kIteRegs{{
 constexpr std::array<RegInit, 1> kSis950Own{{{0x58, 0x58, 0x90, 0x00}}};
 constexpr std::array<RegInit, 2> kIt8712fOwn{{{0x58, 0x58, 0x90, 0x00}, {0x0A, 0x0A, 0x0C, 0x00}}};
 
-constexpr std::array<InputSpec, 15> IteInputs(InputSpec in5) {
+constexpr std::array<InputDef, 15> IteInputs(InputDef in5) {
     return {{
         Volt("in0", 0x20, 0.016, kVcore),
         Volt("in1", 0x21, 0.016, kVcore),
@@ -60,13 +60,13 @@ constexpr std::array<InputSpec, 15> IteInputs(InputSpec in5) {
     }};
 }
 
-constexpr std::array<InputSpec, 15> kSis950Inputs =
+constexpr std::array<InputDef, 15> kSis950Inputs =
     IteInputs(Volt("in5", 0x25, -0.05562913907284768, -12.0));
-constexpr std::array<InputSpec, 15> kIt8712fInputs =
+constexpr std::array<InputDef, 15> kIt8712fInputs =
     IteInputs(Volt("in5", 0x25, 0.0822857142857143, -12.0, -4.142857142857143 * 4.096));
 
 constexpr ChipDesign ItePart(const char* name, std::span<const RegInit> own,
-                             std::span<const InputSpec> in) {
+                             std::span<const InputDef> in) {
     return ChipDesign{.name = name,
                       .places = kIsaOrSmbus,
                       .addressIn48 = true,

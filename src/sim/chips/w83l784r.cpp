@@ -59,8 +59,8 @@ class W83l784rChip : public MonitorChip, public SubclientSource {
     }
 
   protected:
-    void StoreSpecial(const InputSpec& spec, double value) override {
-        auto& t = sub_[spec.special == kSub1Temp ? 0 : 1];
+    void StoreSpecial(const InputDef& input, double value) override {
+        auto& t = sub_[input.special == kSub1Temp ? 0 : 1];
         HalfDegrees(value, t[0], t[1]);
     }
 
@@ -87,7 +87,7 @@ constexpr std::array<RegInit, 9> kW83l784rRegs{{
     {0x53, 0x53, 0x0F, 0x0F},  // both local inputs in diode mode
 }};
 
-constexpr std::array<InputSpec, 9> kW83l784rInputs{{
+constexpr std::array<InputDef, 9> kW83l784rInputs{{
     Volt("in0", 0x20, 0.016, kVcore),
     Volt("in1", 0x21, 0.016, 3.0),  // VBAT
     Volt("in2", 0x22, 0.016, 3.3),

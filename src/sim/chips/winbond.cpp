@@ -77,19 +77,19 @@ std::unique_ptr<WinbondSubclient> WinbondChip::MakeSubclient(int i) {
     return std::make_unique<WinbondSubclient>(bank.value[0], bank.value[1]);
 }
 
-void WinbondChip::StoreSpecial(const InputSpec& spec, double value) {
-    switch (spec.special) {
+void WinbondChip::StoreSpecial(const InputDef& input, double value) {
+    switch (input.special) {
         case kBank1Temp:
         case kBank2Temp: {
-            Bank& b = banks_[spec.special];
+            Bank& b = banks_[input.special];
             HalfDegrees(value, b.value[0], b.value[1]);
             break;
         }
         case kBank5Reg50:
-            banks_[5].value[0] = VoltToRaw(spec, value);
+            banks_[5].value[0] = VoltToRaw(input, value);
             break;
         case kBank5Reg51:
-            banks_[5].value[1] = VoltToRaw(spec, value);
+            banks_[5].value[1] = VoltToRaw(input, value);
             break;
         default:
             break;
@@ -113,26 +113,26 @@ namespace {
 
 using namespace inputs;
 
-constexpr InputSpec BankVolt(const char* name, uint8_t tag, double scale, double nominal) {
-    InputSpec s = Special(name, tag, nominal);
+constexpr InputDef BankVolt(const char* name, uint8_t tag, double scale, double nominal) {
+    InputDef s = Special(name, tag, nominal);
     s.scale = scale;
     return s;
 }
 
 // Inputs 5 and 6 through the positive dividers of the later parts.
-constexpr InputSpec kIn5Positive =
+constexpr InputDef kIn5Positive =
     Volt("in5", 0x25, 0.0822857142857143, -12.0, -4.142857142857143 * 3.6);
-constexpr InputSpec kIn6Positive =
+constexpr InputDef kIn6Positive =
     Volt("in6", 0x26, 0.05028571428571429, -5.0, -2.142857142857143 * 3.6);
 
 // Inputs 0 to 4, the same on every part of the family.
-constexpr InputSpec kIn0 = Volt("in0", 0x20, 0.016, kVcore);
-constexpr InputSpec kIn1 = Volt("in1", 0x21, 0.016, kVcore);
-constexpr InputSpec kIn2 = Volt("in2", 0x22, 0.016, 3.3);
-constexpr InputSpec kIn3 = Volt("in3", 0x23, 0.02688, 5.0);
-constexpr InputSpec kIn4 = Volt("in4", 0x24, 0.0608, 12.0);
+constexpr InputDef kIn0 = Volt("in0", 0x20, 0.016, kVcore);
+constexpr InputDef kIn1 = Volt("in1", 0x21, 0.016, kVcore);
+constexpr InputDef kIn2 = Volt("in2", 0x22, 0.016, 3.3);
+constexpr InputDef kIn3 = Volt("in3", 0x23, 0.02688, 5.0);
+constexpr InputDef kIn4 = Volt("in4", 0x24, 0.0608, 12.0);
 
-constexpr std::array<InputSpec, 13> kW83781dInputs{{
+constexpr std::array<InputDef, 13> kW83781dInputs{{
     kIn0,
     kIn1,
     kIn2,
@@ -148,7 +148,7 @@ constexpr std::array<InputSpec, 13> kW83781dInputs{{
     Fan("fan3", 0x2A, 2, kFan3),
 }};
 
-constexpr std::array<InputSpec, 15> kW83782dInputs{{
+constexpr std::array<InputDef, 15> kW83782dInputs{{
     kIn0, kIn1, kIn2, kIn3, kIn4, kIn5Positive, kIn6Positive, Temp("temp1", 0x27, kTemp1),
     Special("temp2", kBank1Temp, kTemp2), Special("temp3", kBank2Temp, kTemp3),
     Fan("fan1", 0x28, 0, kFan1), Fan("fan2", 0x29, 1, kFan2), Fan("fan3", 0x2A, 2, kFan3),
@@ -156,7 +156,7 @@ constexpr std::array<InputSpec, 15> kW83782dInputs{{
     BankVolt("in8", kBank5Reg51, 0.016, 3.0),    // VBAT
 }};
 
-constexpr std::array<InputSpec, 15> kW83627hfInputs{{
+constexpr std::array<InputDef, 15> kW83627hfInputs{{
     kIn0,
     kIn1,
     kIn2,
@@ -174,7 +174,7 @@ constexpr std::array<InputSpec, 15> kW83627hfInputs{{
     BankVolt("in8", kBank5Reg51, 0.016, 3.0),
 }};
 
-constexpr std::array<InputSpec, 13> kW83697hfInputs{{
+constexpr std::array<InputDef, 13> kW83697hfInputs{{
     kIn0,
     kIn1,
     kIn2,
@@ -190,7 +190,7 @@ constexpr std::array<InputSpec, 13> kW83697hfInputs{{
     BankVolt("in8", kBank5Reg51, 0.016, 3.0),
 }};
 
-constexpr std::array<InputSpec, 12> kW83783sInputs{{
+constexpr std::array<InputDef, 12> kW83783sInputs{{
     kIn0,
     kIn1,
     kIn2,
@@ -213,7 +213,7 @@ constexpr std::array<RegInit, 2> kW83783sOwn{{{0x58, 0x58, 0x40, 0x00}, {0x5D, 0
 constexpr std::array<RegInit, 2> kW83697hfOwn{{{0x58, 0x58, 0x60, 0x00}, {0x5D, 0x5D, 0x07, 0xFF}}};
 
 constexpr ChipDesign WinbondPart(const char* name, std::span<const RegInit> own,
-                                 std::span<const InputSpec> in, bool has5D) {
+                                 std::span<const InputDef> in, bool has5D) {
     return ChipDesign{.name = name,
                       .places = kIsaOrSmbus,
                       .regMask = 0x7F,

@@ -51,7 +51,7 @@ class WinbondChip : public MonitorChip, public SubclientSource {
     uint8_t BankReg(unsigned bank, uint8_t reg) const { return banks_[bank].value[reg & 0x0F]; }
 
   protected:
-    void StoreSpecial(const InputSpec& spec, double value) override;
+    void StoreSpecial(const InputDef& input, double value) override;
 
   private:
     struct Bank {

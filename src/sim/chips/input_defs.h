@@ -5,9 +5,9 @@
 namespace kelvora::sim::inputs {
 
 // Volts the readout shows for the slot: (raw + add) x scale + offset.
-constexpr InputSpec Volt(const char* name, uint8_t reg, double scale, double nominal,
-                         double offset = 0, double add = 0) {
-    InputSpec s{name, Conv::Volt, reg};
+constexpr InputDef Volt(const char* name, uint8_t reg, double scale, double nominal,
+                        double offset = 0, double add = 0) {
+    InputDef s{name, Conv::Volt, reg};
     s.scale = scale;
     s.offset = offset;
     s.add = add;
@@ -15,37 +15,37 @@ constexpr InputSpec Volt(const char* name, uint8_t reg, double scale, double nom
     return s;
 }
 
-constexpr InputSpec Temp(const char* name, uint8_t reg, double nominal) {
-    InputSpec s{name, Conv::SignedTemp, reg};
+constexpr InputDef Temp(const char* name, uint8_t reg, double nominal) {
+    InputDef s{name, Conv::SignedTemp, reg};
     s.nominal = nominal;
     return s;
 }
 
-constexpr InputSpec OffsetTemp(const char* name, uint8_t reg, double offset, double nominal) {
-    InputSpec s{name, Conv::OffsetTemp, reg};
+constexpr InputDef OffsetTemp(const char* name, uint8_t reg, double offset, double nominal) {
+    InputDef s{name, Conv::OffsetTemp, reg};
     s.offset = offset;
     s.nominal = nominal;
     return s;
 }
 
-constexpr InputSpec HalfTemp(const char* name, uint8_t reg, uint8_t halfReg, double nominal) {
-    InputSpec s{name, Conv::HalfTemp, reg};
+constexpr InputDef HalfTemp(const char* name, uint8_t reg, uint8_t halfReg, double nominal) {
+    InputDef s{name, Conv::HalfTemp, reg};
     s.halfReg = halfReg;
     s.nominal = nominal;
     return s;
 }
 
-constexpr InputSpec Fan(const char* name, uint8_t reg, uint8_t fan, double nominal,
-                        uint8_t special = 0) {
-    InputSpec s{name, Conv::Fan, reg};
+constexpr InputDef Fan(const char* name, uint8_t reg, uint8_t fan, double nominal,
+                       uint8_t special = 0) {
+    InputDef s{name, Conv::Fan, reg};
     s.fan = fan;
     s.special = special;
     s.nominal = nominal;
     return s;
 }
 
-constexpr InputSpec Special(const char* name, uint8_t tag, double nominal) {
-    InputSpec s{name, Conv::Special, 0};
+constexpr InputDef Special(const char* name, uint8_t tag, double nominal) {
+    InputDef s{name, Conv::Special, 0};
     s.special = tag;
     s.nominal = nominal;
     return s;
