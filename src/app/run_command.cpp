@@ -11,6 +11,7 @@
 #include "app/trace_output.h"
 #include "hw/io_driver.h"
 #include "platform/linux/env_language.h"
+#include "platform/linux/flock_mutex.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/lock_file_instance.h"
 #include "platform/linux/logind_power.h"
@@ -42,8 +43,10 @@ int RunOnRealClock(Platform p, const MonitorOptions& o, Clock& clock, Power* pow
     FrontEnd& frontEnd = o.ui == MonitorOptions::Ui::None ? none : console;
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);
-    if (RegisterMainClass(s) == 0)
-        return 0;
+    if (s.platform.instance != nullptr && !s.platform.instance->Acquire())
+        return 0;  // another monitor runs: end silently
+    if (OpenIoDriver(s) == 0)
+        return 1;  // the message has been shown; no port access is a failure
     InitInstance(s, window, loop, frontEnd);
     return RunRealTime(loop, window, clock, power);
 }
@@ -96,6 +99,8 @@ int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance) {
     machine->ports.Claim(0x61, 0x61, &speaker);
     sim::SimPlatform seams(*machine, true);
     seams.registry = &registry;
+    FlockMutexFactory mutexes(DefaultLockDirectory());  // shared with other programs
+    seams.mutexes = &mutexes;
     EnvLanguage language;  // the defaults follow the user's locale
     seams.language = &language;
     sim::SimPower power;

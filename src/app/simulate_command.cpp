@@ -7,6 +7,7 @@
 #include "app/trace_output.h"
 #include "hw/io_driver.h"
 #include "platform/linux/env_language.h"
+#include "platform/linux/flock_mutex.h"
 #include "platform/linux/registry_file.h"
 #include "platform/linux/registry_path.h"
 #include "sim/board_file.h"
@@ -53,6 +54,8 @@ int RunSimulate(const MonitorOptions& o) {
     sim::PresetRegistry registry(file, board->registry);
     sim::SimulatedMachine m(std::move(board), start, true);
     m.seams.registry = &registry;
+    linux_platform::FlockMutexFactory mutexes(linux_platform::DefaultLockDirectory());
+    m.seams.mutexes = &mutexes;            // shared with other programs, as on the real machine
     linux_platform::EnvLanguage language;  // the defaults follow the user's locale
     m.seams.language = &language;
     m.speaker.record = false;
@@ -67,8 +70,10 @@ int RunSimulate(const MonitorOptions& o) {
     FrontEnd& frontEnd = o.ui == MonitorOptions::Ui::Console ? console : none;
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);
-    if (RegisterMainClass(s) == 0)
-        return 0;
+    if (s.platform.instance != nullptr && !s.platform.instance->Acquire())
+        return 0;  // another monitor runs: end silently
+    if (OpenIoDriver(s) == 0)
+        return 1;  // the message has been shown; no port access is a failure
     InitInstance(s, window, loop, frontEnd);
     sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, trace.get());
     driver.RunUntil(o.simulateSeconds * 1000);

@@ -1,6 +1,7 @@
 // The built program, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,16 +14,17 @@ namespace {
 
 const std::string kBoards = std::string(KELVORA_TEST_DIR) + "/boards/";
 
-// Runs the program with its registry, configuration and lock files confined to a
-// fresh directory, and the current directory in another.
+// Runs the program with its registry, configuration, lock files and single-instance
+// lock confined to a fresh directory, and the current directory in another.
 struct Sandbox {
     test::TempDir home, work;
     test::ProgramRun Run(const std::vector<std::string>& args) {
-        return test::RunKelvora(args,
-                                {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
-                                 "XDG_CONFIG_HOME=" + home.path() + "/config",
-                                 "KELVORA_REGISTRY=" + home.path() + "/registry.reg"},
-                                work.path());
+        return test::RunKelvora(
+            args,
+            {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+             "XDG_RUNTIME_DIR=" + home.path(), "XDG_CONFIG_HOME=" + home.path() + "/config",
+             "KELVORA_REGISTRY=" + home.path() + "/registry.reg"},
+            work.path());
     }
 };
 
@@ -220,6 +222,12 @@ TEST(Program, ExitCodesAndMessages) {
          1,
          "Kelvora: Unable to open giveio.sys driver\n"},
         {{"--board", kBoards + "bad/unknown_key.json", "--once"}, 2, nullptr},
+        {{"--board", kBoards + "info/nt_without_driver.json", "--simulate", "5"},
+         1,
+         "Kelvora: Unable to open giveio.sys driver\n"},
+        {{"--board", kBoards + "info/nt_without_driver.json", "--ui", "none"},
+         1,
+         "Kelvora: Unable to open giveio.sys driver\n"},
         {{"--board", kBoards + "bad/unknown_key.json", "--simulate", "5"}, 2, nullptr},
     };
     for (const Case& c : cases) {
@@ -238,6 +246,21 @@ TEST(Program, ExitCodesAndMessages) {
             const std::string named = board.substr(board.rfind('/') + 1);
             EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
         }
+    }
+}
+
+// Every command that touches the buses takes the two named mutexes as lock files, so
+// that other programs using the same names are kept off the SMBus and the ISA port.
+TEST(Program, BusMutexesAreSharedThroughLockFiles) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--info"}, {"--once"}, {"--simulate", "5"}}) {
+        SCOPED_TRACE(args.front());
+        Sandbox box;
+        const test::ProgramRun run = box.Run(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> files = test::FilesBelow(box.home.path());
+        for (const char* lock : {"Access_SMBUS.HTP.Method.lock", "Access_ISA.HTP.Method.lock"})
+            EXPECT_TRUE(std::find(files.begin(), files.end(), lock) != files.end()) << lock;
     }
 }
 
