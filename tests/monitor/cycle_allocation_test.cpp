@@ -1,65 +1,23 @@
-// Counts allocations while a flag is up: a minute of monitoring through a warning
-// and a critical episode allocates nothing. The replacement operators serve every
-// test of this program; they only count inside a Counting scope.
+// A minute of monitoring through a warning and a critical episode allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "support/allocation_counter.h"
 #include "support/monitor_rig.h"
 #include "support/work_dir.h"
-
-// The replaced operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 
 int* volatile g_sink = nullptr;  // keeps the probe allocation from being elided
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-struct Counting {
-    Counting() {
-        g_allocations = 0;
-        g_counting = true;
-    }
-    ~Counting() { g_counting = false; }
-    long Allocations() const { return g_allocations.load(); }
-};
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting)
-        ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace kelvora {
 namespace {
 
 TEST(CycleAllocation, CounterSeesAnAllocation) {
-    Counting c;
+    test::AllocationCounter c;
     g_sink = new int(1);
-    EXPECT_EQ(c.Allocations(), 1);
+    EXPECT_EQ(c.Count(), 1u);
     delete g_sink;
 }
 
@@ -84,9 +42,9 @@ TEST(CycleAllocation, CyclesTicksAndActionsAllocateNothing) {
     const long historyBytes = std::ftell(rig.s.logs.historyLog);
     long allocations = 0;
     {
-        Counting c;
+        test::AllocationCounter c;
         rig.RunTo(70);
-        allocations = c.Allocations();
+        allocations = static_cast<long>(c.Count());
     }
     EXPECT_EQ(allocations, 0);
     // The minute really was critical, with entries and records written.

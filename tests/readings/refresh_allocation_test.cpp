@@ -1,68 +1,26 @@
-// Counts the program's allocations while a flag is up. The replacement operators
-// serve every test of this program; they only count inside a Counting scope.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "app/once_command.h"
 #include "monitor/channel_tests.h"
 #include "monitor/refresh.h"
 #include "readings/fake_chip_ports.h"
 #include "settings/defaults.h"
+#include "support/allocation_counter.h"
 #include "support/sim_system.h"
-
-// The replaced operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 
 int* volatile g_sink = nullptr;  // keeps the probe allocation from being elided
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-struct Counting {
-    Counting() {
-        g_allocations = 0;
-        g_counting = true;
-    }
-    ~Counting() { g_counting = false; }
-    long Allocations() const { return g_allocations.load(); }
-};
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting)
-        ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace kelvora {
 namespace {
 
 TEST(RefreshAllocation, CounterSeesAnAllocation) {
-    Counting c;
+    test::AllocationCounter c;
     g_sink = new int(3);
-    EXPECT_EQ(c.Allocations(), 1);
+    EXPECT_EQ(c.Count(), 1u);
     delete g_sink;
 }
 
@@ -75,11 +33,11 @@ TEST(RefreshAllocation, RefreshAndTestsAllocateNothing) {
     b.ports.regs[0x28] = 100;
     ComputeDefaults(*b);
     ApplyLimits(*b);
-    Counting c;
+    test::AllocationCounter c;
     RefreshVoltsAndFans(*b);
     RefreshTemps(*b);
     EvaluateChannelTests(*b, false);
-    EXPECT_EQ(c.Allocations(), 0);
+    EXPECT_EQ(c.Count(), 0u);
     EXPECT_GT(b->readings.fan[0], 0) << "the refresh did read the chip";
 }
 
@@ -119,11 +77,11 @@ TEST(RefreshAllocation, AfterStartUpOnBoardsOfEachRoute) {
         s.registry.values["TempSensor3"] = {kRegDword, {0x21, 0, 0, 0}};  // the LM75, if any
         StartUpToLimits(*s);
         ASSERT_TRUE(s->chip.ChipId != 0 || s->chip.SuperIoCode != 0);
-        Counting c;
+        test::AllocationCounter c;
         RefreshVoltsAndFans(*s);
         RefreshTemps(*s);
         EvaluateChannelTests(*s, false);
-        EXPECT_EQ(c.Allocations(), 0);
+        EXPECT_EQ(c.Count(), 0u);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "smbus/allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "smbus/host_discovery.h"
 #include "smbus/transactions.h"
 #include "support/sim_system.h"

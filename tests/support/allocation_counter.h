@@ -4,8 +4,8 @@
 namespace kelvora::test {
 
 // Counts the allocations made through the global operator new while an instance
-// exists (this test program replaces operator new with a counting one; outside such a
-// scope it only allocates). For checking that a hot path allocates nothing.
+// exists (the test programs link a counting operator new; outside such a scope it
+// only allocates). For checking that a hot path allocates nothing.
 class AllocationCounter {
   public:
     AllocationCounter();
