@@ -30,23 +30,27 @@ void ReadPlatform(Machine& m, const BoardNode& top) {
 }
 
 void ReadCpu(Machine& m, const BoardNode& top) {
-    if (!top.Has("cpu")) return;
+    if (!top.Has("cpu"))
+        return;
     const BoardNode cpu = top.At("cpu");
     if (cpu.IsString()) {
-        if (cpu.String() != "none") cpu.Fail("cpu must be an object or \"none\"");
+        if (cpu.String() != "none")
+            cpu.Fail("cpu must be an object or \"none\"");
         return;
     }
     cpu.Only({"vendor", "signature"});
     CpuSpec spec;
     const BoardNode vendor = cpu.At("vendor");
     spec.vendor = vendor.String();
-    if (spec.vendor.size() != 12) vendor.Fail("the vendor string must have 12 characters");
+    if (spec.vendor.size() != 12)
+        vendor.Fail("the vendor string must have 12 characters");
     spec.signature = cpu.At("signature").U32();
     m.cpu = spec;
 }
 
 void ReadRegistry(Machine& m, const BoardNode& top) {
-    if (!top.Has("registry")) return;
+    if (!top.Has("registry"))
+        return;
     top.At("registry").ForEachMember([&](const std::string& name, const BoardNode& v) {
         RegistryPreset preset;
         preset.name = name;
@@ -74,7 +78,8 @@ uint8_t ReadRegisterNumber(const BoardNode& place, const std::string& text) {
     if (!ParseIntegerText(text, reg) || reg < 0 || reg > 0xFF) {
         place.Fail("\"" + text + "\" is not a configuration register number (0 to 0xFF)");
     }
-    if (reg % 4 != 0) place.Fail("configuration registers are dwords at offsets divisible by 4");
+    if (reg % 4 != 0)
+        place.Fail("configuration registers are dwords at offsets divisible by 4");
     return static_cast<uint8_t>(reg);
 }
 
@@ -90,7 +95,8 @@ PciBitCondition ReadCondition(const BoardNode& node) {
 void ReadPciFunction(Machine& m, const BoardNode& node) {
     node.Only({"slot", "id", "revision", "config", "readonly", "hidden_by", "masks", "monitor"});
     const PciSlot slot = ReadSlot(node.At("slot"));
-    if (m.pci.Find(slot) != nullptr) node.At("slot").Fail("two functions in the same slot");
+    if (m.pci.Find(slot) != nullptr)
+        node.At("slot").Fail("two functions in the same slot");
     PciFunction& f = m.pci.Add(slot);
 
     const BoardNode id = node.At("id");
@@ -106,7 +112,8 @@ void ReadPciFunction(Machine& m, const BoardNode& node) {
     if (node.Has("config")) {
         node.At("config").ForEachMember([&](const std::string& key, const BoardNode& v) {
             const uint8_t reg = ReadRegisterNumber(v, key);
-            if (reg == 0x00) v.Fail("register 0 holds the IDs; use \"id\"");
+            if (reg == 0x00)
+                v.Fail("register 0 holds the IDs; use \"id\"");
             f.SetDword(reg, v.U32());
         });
     }
@@ -117,7 +124,8 @@ void ReadPciFunction(Machine& m, const BoardNode& node) {
             f.SetReadOnly(ReadRegisterNumber(v, key), v.U32());
         });
     }
-    if (node.Has("hidden_by")) f.SetHiddenBy(ReadCondition(node.At("hidden_by")));
+    if (node.Has("hidden_by"))
+        f.SetHiddenBy(ReadCondition(node.At("hidden_by")));
     if (node.Has("masks")) {
         node.At("masks").ForEachElement([&](const BoardNode& e) {
             e.Only({"register", "bits", "while"});
@@ -128,7 +136,8 @@ void ReadPciFunction(Machine& m, const BoardNode& node) {
             f.AddMask(rule);
         });
     }
-    if (node.Has("monitor")) AddPciMonitor(m, f, node.At("monitor"));
+    if (node.Has("monitor"))
+        AddPciMonitor(m, f, node.At("monitor"));
 }
 
 void CheckConditionsPointAtFunctions(Machine& m, const BoardNode& top) {
@@ -138,8 +147,10 @@ void CheckConditionsPointAtFunctions(Machine& m, const BoardNode& top) {
                 top.At("pci").Fail("a hiding or mask rule names a slot with no function");
             }
         };
-        if (f->HiddenBy()) check(*f->HiddenBy());
-        for (const PciMaskRule& r : f->Masks()) check(r.whileSet);
+        if (f->HiddenBy())
+            check(*f->HiddenBy());
+        for (const PciMaskRule& r : f->Masks())
+            check(r.whileSet);
     }
 }
 
@@ -151,14 +162,18 @@ std::unique_ptr<Machine> Build(const nlohmann::json& j, const std::string& sourc
     ReadPlatform(*m, top);
     ReadCpu(*m, top);
     ReadRegistry(*m, top);
-    if (top.Has("pci")) top.At("pci").ForEachElement([&](const BoardNode& n) { ReadPciFunction(*m, n); });
+    if (top.Has("pci"))
+        top.At("pci").ForEachElement([&](const BoardNode& n) { ReadPciFunction(*m, n); });
     CheckConditionsPointAtFunctions(*m, top);
-    if (top.Has("smbus_host")) AddSmbusHost(*m, top.At("smbus_host"));
+    if (top.Has("smbus_host"))
+        AddSmbusHost(*m, top.At("smbus_host"));
     if (top.Has("smbus")) {
-        if (!top.Has("smbus_host")) top.At("smbus").Fail("SMBus devices need an \"smbus_host\"");
+        if (!top.Has("smbus_host"))
+            top.At("smbus").Fail("SMBus devices need an \"smbus_host\"");
         top.At("smbus").ForEachElement([&](const BoardNode& n) { AddSmbusDevice(*m, n); });
     }
-    if (top.Has("isa")) top.At("isa").ForEachElement([&](const BoardNode& n) { AddIsaDevice(*m, n); });
+    if (top.Has("isa"))
+        top.At("isa").ForEachElement([&](const BoardNode& n) { AddIsaDevice(*m, n); });
     if (top.Has("superio")) {
         top.At("superio").ForEachElement([&](const BoardNode& n) { AddSuperIoDevice(*m, n); });
     }
@@ -172,8 +187,10 @@ bool ParsePciSlot(const std::string& text, PciSlot& slot) {
     unsigned bus = 0, dev = 0, fn = 0;
     char tail = 0;
     int used = 0;
-    if (std::sscanf(text.c_str(), "%2x:%2x.%1x%n%c", &bus, &dev, &fn, &used, &tail) != 3) return false;
-    if (static_cast<size_t>(used) != text.size() || bus > 0xFF || dev > 0x1F || fn > 7) return false;
+    if (std::sscanf(text.c_str(), "%2x:%2x.%1x%n%c", &bus, &dev, &fn, &used, &tail) != 3)
+        return false;
+    if (static_cast<size_t>(used) != text.size() || bus > 0xFF || dev > 0x1F || fn > 7)
+        return false;
     slot = PciSlot{static_cast<uint8_t>(bus), static_cast<uint8_t>(dev), static_cast<uint8_t>(fn)};
     return true;
 }
@@ -186,8 +203,8 @@ std::unique_ptr<Machine> LoadBoardText(const std::string& text, const std::strin
         // The parser's message carries the line and column.
         std::string what = e.what();
         const auto pos = what.find("parse error");
-        throw BoardError(source + ": not valid JSON: " +
-                         (pos == std::string::npos ? what : what.substr(pos)));
+        throw BoardError(
+            source + ": not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos)));
     }
     return Build(j, source);
 }
@@ -197,14 +214,16 @@ std::unique_ptr<Machine> LoadBoard(const std::string& nameOrPath) {
                         (nameOrPath.size() > 5 && nameOrPath.ends_with(".json"));
     if (!isPath) {
         for (const BuiltinBoard& b : BuiltinBoards()) {
-            if (b.name == nameOrPath) return LoadBoardText(std::string(b.text), "board " + nameOrPath);
+            if (b.name == nameOrPath)
+                return LoadBoardText(std::string(b.text), "board " + nameOrPath);
         }
         throw BoardError("no built-in board named \"" + nameOrPath +
                          "\" (--list-boards lists them; a file needs a path such as ./" +
                          nameOrPath + ".json)");
     }
     std::ifstream in(nameOrPath, std::ios::binary);
-    if (!in) throw BoardError(nameOrPath + ": cannot be read");
+    if (!in)
+        throw BoardError(nameOrPath + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
     return LoadBoardText(text.str(), nameOrPath);

@@ -10,10 +10,14 @@ namespace {
 
 const char* PlaceName(ChipPlace p) {
     switch (p) {
-        case ChipPlace::Isa: return "an ISA base";
-        case ChipPlace::Smbus: return "the SMBus";
-        case ChipPlace::SuperIo: return "a Super-I/O configuration port";
-        case ChipPlace::PciMonitor: return "a PCI function";
+        case ChipPlace::Isa:
+            return "an ISA base";
+        case ChipPlace::Smbus:
+            return "the SMBus";
+        case ChipPlace::SuperIo:
+            return "a Super-I/O configuration port";
+        case ChipPlace::PciMonitor:
+            return "a PCI function";
     }
     return "";
 }
@@ -21,7 +25,8 @@ const char* PlaceName(ChipPlace p) {
 const ChipEntry* FindChip(const std::string& name) {
     for (const auto* list : {&MonitorChipEntries(), &OtherChipEntries()}) {
         for (const ChipEntry& e : *list) {
-            if (name == e.name) return &e;
+            if (name == e.name)
+                return &e;
         }
     }
     return nullptr;
@@ -31,9 +36,10 @@ void BuildChip(Machine& m, const BoardNode& entry, const ChipPlacement& at) {
     const BoardNode chip = entry.At("chip");
     const std::string name = chip.String();
     const ChipEntry* e = FindChip(name);
-    if (e == nullptr) chip.Fail("unknown chip \"" + name + "\" (docs/boards.md lists the chips)");
+    if (e == nullptr)
+        chip.Fail("unknown chip \"" + name + "\" (docs/boards.md lists the chips)");
     if ((e->places & PlaceBit(at.place)) == 0) {
-        chip.Fail("a " + name + " cannot sit on " + PlaceName(at.place));
+        chip.Fail(name + " cannot sit on " + PlaceName(at.place));
     }
     e->build(m, entry, at);
 }
@@ -42,12 +48,14 @@ void BuildGenericSlave(Machine& m, const BoardNode& entry, uint8_t address) {
     entry.Only({"address", "chip", "id", "registers", "words"});
     auto slave = std::make_unique<GenericSlave>();
     auto fill = [&](const char* key, auto& table, int64_t max) {
-        if (!entry.Has(key)) return;
+        if (!entry.Has(key))
+            return;
         entry.At(key).ForEachMember([&](const std::string& k, const BoardNode& v) {
             int64_t reg = 0;
-            if (!ParseIntegerText(k, reg) || reg < 0 || reg > 0xFF) v.Fail("not a command number");
-            table[static_cast<size_t>(reg)] = static_cast<typename std::decay_t<decltype(table)>::value_type>(
-                v.Integer(0, max));
+            if (!ParseIntegerText(k, reg) || reg < 0 || reg > 0xFF)
+                v.Fail("not a command number");
+            table[static_cast<size_t>(reg)] =
+                static_cast<typename std::decay_t<decltype(table)>::value_type>(v.Integer(0, max));
         });
     };
     fill("registers", slave->bytes, 0xFF);
@@ -61,7 +69,8 @@ void BuildGenericSlave(Machine& m, const BoardNode& entry, uint8_t address) {
 void AddSmbusDevice(Machine& m, const BoardNode& entry) {
     const BoardNode addr = entry.At("address");
     const auto address = static_cast<uint8_t>(addr.Integer(0, 0x7F));
-    if (m.smbus.At(address) != nullptr) addr.Fail("two SMBus devices at the same address");
+    if (m.smbus.At(address) != nullptr)
+        addr.Fail("two SMBus devices at the same address");
     if (!entry.Has("chip") || entry.At("chip").String() == "generic") {
         BuildGenericSlave(m, entry, address);
         return;
@@ -77,7 +86,8 @@ void AddIsaDevice(Machine& m, const BoardNode& entry) {
 void AddSuperIoDevice(Machine& m, const BoardNode& entry) {
     const BoardNode port = entry.At("port");
     const auto p = port.U16();
-    if (p != 0x2E && p != 0x4E) port.Fail("a Super-I/O configuration port is 0x2E or 0x4E");
+    if (p != 0x2E && p != 0x4E)
+        port.Fail("a Super-I/O configuration port is 0x2E or 0x4E");
     BuildChip(m, entry, ChipPlacement{ChipPlace::SuperIo, p, nullptr});
 }
 

@@ -16,7 +16,7 @@ namespace kelvora::sim {
 
 // Anything a board places in the machine. Devices are owned by the machine.
 class Device {
-public:
+  public:
     virtual ~Device() = default;
 };
 
@@ -35,7 +35,7 @@ struct RegistryPreset {
 
 // One simulated machine, as a board file describes it.
 class Machine {
-public:
+  public:
     Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -57,13 +57,14 @@ public:
     template <typename T>
     T& Own(std::unique_ptr<T> device, const std::string& id = {}) {
         T& ref = *device;
-        if (!id.empty()) named_[id] = device.get();
+        if (!id.empty())
+            named_[id] = device.get();
         devices_.push_back(std::move(device));
         return ref;
     }
     Device* Named(const std::string& id) const;
 
-private:
+  private:
     std::vector<std::unique_ptr<Device>> devices_;
     std::map<std::string, Device*> named_;
 };

@@ -25,8 +25,8 @@ void ReadRegisterObject(const BoardNode& node, unsigned maxReg, unsigned maxValu
         }
         const auto value = static_cast<unsigned>(v.Integer(0, maxValue));
         if (!set(static_cast<unsigned>(reg), value)) {
-            v.Fail("a " + chip + " has no register " + Hex(static_cast<unsigned>(reg)) +
-                   " that takes " + Hex(value));
+            v.Fail(chip + " has no register " + Hex(static_cast<unsigned>(reg)) + " that takes " +
+                   Hex(value));
         }
     });
 }
@@ -39,7 +39,7 @@ void ApplyInputs(const BoardNode& entry, ChipModel& model, const std::string& ch
         if (!v.Json().is_number())
             v.Fail("an input is a number (volts, degrees or rpm)");
         if (!model.SetInput(name, v.Number())) {
-            v.Fail("a " + chip + " has no input \"" + name + "\" (it has " + known + ")");
+            v.Fail(chip + " has no input \"" + name + "\" (it has " + known + ")");
         }
     });
 }

@@ -17,7 +17,7 @@ const ErrorCase kCases[] = {
     {R"([{"base": "0x290", "chip": "LM78", "colour": "red"}])",
      "/isa/0/colour: unknown key \"colour\""},
     {R"([{"base": "0x290", "chip": "LM77"}])", "unknown chip \"LM77\""},
-    {R"([{"base": "0x290", "chip": "LM80"}])", "a LM80 cannot sit on an ISA base"},
+    {R"([{"base": "0x290", "chip": "LM80"}])", "LM80 cannot sit on an ISA base"},
     {R"([{"base": "0x290", "chip": "GL520SM"}])", "cannot sit on an ISA base"},
     {R"([{"base": "0x295", "chip": "LM78"}])", "an ISA monitor base is a multiple of 8"},
     {R"([{"base": "0x290", "chip": "LM78"}, {"base": "0x290", "chip": "W83782D"}])",

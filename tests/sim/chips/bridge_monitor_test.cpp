@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{ViaBoard(R"(, "base": "0xE810")"), "multiple of 0x80"},
         ErrorCase{SisBoard("SiS5595", R"(, "base": "0x295")"), "multiple of 16"},
         ErrorCase{SisBoard("SiS5595B", R"(, "inputs": {"in4": 1.0})"),
-                  "a SiS5595B has no input \"in4\" (it has in0 to in3, temp, fan1, fan2)"},
+                  "SiS5595B has no input \"in4\" (it has in0 to in3, temp, fan1, fan2)"},
         ErrorCase{ViaBoard(R"(, "inputs": {"fan1": "fast"})"), "an input is a number"},
         ErrorCase{ViaBoard(R"(, "registers": {"0x05": 1})"), "has no register 0x05"},
         ErrorCase{ViaBoard(R"(, "registers": {"0x80": 1})"), "not a register number"},
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "monitor": {"chip": "SiS5595B"}}]})",
                   "a SiS5595B has a PCI \"revision\" of 0xB0 or more"},
         ErrorCase{R"({"isa": [{"base": "0x290", "chip": "VT82C686A"}]})",
-                  "a VT82C686A cannot sit on an ISA base"}),
+                  "VT82C686A cannot sit on an ISA base"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace

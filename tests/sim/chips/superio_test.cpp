@@ -189,7 +189,7 @@ TEST(SuperIoBoards, ErrorsNameTheFault) {
         {R"({"superio": [{"port": "0x2E", "chip": "PC87366", "inputs": {"in11": 1}}]})",
          "no input \"in11\""},
         {R"({"superio": [{"port": "0x2E", "chip": "LPC47S42x", "inputs": {"fan2": 1}}]})",
-         "a LPC47S42x has no input \"fan2\" (it has fan1)"},
+         "LPC47S42x has no input \"fan2\" (it has fan1)"},
         {R"({"superio": [{"port": "0x2E", "chip": "LPC47M10x", "runtime": {"base": "0x690"}}]})",
          "multiple of 0x80"},
         {R"({"superio": [{"port": "0x2E", "chip": "LPC47M10x", "runtime": {"registers": {"0x80": 1}}}]})",
@@ -200,7 +200,7 @@ TEST(SuperIoBoards, ErrorsNameTheFault) {
         EXPECT_NE(error.find(c.message), std::string::npos) << c.board << "\n  gave: " << error;
     }
     const std::string error = SmbusErrorOf(R"([{"address": 45, "chip": "PC87366"}])");
-    EXPECT_NE(error.find("a PC87366 cannot sit on the SMBus"), std::string::npos) << error;
+    EXPECT_NE(error.find("PC87366 cannot sit on the SMBus"), std::string::npos) << error;
 }
 
 }  // namespace
