@@ -32,7 +32,7 @@ bool BlinkTickIcon(System& s, IconDrawing& drawing) {
     t.swapCountdown -= 1;
     if (t.swapCountdown <= 0) {
         t.iconDirty = 1;
-        t.swapCountdown = s.settings.TempSwapInterval * 5;
+        t.swapCountdown = int64_t{s.settings.TempSwapInterval} * 5;
         MoveToNextSelected(s);
     }
     const bool blinking = s.alarm.warningCount > 1 && s.settings.WarningBlink != 0;
