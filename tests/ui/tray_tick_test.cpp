@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <vector>
 
 #include "support/sim_system.h"
@@ -42,6 +43,29 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"MostNegativeMovesEveryTick", INT32_MIN, 4, {0, 2, 0, 2}},
                       SwapCase{"LargestStaysPut", INT32_MAX, 4, {0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct RoundCase {
+    double celsius;
+    char units;
+    int shown;
+};
+
+// v + 0.5 truncated towards zero; values no int holds keep their sign.
+TEST(IconValue, RoundsTheDisplayedValueAndKeepsTheSignOfHugeOnes) {
+    const RoundCase cases[] = {
+        {45.4, 'C', 45},        {45.5, 'C', 46},        {-3.7, 'C', -3},
+        {40.0, 'F', 104},       {3.0e9, 'C', INT_MAX},  {2147483647.0, 'F', INT_MAX},
+        {-3.0e9, 'C', INT_MIN}, {std::nan(""), 'C', 0},
+    };
+    for (const RoundCase& c : cases) {
+        test::SimSystem sys("{}");
+        System& s = *sys;
+        s.settings.TempUnits = c.units;
+        s.tray.iconPosition = 1;
+        s.readings.temp[1] = c.celsius;
+        EXPECT_EQ(CurrentIconDrawing(s).value, c.shown) << c.celsius << c.units;
+    }
+}
 
 }  // namespace
 }  // namespace kelvora
