@@ -6,7 +6,6 @@
 #include "app/commands.h"
 #include "app/detected_json.h"
 #include "app/program_platform.h"
-#include "app/text_utf8.h"
 #include "cpu/cpu_id.h"
 #include "hw/io_driver.h"
 #include "sensors/addon_sensors.h"
@@ -14,6 +13,7 @@
 #include "sensors/profile.h"
 #include "smbus/host_discovery.h"
 #include "system.h"
+#include "text/text_utf8.h"
 #include "ui/info_text.h"
 #include "ui/sensor_info_text.h"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "app/text_utf8.h"
 #include "monitor/display_unit.h"
 #include "monitor/refresh.h"
 #include "sensors/detect.h"
 #include "system.h"
+#include "text/text_utf8.h"
 
 namespace kelvora {
 

@@ -1,10 +1,13 @@
 #include "logs/log_files.h"
+#include "logs/log_text.h"
 #include "monitor/display_unit.h"
 #include "system.h"
 
 namespace kelvora {
 
 namespace {
+
+constexpr size_t kLabelSize = sizeof Settings::VoltLabel1;
 
 // Voltage channel labels in channel order; channels 1 and 2 carry the user's labels.
 const char* VoltLabel(const Settings& st, int channel) {
@@ -29,13 +32,17 @@ void WriteEventEntry(System& s) {
     std::fputs("\n", f);
     for (int i = 0; i < 9; ++i) {
         if (a.voltInWarning[i] == 1) {
-            std::fprintf(f, "  %-6s: %6.2fV\n", VoltLabel(s.settings, i), r.volt[i]);
+            // "  %-6s: %6.2fV\n", the label converted.
+            std::fputs("  ", f);
+            PutCp1252Padded(f, VoltLabel(s.settings, i), kLabelSize, 6);
+            std::fprintf(f, ": %6.2fV\n", r.volt[i]);
         }
     }
     for (int i = 0; i < 4; ++i) {
         if (a.tempInWarning[i] == 1) {
-            std::fprintf(f, "  Temp%d : %5.1f%s%c\n", i + 1, ToDisplayUnit(s.settings, r.temp[i]),
-                         kDegreeSign, s.settings.TempUnits);
+            std::fprintf(f, "  Temp%d : %5.1f", i + 1, ToDisplayUnit(s.settings, r.temp[i]));
+            PutDegreeUnit(f, s.settings.TempUnits);
+            std::fputs("\n", f);
         }
     }
     for (int i = 0; i < 3; ++i) {

@@ -4,8 +4,8 @@
 
 namespace kelvora {
 
-int HistoryPeriod(const System& s) {
-    return s.settings.LogInterval * 12 + s.settings.LogIntervalSec;
+int64_t HistoryPeriod(const System& s) {
+    return int64_t{s.settings.LogInterval} * 12 + s.settings.LogIntervalSec;
 }
 
 void WriteHistoryRecord(System& s) {
@@ -31,7 +31,7 @@ void WriteHistoryRecord(System& s) {
 
 void ArmHistoryLog(System& s) {
     LogState& l = s.logs;
-    const int period = HistoryPeriod(s);
+    const int64_t period = HistoryPeriod(s);
     if (s.settings.Log[1] == 0) {
         l.historyArmed = 0;
         return;

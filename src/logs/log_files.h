@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 
 namespace kelvora {
@@ -29,8 +30,9 @@ void WriteEventEntry(System& s);
 void WriteHistoryRecord(System& s);
 // Sets up or adjusts the history timing after the settings changed.
 void ArmHistoryLog(System& s);
-// The history interval in monitor cycles.
-int HistoryPeriod(const System& s);
+// The history interval in monitor cycles (LogInterval x 12 + LogIntervalSec, exact
+// for any stored values).
+int64_t HistoryPeriod(const System& s);
 
 // Closes a log's stream, when one is open.
 void CloseEventLog(System& s);

@@ -1,7 +1,9 @@
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "logs/log_files.h"
+#include "logs/log_text.h"
 #include "sensors/profile.h"
 #include "system.h"
 
@@ -61,14 +63,19 @@ void OpenHistoryLog(System& s, int clear) {
     std::FILE* f = s.logs.historyLog;
     std::fputs("Kelvora History Log\n", f);
     std::fputs("-------------------\n", f);
-    std::fprintf(f,
-                 "                    [                        Voltage/V                           "
-                 "] [    Temperature/%s%c   ] [   Fan/RPM  ]\n",
-                 kDegreeSign, s.settings.TempUnits);
-    std::fprintf(f,
-                 "[  Date  ] [ Time ] [Vccp1  %-5s  %-6s +3.3V   +5V   +12V    -5V   -12V   Vbat] "
-                 "[ 1     2     3     4 ] [ 1    2    3]\n",
-                 s.settings.VoltLabel1, AltVoltLabel(s));
+    std::fputs(
+        "                    [                        Voltage/V                           "
+        "] [    Temperature/",
+        f);
+    PutDegreeUnit(f, s.settings.TempUnits);
+    std::fputs("   ] [   Fan/RPM  ]\n", f);
+    std::fputs("[  Date  ] [ Time ] [Vccp1  ", f);
+    PutCp1252Padded(f, s.settings.VoltLabel1, sizeof s.settings.VoltLabel1, 5);
+    std::fputs("  ", f);
+    const char* alt = AltVoltLabel(s);
+    PutCp1252Padded(f, alt, alt != nullptr ? std::strlen(alt) : 0, 6);
+    std::fputs(" +3.3V   +5V   +12V    -5V   -12V   Vbat] [ 1     2     3     4 ] [ 1    2    3]\n",
+               f);
     std::fflush(f);
 }
 

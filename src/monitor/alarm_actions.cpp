@@ -9,6 +9,7 @@
 #include "platform/launcher.h"
 #include "platform/power.h"
 #include "system.h"
+#include "text/text_utf8.h"
 
 namespace kelvora {
 
@@ -23,7 +24,8 @@ bool MainWindowOpen(System& s) {
 }
 
 void RunUserProgram(System& s, const char* path) {
-    TraceF(s.platform.trace, "program run \"%s\"", path);
+    if (s.platform.trace != nullptr)  // the trace is UTF-8; the path is code page 1252
+        TraceF(s.platform.trace, "program run \"%s\"", Cp1252ToUtf8(path).c_str());
     if (s.platform.launcher != nullptr)
         s.platform.launcher->RunProgram(path);
 }

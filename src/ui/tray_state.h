@@ -7,7 +7,7 @@ namespace kelvora {
 // whether it must be redrawn, and the tooltip text handed to the shell.
 struct TrayState {
     int32_t iconPosition = -1;
-    int32_t swapCountdown = 1;
+    int64_t swapCountdown = 1;  // 64 bits: any stored TempSwapInterval x 5 fits
     int32_t iconDirty = 0;
     char toolTip[64] = "Kelvora";
 };

@@ -1,5 +1,8 @@
 #include "ui/tray_tick.h"
 
+#include <climits>
+#include <cmath>
+
 #include "monitor/display_unit.h"
 #include "system.h"
 
@@ -16,13 +19,27 @@ void MoveToNextSelected(System& s) {
     }
 }
 
+// v + 0.5 truncated towards zero. A value beyond the int range (a huge hand-stored
+// offset) takes the nearest end of the range, and one that is not a number shows
+// as 0: the icon then shows 199 or -199 or 0, never a value of the wrong sign.
+int RoundedForIcon(double v) {
+    const double r = v + 0.5;
+    if (std::isnan(r))
+        return 0;
+    if (r >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (r <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(r);
+}
+
 }  // namespace
 
 IconDrawing CurrentIconDrawing(const System& s) {
     const int position = s.tray.iconPosition < 0 ? 0 : s.tray.iconPosition;
     const double v = ToDisplayUnit(s.settings, s.readings.temp[position]);
     IconDrawing d;
-    d.value = static_cast<int>(v + 0.5);
+    d.value = RoundedForIcon(v);
     d.blinkOn = s.alarm.warningCount > 1 && s.alarm.blinkPhase == 1 && s.settings.WarningBlink != 0;
     return d;
 }
@@ -32,7 +49,7 @@ bool BlinkTickIcon(System& s, IconDrawing& drawing) {
     t.swapCountdown -= 1;
     if (t.swapCountdown <= 0) {
         t.iconDirty = 1;
-        t.swapCountdown = s.settings.TempSwapInterval * 5;
+        t.swapCountdown = int64_t{s.settings.TempSwapInterval} * 5;
         MoveToNextSelected(s);
     }
     const bool blinking = s.alarm.warningCount > 1 && s.settings.WarningBlink != 0;

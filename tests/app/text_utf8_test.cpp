@@ -1,4 +1,4 @@
-#include "app/text_utf8.h"
+#include "text/text_utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -47,6 +47,42 @@ TEST(EventLog, EntryListsVoltagesTemperaturesAndFansInChannelOrder) {
               "\n");
 }
 
+// Labels are code page 1252 bytes; the logs are UTF-8 and pad by characters, as the
+// 8-bit "%-6s" and "%-5s" would, so the columns stay where the headings are.
+TEST(EventLog, CodePageLabelsAreWrittenAsUtf8InTheirColumns) {
+    struct LabelCase {
+        const char* label;  // VoltLabel1 as stored
+        const char* entryLine;
+        const char* headerStart;
+    } cases[] = {
+        {"\xB5V\x80", "  \u00B5V\u20AC   :   1.20V\n",
+         "[  Date  ] [ Time ] [Vccp1  \u00B5V\u20AC    +2.5V  +3.3V"},
+        {"5V\xB0sb", "  5V\u00B0sb :   1.20V\n",
+         "[  Date  ] [ Time ] [Vccp1  5V\u00B0sb  +2.5V  +3.3V"},
+        {"Vtt", "  Vtt   :   1.20V\n", "[  Date  ] [ Time ] [Vccp1  Vtt    +2.5V  +3.3V"},
+    };
+    for (const LabelCase& c : cases) {
+        test::ScopedWorkDir dir;
+        test::SimSystem sys("{}");
+        sim::VirtualClock clock{LocalTime{2001, 1, 1, 0, 0, 0}};
+        sys->platform.clock = &clock;
+        System& s = *sys;
+        std::strcpy(s.settings.VoltLabel1, c.label);
+        s.settings.TempUnits = 'C';
+        s.readings.volt[1] = 1.2;
+        s.alarm.voltInWarning[1] = 1;
+        OpenEventLog(s, 0);
+        OpenHistoryLog(s, 0);
+        WriteEventEntry(s);
+        std::fflush(s.logs.historyLog);
+        const std::string event = test::ReadText(kEventLogName);
+        EXPECT_NE(event.find(std::string("\n") + c.entryLine), std::string::npos) << event;
+        const std::string history = test::ReadText(kHistoryLogName);
+        EXPECT_NE(history.find(std::string("\n") + c.headerStart), std::string::npos) << history;
+        EXPECT_NE(history.find("[    Temperature/\u00B0C   ]"), std::string::npos) << history;
+    }
+}
+
 struct CriticalCase {
     const char* name;
     int32_t suspendCritical;

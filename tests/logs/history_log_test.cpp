@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"LengthenedKeepsTheTimeWaited", 1, 0, {{7, 10, 0, 1}}, 125, {1, 121}},
         TimingCase{"UnchangedIntervalKeepsTheSchedule", 1, 0, {{5, 1, 0, 1}}, 25, {1, 13, 25}},
         TimingCase{
-            "SwitchedOffAndOnStartsAfresh", 1, 0, {{3, 1, 0, 0}, {4, 1, 0, 1}}, 18, {1, 5, 17}}),
+            "SwitchedOffAndOnStartsAfresh", 1, 0, {{3, 1, 0, 0}, {4, 1, 0, 1}}, 18, {1, 5, 17}},
+        // Hand-stored values outside the Tasks page's range: exact, never wrapping.
+        TimingCase{"LargestIntervalNeverComesDueAgain", INT32_MAX, 11, {}, 4, {1}},
+        TimingCase{"MostNegativeIntervalEveryCycle", INT32_MIN, INT32_MIN, {}, 3, {1, 2, 3}},
+        TimingCase{
+            "LargestShortenedKeepsTheTimeWaited", INT32_MAX, 0, {{2, 1, 0, 1}}, 25, {1, 13, 25}},
+        TimingCase{
+            "MostNegativeLengthenedToLargest", INT32_MIN, 0, {{2, INT32_MAX, 11, 1}}, 6, {1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -241,5 +241,18 @@ TEST(Escalation, AnAcceptedPowerOffEndsTheSimulatedRun) {
     EXPECT_EQ(rig.trace.Count("machine powered off"), 1);
 }
 
+// The launcher gets the stored path as it is; the trace, for people, shows it in UTF-8.
+TEST(Escalation, ProgramPathIsTracedInUtf8) {
+    test::ScopedWorkDir dir;
+    MonitorRig rig;
+    AllWarningActions(rig.s.settings);
+    std::strcpy(rig.s.settings.WarningExecPath, "/opt/\xE9t\xE9\x80");
+    rig.Start();
+    rig.NextCycle(kWarm);
+    rig.NextCycle(kWarm);
+    EXPECT_EQ(rig.m.launcher.runs, std::vector<std::string>{"/opt/\xE9t\xE9\x80"});
+    EXPECT_EQ(rig.trace.Count("program run \"/opt/\u00E9t\u00E9\u20AC\""), 1);
+}
+
 }  // namespace
 }  // namespace kelvora

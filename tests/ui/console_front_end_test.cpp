@@ -12,7 +12,8 @@ namespace {
 TEST(ConsoleFrontEnd, ShowsTheSixteenValuesTheirStatesAndTheTooltip) {
     test::ScopedWorkDir dir;
     test::MonitorRig rig;
-    static const char* kNames[4] = {"MB", "CPU", "Temp3", "Temp4"};
+    // Code page 1252 names; the long one is cut to six characters, not six bytes.
+    static const char* kNames[4] = {"MB", "CPU", "Temp3", "T\xB0\xB5\x80xyz"};
     for (int i = 0; i < 4; ++i)
         rig.s.settings.TempNames[i] = kNames[i];
     std::strcpy(rig.s.settings.VoltLabel1, "Vtt");
@@ -30,6 +31,7 @@ TEST(ConsoleFrontEnd, ShowsTheSixteenValuesTheirStatesAndTheTooltip) {
                              "  CPU    4000 rpm ok",
                              "  Temp3    0.0 \xC2\xB0"
                              "C off",
+                             "  T\u00B0\u00B5\u20ACxy   0.0 \u00B0C off",
                              "  tooltip: MB:55.0\xC2\xB0"
                              "C; CPU:4000\n"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << "\nin\n" << text;

@@ -1,29 +1,25 @@
 #include "ui/console/console_front_end.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "monitor/display_unit.h"
 #include "platform/clock.h"
 #include "system.h"
+#include "text/text_utf8.h"
 
 namespace kelvora {
 
 namespace {
 
-// The program's texts are code page 1252; the terminal wants UTF-8. The bytes the
-// program itself produces (degree and micro signs, labels) are Latin-1 letters.
-std::string Utf8(const char* text) {
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        if (*p < 0x80) {
-            out += static_cast<char>(*p);
-        } else if (*p >= 0xA0) {
-            out += static_cast<char>(0xC0 | *p >> 6);
-            out += static_cast<char>(0x80 | (*p & 0x3F));
-        } else {
-            out += '?';
-        }
-    }
+// A label of the program (code page 1252) as a UTF-8 column of `width` characters:
+// cut to that many characters before the conversion, so no character is split,
+// and padded by characters, not bytes.
+std::string Field(const char* text, size_t width) {
+    const std::string_view cp1252(text != nullptr ? text : "");
+    std::string out = Cp1252ToUtf8(cp1252.substr(0, width));
+    out.append(width - std::min(width, cp1252.size()), ' ');
     return out;
 }
 
@@ -60,23 +56,22 @@ std::string ConsoleCycleText(System& s) {
     AppendF(out, "%04d-%02d-%02d %02d:%02d:%02d  warnings %d  critical %d\n", t.year, t.month,
             t.day, t.hour, t.minute, t.second, a.warningCount, a.criticalCount);
     for (int i = 0; i < 9; ++i) {
-        AppendF(out, "  %-6s%7.2f V %s", Utf8(VoltLabel(st, i)).c_str(), r.volt[i],
+        AppendF(out, "  %s%7.2f V %s", Field(VoltLabel(st, i), 6).c_str(), r.volt[i],
                 State(st.CheckVolt[i], a.voltInWarning[i]));
         if (i % 3 == 2)
             out += "\n";
     }
     for (int i = 0; i < 4; ++i) {
-        const std::string name = Utf8(st.TempNames[i] != nullptr ? st.TempNames[i] : "");
-        AppendF(out, "  %-6.6s%6.1f \xC2\xB0%c %s", name.c_str(), ToDisplayUnit(st, r.temp[i]),
-                st.TempUnits == 'C' ? 'C' : 'F', State(st.CheckTemp[i], a.tempInWarning[i]));
+        AppendF(out, "  %s%6.1f \xC2\xB0%c %s", Field(st.TempNames[i], 6).c_str(),
+                ToDisplayUnit(st, r.temp[i]), st.TempUnits == 'C' ? 'C' : 'F',
+                State(st.CheckTemp[i], a.tempInWarning[i]));
     }
     out += "\n";
     for (int i = 0; i < 3; ++i) {
-        const std::string name = Utf8(st.FanLabelText[i]);
-        AppendF(out, "  %-6.6s%5d rpm %s", name.c_str(), r.fan[i],
+        AppendF(out, "  %s%5d rpm %s", Field(st.FanLabelText[i], 6).c_str(), r.fan[i],
                 State(st.CheckFan[i], a.fanInWarning[i]));
     }
-    out += "\n  tooltip: " + Utf8(s.tray.toolTip) + "\n";
+    out += "\n  tooltip: " + Cp1252ToUtf8(s.tray.toolTip) + "\n";
     return out;
 }
 
