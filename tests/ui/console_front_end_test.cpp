@@ -38,6 +38,14 @@ TEST(ConsoleFrontEnd, ShowsTheSixteenValuesTheirStatesAndTheTooltip) {
     }
     // The heading, three lines of voltages, temperatures, fans, the tooltip.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
+
+    // Past the critical limit the lamp shows the critical state, not the warning.
+    rig.NextCycle(90);
+    const std::string critical = ConsoleCycleText(rig.s);
+    EXPECT_NE(critical.find("  MB      90.0 \xC2\xB0"
+                            "C CRIT"),
+              std::string::npos)
+        << critical;
 }
 
 }  // namespace

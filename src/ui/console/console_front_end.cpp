@@ -23,9 +23,12 @@ std::string Field(const char* text, size_t width) {
     return out;
 }
 
-const char* State(int32_t checked, int32_t inWarning) {
+// A channel's state as the main window's lamps show it: critical over warning.
+const char* State(int32_t checked, int32_t inWarning, int32_t inCritical) {
     if (checked == 0)
         return "off ";
+    if (inCritical != 0)
+        return "CRIT";
     return inWarning != 0 ? "WARN" : "ok  ";
 }
 
@@ -57,19 +60,19 @@ std::string ConsoleCycleText(System& s) {
             t.day, t.hour, t.minute, t.second, a.warningCount, a.criticalCount);
     for (int i = 0; i < 9; ++i) {
         AppendF(out, "  %s%7.2f V %s", Field(VoltLabel(st, i), 6).c_str(), r.volt[i],
-                State(st.CheckVolt[i], a.voltInWarning[i]));
+                State(st.CheckVolt[i], a.voltInWarning[i], a.voltInCritical[i]));
         if (i % 3 == 2)
             out += "\n";
     }
     for (int i = 0; i < 4; ++i) {
         AppendF(out, "  %s%6.1f \xC2\xB0%c %s", Field(st.TempNames[i], 6).c_str(),
                 ToDisplayUnit(st, r.temp[i]), st.TempUnits == 'C' ? 'C' : 'F',
-                State(st.CheckTemp[i], a.tempInWarning[i]));
+                State(st.CheckTemp[i], a.tempInWarning[i], a.tempInCritical[i]));
     }
     out += "\n";
     for (int i = 0; i < 3; ++i) {
         AppendF(out, "  %s%5d rpm %s", Field(st.FanLabelText[i], 6).c_str(), r.fan[i],
-                State(st.CheckFan[i], a.fanInWarning[i]));
+                State(st.CheckFan[i], a.fanInWarning[i], a.fanInCritical[i]));
     }
     out += "\n  tooltip: " + Cp1252ToUtf8(s.tray.toolTip) + "\n";
     return out;
