@@ -10,7 +10,8 @@ namespace kelvora {
 
 int OpenIoDriver(System& s) {
     IoPrivilege& io = *s.platform.io;
-    if (io.PlatformId() != kPlatformNt) return 1;  // the 9x family needs nothing
+    if (io.PlatformId() != kPlatformNt)
+        return 1;  // the 9x family needs nothing
     s.hw.NtMajorVersion = io.MajorVersion();
     std::string why;
     if (!io.ObtainPortAccess(why)) {

@@ -8,7 +8,7 @@ struct CpuidRegs {
 };
 
 class Cpuid {
-public:
+  public:
     virtual ~Cpuid() = default;
     // The EFLAGS ID-flag test: true when bit 21 of EFLAGS can be toggled.
     virtual bool IdFlagToggles() = 0;

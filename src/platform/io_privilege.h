@@ -10,7 +10,7 @@ inline constexpr int kPlatform9x = 1;
 inline constexpr int kPlatformNt = 2;
 
 class IoPrivilege {
-public:
+  public:
     virtual ~IoPrivilege() = default;
     virtual int PlatformId() = 0;
     virtual int MajorVersion() = 0;

@@ -5,7 +5,7 @@ namespace kelvora {
 
 // The user's language as a Windows language identifier (0x0409 English, United States).
 class Language {
-public:
+  public:
     virtual ~Language() = default;
     virtual uint16_t UserDefaultLangId() = 0;
 };

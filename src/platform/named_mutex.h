@@ -8,14 +8,14 @@ namespace kelvora {
 // taken; taken with an unbounded wait; released by its holder; released by the
 // system when the holder dies.
 class NamedMutex {
-public:
+  public:
     virtual ~NamedMutex() = default;
     virtual void Wait() = 0;
     virtual void Release() = 0;
 };
 
 class NamedMutexFactory {
-public:
+  public:
     virtual ~NamedMutexFactory() = default;
     // Returns null when the lock cannot be created.
     virtual std::unique_ptr<NamedMutex> Create(const std::string& name) = 0;

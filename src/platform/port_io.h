@@ -8,7 +8,7 @@ namespace kelvora {
 // must not allocate or make a system call per access: SMBus transactions poll a
 // status port in tight loops.
 class PortIo {
-public:
+  public:
     virtual ~PortIo() = default;
     virtual uint8_t In8(uint16_t port) = 0;
     virtual void Out8(uint16_t port, uint8_t value) = 0;

@@ -17,7 +17,7 @@ enum RegType : uint32_t {
 // One registry key holding named values: the program's settings key. Values are raw
 // bytes with a type; the registry operations of the settings store give them meaning.
 class RegistryStore {
-public:
+  public:
     virtual ~RegistryStore() = default;
     // Creates the key when missing (for writing). False when that is impossible.
     virtual bool CreateKey() = 0;

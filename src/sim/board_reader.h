@@ -10,14 +10,14 @@ namespace kelvora::sim {
 
 // A malformed board file: the message names the file, the place in it and the fault.
 class BoardError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // One place in a board file's JSON, with its path for error messages. Numbers may be
 // JSON numbers or strings in hexadecimal ("0x290") or decimal.
 class BoardNode {
-public:
+  public:
     BoardNode(const nlohmann::json& j, std::string file, std::string path)
         : j_(&j), file_(std::move(file)), path_(std::move(path)) {}
 
@@ -53,7 +53,7 @@ public:
     bool BoolOr(const char* key, bool fallback) const;
     int64_t IntegerOr(const char* key, int64_t fallback, int64_t min, int64_t max) const;
 
-private:
+  private:
     const nlohmann::json* j_;
     std::string file_;
     std::string path_;

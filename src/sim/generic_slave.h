@@ -10,7 +10,7 @@ namespace kelvora::sim {
 // An SMBus device with 256 byte registers and 256 independent word registers, for
 // exercising transactions before any chip model is involved.
 class GenericSlave : public SmbusSlave, public Device {
-public:
+  public:
     std::array<uint8_t, 256> bytes{};
     std::array<uint16_t, 256> words{};
 

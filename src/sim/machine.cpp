@@ -2,7 +2,9 @@
 
 namespace kelvora::sim {
 
-Machine::Machine() { ports.Claim(0xCF8, 0xCFF, &pci); }
+Machine::Machine() {
+    ports.Claim(0xCF8, 0xCFF, &pci);
+}
 
 Device* Machine::Named(const std::string& id) const {
     auto it = named_.find(id);

@@ -36,14 +36,14 @@ class PciFunction;
 // A model behind a PCI function that reacts to configuration writes (a monitor
 // window switched on by an enable bit, for instance).
 class PciFunctionModel {
-public:
+  public:
     virtual ~PciFunctionModel() = default;
     virtual void ConfigWritten(PciFunction& function, uint8_t reg) = 0;
 };
 
 // One function's 256 bytes of configuration space.
 class PciFunction {
-public:
+  public:
     explicit PciFunction(PciSlot slot) : slot_(slot) {}
 
     PciSlot Slot() const { return slot_; }
@@ -61,7 +61,7 @@ public:
     // A configuration write through the data port: read-only bits are kept.
     void ConfigWrite(uint8_t reg, uint32_t value);
 
-private:
+  private:
     PciSlot slot_;
     uint32_t config_[64] = {};
     uint32_t readOnly_[64] = {0xFFFFFFFFu, 0, 0x000000FFu};
@@ -74,7 +74,7 @@ private:
 // 0xCFC..0xCFF (data). 256 buses x 32 devices x 8 functions; an absent or hidden
 // function reads all ones and ignores writes.
 class PciBus : public PortDevice {
-public:
+  public:
     PciFunction& Add(PciSlot slot);
     PciFunction* Find(PciSlot slot);
     const std::vector<std::unique_ptr<PciFunction>>& Functions() const { return functions_; }
@@ -90,7 +90,7 @@ public:
 
     uint32_t AddressRegister() const { return address_; }
 
-private:
+  private:
     PciFunction* Visible(PciSlot slot);
     bool ConditionHolds(const PciBitCondition& c);
     bool Decode(PciSlot& slot, uint8_t& reg) const;

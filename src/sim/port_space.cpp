@@ -19,7 +19,8 @@ void PortDevice::Out32(uint16_t port, uint32_t value) {
 PortSpace::PortSpace() : table_(65536, nullptr) {}
 
 void PortSpace::Claim(uint16_t first, uint16_t last, PortDevice* device) {
-    for (uint32_t p = first; p <= last; ++p) table_[p] = device;
+    for (uint32_t p = first; p <= last; ++p)
+        table_[p] = device;
 }
 
 uint8_t PortSpace::In8(uint16_t port) {
@@ -30,7 +31,8 @@ uint8_t PortSpace::In8(uint16_t port) {
 
 void PortSpace::Out8(uint16_t port, uint8_t value) {
     ++counters_.writes;
-    if (PortDevice* d = table_[port]) d->Out8(port, value);
+    if (PortDevice* d = table_[port])
+        d->Out8(port, value);
 }
 
 uint32_t PortSpace::In32(uint16_t port) {
@@ -41,7 +43,8 @@ uint32_t PortSpace::In32(uint16_t port) {
 
 void PortSpace::Out32(uint16_t port, uint32_t value) {
     ++counters_.writes;
-    if (PortDevice* d = table_[port]) d->Out32(port, value);
+    if (PortDevice* d = table_[port])
+        d->Out32(port, value);
 }
 
 }  // namespace kelvora::sim

@@ -9,7 +9,7 @@ namespace kelvora::sim {
 
 // A device that answers a range of I/O ports.
 class PortDevice {
-public:
+  public:
     virtual ~PortDevice() = default;
     virtual uint8_t In8(uint16_t port) = 0;
     virtual void Out8(uint16_t port, uint8_t value) = 0;
@@ -27,7 +27,7 @@ struct PortCounters {
 // The simulated machine's port space: a dispatcher from ports to devices. A port that
 // no device claims reads all ones and ignores writes, as an empty ISA bus does.
 class PortSpace : public PortIo {
-public:
+  public:
     PortSpace();
     // Claims ports first..last (inclusive) for the device. A later claim replaces an
     // earlier one on the ports it covers. The device must outlive the space's use.
@@ -42,7 +42,7 @@ public:
     const PortCounters& Counters() const { return counters_; }
     void ResetCounters() { counters_ = {}; }
 
-private:
+  private:
     std::vector<PortDevice*> table_;  // 65536 entries, null where unclaimed
     PortCounters counters_;
 };

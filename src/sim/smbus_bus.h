@@ -9,7 +9,7 @@ namespace kelvora::sim {
 // error). Words are given in the order the bytes travel on the bus: the first data
 // byte is the high byte of the value.
 class SmbusSlave {
-public:
+  public:
     virtual ~SmbusSlave() = default;
     virtual bool ReadByte(uint8_t command, uint8_t& value) = 0;
     virtual bool WriteByte(uint8_t command, uint8_t value) = 0;
@@ -19,11 +19,11 @@ public:
 
 // The bus behind the simulated host controller: 128 seven-bit addresses.
 class SmbusBus {
-public:
+  public:
     void Attach(uint8_t address, SmbusSlave* slave) { slaves_[address & 0x7F] = slave; }
     SmbusSlave* At(uint8_t address) const { return slaves_[address & 0x7F]; }
 
-private:
+  private:
     std::array<SmbusSlave*, 128> slaves_{};
 };
 

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "support/allocation_counter.h"
 #include "smbus/host_discovery.h"
 #include "smbus/transactions.h"
+#include "support/allocation_counter.h"
 #include "support/sim_system.h"
 
 namespace kelvora {
