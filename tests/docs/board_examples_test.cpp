@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "sim/board_file.h"
+#include "sim/chips/catalog.h"
 
 namespace docs {
 namespace {
@@ -62,6 +64,21 @@ TEST(BoardsDoc, EveryWholeBoardLoads) {
     }
     // The reference shows a worked example for each part of a board.
     EXPECT_GE(boards, 6);
+}
+
+// Every part a board file can name is in the reference, spelled as the "chip" key takes it.
+TEST(BoardsDoc, NamesEveryChip) {
+    std::ifstream in(KELVORA_TEST_DIR "/../docs/boards.md");
+    ASSERT_TRUE(in);
+    const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto* list :
+         {&kelvora::sim::MonitorChipEntries(), &kelvora::sim::OtherChipEntries()}) {
+        ASSERT_FALSE(list->empty());
+        for (const kelvora::sim::ChipEntry& e : *list) {
+            const std::string quoted = std::string("`\"") + e.name + "\"`";
+            EXPECT_NE(doc.find(quoted), std::string::npos) << e.name;
+        }
+    }
 }
 
 // The extraction itself: a broken board in a fence must be seen, a fragment skipped.
