@@ -3,29 +3,20 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/hidden_window.h"
-#include "app/init_instance.h"
+#include "app/board_host_seams.h"
 #include "app/monitor_options.h"
+#include "app/monitor_start.h"
 #include "app/options.h"
 #include "app/program_platform.h"
 #include "app/trace_output.h"
-#include "hw/io_driver.h"
-#include "platform/linux/env_language.h"
-#include "platform/linux/flock_mutex.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/lock_file_instance.h"
 #include "platform/linux/logind_power.h"
 #include "platform/linux/realtime_driver.h"
-#include "platform/linux/registry_file.h"
-#include "platform/linux/registry_path.h"
 #include "platform/linux/spawn_launcher.h"
-#include "sim/board_file.h"
 #include "sim/pc_speaker.h"
-#include "sim/registry_presets.h"
 #include "sim/sim_platform.h"
 #include "sim/sim_runtime.h"
-#include "system.h"
-#include "ui/console/console_front_end.h"
 
 namespace kelvora {
 
@@ -33,26 +24,13 @@ using namespace linux_platform;
 
 namespace {
 
-// The part every real-clock run shares: front end, hidden window, start-up, loop.
-int RunOnRealClock(Platform p, const MonitorOptions& o, Clock& clock, Power* power) {
-    System s(p);
-    s.noSmbus = o.noSmbus;
+// The part every real-clock run shares: start-up, then the loop on this clock.
+int RunOnRealClock(const Platform& p, const MonitorOptions& o, Clock& clock, Power* power) {
     signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
-    FrontEnd none;
-    ConsoleFrontEnd console(s, stdout);
-    FrontEnd& frontEnd = o.ui == MonitorOptions::Ui::None ? none : console;
-    MessageLoop loop;
-    HiddenWindow window(s, loop, frontEnd);
-    if (s.platform.instance != nullptr && !s.platform.instance->Acquire())
-        return 0;  // another monitor runs: end silently
-    if (OpenIoDriver(s) == 0)
-        return 1;  // the message has been shown; no port access is a failure
-    InitInstance(s, window, loop, frontEnd);
-    return RunRealTime(loop, window, clock, power);
-}
-
-std::string RegistryPathOf(const MonitorOptions& o) {
-    return o.registryPath.empty() ? DefaultRegistryPath() : o.registryPath;
+    return StartMonitor(p, o, o.ui != MonitorOptions::Ui::None,
+                        [&](MessageLoop& loop, HiddenWindow& window) {
+                            return RunRealTime(loop, window, clock, power);
+                        });
 }
 
 // This machine: its ports, logind for suspend and power-off and their notifications.
@@ -80,15 +58,10 @@ int RunOnHardware(const MonitorOptions& o, SingleInstance& instance) {
 // critical condition on a simulated board never suspends this machine), while the
 // programs the settings name really run.
 int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance) {
-    std::unique_ptr<sim::Machine> machine;
-    try {
-        machine = sim::LoadBoard(o.board);
-    } catch (const sim::BoardError& e) {
-        std::fprintf(stderr, "kelvora: %s\n", e.what());
+    std::unique_ptr<sim::Machine> machine = LoadBoardOrSay(o);
+    if (machine == nullptr)
         return 2;
-    }
-    RegistryFile file(RegistryPathOf(o));
-    sim::PresetRegistry registry(file, machine->registry);
+    BoardHostSeams host(o, *machine);
     LinuxClock clock;
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
@@ -98,11 +71,7 @@ int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance) {
     machine->ports.Claim(0x42, 0x43, &speaker);
     machine->ports.Claim(0x61, 0x61, &speaker);
     sim::SimPlatform seams(*machine, true);
-    seams.registry = &registry;
-    FlockMutexFactory mutexes(DefaultLockDirectory());  // shared with other programs
-    seams.mutexes = &mutexes;
-    EnvLanguage language;  // the defaults follow the user's locale
-    seams.language = &language;
+    host.LendTo(seams);
     sim::SimPower power;
     SpawnLauncher launcher(RegistryPathOf(o));
     Platform p = seams.platform();

@@ -1,26 +1,15 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/hidden_window.h"
-#include "app/init_instance.h"
+#include "app/board_host_seams.h"
 #include "app/monitor_options.h"
+#include "app/monitor_start.h"
 #include "app/trace_output.h"
-#include "hw/io_driver.h"
-#include "platform/linux/env_language.h"
-#include "platform/linux/flock_mutex.h"
-#include "platform/linux/registry_file.h"
-#include "platform/linux/registry_path.h"
 #include "sim/board_file.h"
-#include "sim/registry_presets.h"
 #include "sim/simulated_machine.h"
 #include "sim/virtual_driver.h"
-#include "system.h"
-#include "ui/console/console_front_end.h"
 
 namespace kelvora {
-
-using linux_platform::DefaultRegistryPath;
-using linux_platform::RegistryFile;
 
 namespace {
 
@@ -41,45 +30,25 @@ int RunSimulate(const MonitorOptions& o) {
     LocalTime start;
     if (!StartTime(o, start))
         return 2;
-    std::unique_ptr<sim::Machine> board;
-    try {
-        board = sim::LoadBoard(o.board);
-    } catch (const sim::BoardError& e) {
-        std::fprintf(stderr, "kelvora: %s\n", e.what());
+    std::unique_ptr<sim::Machine> board = LoadBoardOrSay(o);
+    if (board == nullptr)
         return 2;
-    }
-    const std::string registryPath =
-        o.registryPath.empty() ? DefaultRegistryPath() : o.registryPath;
-    RegistryFile file(registryPath);
-    sim::PresetRegistry registry(file, board->registry);
+    BoardHostSeams host(o, *board);
     sim::SimulatedMachine m(std::move(board), start, true);
-    m.seams.registry = &registry;
-    linux_platform::FlockMutexFactory mutexes(linux_platform::DefaultLockDirectory());
-    m.seams.mutexes = &mutexes;            // shared with other programs, as on the real machine
-    linux_platform::EnvLanguage language;  // the defaults follow the user's locale
-    m.seams.language = &language;
+    host.LendTo(m.seams);
     m.speaker.record = false;
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
         trace = std::make_unique<StreamTrace>(m.clock, stdout);
-    System s(m.platform(trace.get()));
-    s.noSmbus = o.noSmbus;
-
-    FrontEnd none;
-    ConsoleFrontEnd console(s, stdout);
-    FrontEnd& frontEnd = o.ui == MonitorOptions::Ui::Console ? console : none;
-    MessageLoop loop;
-    HiddenWindow window(s, loop, frontEnd);
-    if (s.platform.instance != nullptr && !s.platform.instance->Acquire())
-        return 0;  // another monitor runs: end silently
-    if (OpenIoDriver(s) == 0)
-        return 1;  // the message has been shown; no port access is a failure
-    InitInstance(s, window, loop, frontEnd);
-    sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, trace.get());
-    driver.RunUntil(o.simulateSeconds * 1000);
-    if (!loop.Quitting())
-        window.Destroy();
-    return 0;
+    return StartMonitor(m.platform(trace.get()), o, o.ui == MonitorOptions::Ui::Console,
+                        [&](MessageLoop& loop, HiddenWindow& window) {
+                            sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power,
+                                                      trace.get());
+                            driver.RunUntil(o.simulateSeconds * 1000);
+                            if (!loop.Quitting())
+                                window.Destroy();
+                            return 0;
+                        });
 }
 
 }  // namespace kelvora

@@ -7,38 +7,20 @@
 #include "sim/chips/monitor_families.h"
 #include "sim/chips/monitor_placement.h"
 #include "sim/chips/winbond.h"
+#include "sim/chips/winbond_design.h"
 
 namespace kelvora::sim {
 
 namespace {
 
 using namespace inputs;
-
-constexpr std::array<InputDef, 13> InputsWith(InputDef in5, InputDef in6) {
-    return {{
-        Volt("in0", 0x20, 0.016, kVcore),
-        Volt("in1", 0x21, 0.016, kVcore),
-        Volt("in2", 0x22, 0.016, 3.3),
-        Volt("in3", 0x23, 0.02688, 5.0),
-        Volt("in4", 0x24, 0.0608, 12.0),
-        in5,
-        in6,
-        Temp("temp1", 0x27, kTemp1),
-        Special("temp2", kBank1Temp, kTemp2),
-        Special("temp3", kBank2Temp, kTemp3),
-        Fan("fan1", 0x28, 0, kFan1),
-        Fan("fan2", 0x29, 1, kFan2),
-        Fan("fan3", 0x2A, 2, kFan3),
-    }};
-}
+using namespace winbond_design;
 
 // The ASUS variant: -12V through a negative factor; -5V like the W83781D.
 constexpr std::array<InputDef, 13> kAsusAll =
-    InputsWith(Volt("in5", 0x25, -0.064, -12.0), Volt("in6", 0x26, -0.0240794701986755, -5.0));
+    ThreeTempInputs(Volt("in5", 0x25, -0.064, -12.0), kIn6Negative);
 // The Winbond-ID variant: both negative rails through positive dividers.
-constexpr std::array<InputDef, 13> kWinbondIdAll =
-    InputsWith(Volt("in5", 0x25, 0.0822857142857143, -12.0, -4.142857142857143 * 3.6),
-               Volt("in6", 0x26, 0.05028571428571429, -5.0, -2.142857142857143 * 3.6));
+constexpr std::array<InputDef, 13> kWinbondIdAll = ThreeTempInputs(kIn5Positive, kIn6Positive);
 
 constexpr std::array<RegInit, 2> kAs99127fOwn{{
     {0x48, 0x48, 0x00, 0x00},  // no serial-bus address register
@@ -46,16 +28,10 @@ constexpr std::array<RegInit, 2> kAs99127fOwn{{
 }};
 
 constexpr ChipDesign AsusPart(const char* name, std::span<const InputDef> in) {
-    return ChipDesign{.name = name,
-                      .places = kSmbusOnly,
-                      .regMask = 0x7F,
-                      .mirror = true,
-                      .addressIn48 = false,
-                      .common = kLm78Common,
-                      .family = kWinbondBank0,
-                      .own = kAs99127fOwn,
-                      .inputs = in,
-                      .fanDivExp = &WinbondFanDivExp};
+    ChipDesign d = WinbondPart(name, kAs99127fOwn, in, false);
+    d.places = kSmbusOnly;
+    d.addressIn48 = false;
+    return d;
 }
 
 constexpr WinbondDesign kAs99127f{AsusPart("AS99127F", kAsusAll), 0x12C3, 0x06, 2};

@@ -5,15 +5,11 @@
 
 namespace kelvora::sim {
 
-namespace {
-
 std::string Hex(unsigned v) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%02X", v);
     return text;
 }
-
-}  // namespace
 
 void ReadRegisterObject(const BoardNode& node, unsigned maxReg, unsigned maxValue,
                         const std::string& chip,

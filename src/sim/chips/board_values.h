@@ -20,6 +20,10 @@ void ReadRegisterObject(const BoardNode& node, unsigned maxReg, unsigned maxValu
 void ApplyInputs(const BoardNode& entry, ChipModel& model, const std::string& chip,
                  const char* known);
 
+// A register number, value or port as the messages show it: "0x" and at least two
+// upper-case hex digits.
+std::string Hex(unsigned v);
+
 // Rounds to the nearest integer and limits it to lo..hi.
 int RoundClamp(double value, int lo, int hi);
 

@@ -84,42 +84,41 @@ constexpr std::array<RegInit, 6> kGl518Regs{{
 constexpr std::array<RegInit, 2> kGl518Id{{{0x00, 0x00, 0x80, 0}, {0x01, 0x01, 0x80, 0}}};
 constexpr std::array<RegInit, 2> kGl520Id{{{0x00, 0x00, 0x20, 0}, {0x01, 0x01, 0x00, 0}}};
 
-constexpr std::array<InputDef, 7> kGl518Inputs{{
+// Both parts wire inputs 1 to 4 and the two fan counters of 0x07 alike; they differ in
+// the offset of the temperature count and the GL520's second temperature.
+constexpr std::array<InputDef, 4> kGl5xxVoltages{{
     Volt("in1", 0x0D, 0.019, kVcore),
     Volt("in2", 0x14, 0.019, 3.3),
     Volt("in3", 0x15, 0.023, 5.0),
     Volt("in4", 0x13, 0.07963829787234042, 12.0),
-    OffsetTemp("temp1", 0x04, 119, kTemp1),
+}};
+constexpr std::array<InputDef, 2> kGl5xxFans{{
     Fan("fan1", 0x07, 0, kFan1),
     Fan("fan2", 0x07, 1, kFan2, kLowByte),
 }};
 
-constexpr std::array<InputDef, 8> kGl520Inputs{{
-    Volt("in1", 0x0D, 0.019, kVcore),
-    Volt("in2", 0x14, 0.019, 3.3),
-    Volt("in3", 0x15, 0.023, 5.0),
-    Volt("in4", 0x13, 0.07963829787234042, 12.0),
-    OffsetTemp("temp1", 0x04, 130, kTemp1),
-    OffsetTemp("temp2", 0x0E, 130, kTemp2),
-    Fan("fan1", 0x07, 0, kFan1),
-    Fan("fan2", 0x07, 1, kFan2, kLowByte),
-}};
+constexpr std::array<InputDef, 7> kGl518Inputs =
+    Join(kGl5xxVoltages, std::array{OffsetTemp("temp1", 0x04, 119, kTemp1)}, kGl5xxFans);
 
-constexpr ChipDesign kGl518sm{.name = "GL518SM",
-                              .places = kSmbusOnly,
-                              .common = kGl518Regs,
-                              .own = kGl518Id,
-                              .inputs = kGl518Inputs,
-                              .fanClock = 480000,
-                              .fanDivExp = &Gl518FanDivExp};
+constexpr std::array<InputDef, 8> kGl520Inputs =
+    Join(kGl5xxVoltages,
+         std::array{OffsetTemp("temp1", 0x04, 130, kTemp1), OffsetTemp("temp2", 0x0E, 130, kTemp2)},
+         kGl5xxFans);
 
-constexpr ChipDesign kGl520sm{.name = "GL520SM",
-                              .places = kSmbusOnly,
-                              .common = kGl518Regs,
-                              .own = kGl520Id,
-                              .inputs = kGl520Inputs,
-                              .fanClock = 480000,
-                              .fanDivExp = &Gl518FanDivExp};
+// The GL518SM's register map with its word-wide fan counts and 480 kHz fan clock.
+constexpr ChipDesign Gl518Part(const char* name, std::span<const RegInit> id,
+                               std::span<const InputDef> in) {
+    return ChipDesign{.name = name,
+                      .places = kSmbusOnly,
+                      .common = kGl518Regs,
+                      .own = id,
+                      .inputs = in,
+                      .fanClock = 480000,
+                      .fanDivExp = &Gl518FanDivExp};
+}
+
+constexpr ChipDesign kGl518sm = Gl518Part("GL518SM", kGl518Id, kGl518Inputs);
+constexpr ChipDesign kGl520sm = Gl518Part("GL520SM", kGl520Id, kGl520Inputs);
 
 constexpr std::array<RegInit, 7> kGl525Regs{{
     {0x00, 0x00, 0x25, 0x00},  // chip ID
@@ -131,6 +130,7 @@ constexpr std::array<RegInit, 7> kGl525Regs{{
     {0x2B, 0x3D, 0x00, 0xFF},  // limits
 }};
 
+// The GL525SM's temperature 1 and fan counters sit where the LM78 has them.
 constexpr std::array<InputDef, 12> kGl525Inputs{{
     Volt("in0", 0x20, 0.020078, kVcore, 0, 3),
     Volt("in1", 0x21, 0.019, 3.0, 0, 3),
@@ -138,12 +138,12 @@ constexpr std::array<InputDef, 12> kGl525Inputs{{
     Volt("in3", 0x23, 0.028682857142857142, 5.0, 0, -3),
     Volt("in4", 0x24, 0.08415672340425531, 12.0, 0, 3),
     Volt("in5", 0x25, 0.150585, -12.0, -7.5 * 2.57, 3),
-    Temp("temp1", 0x27, kTemp1),
+    kLm78Temp1,
     Temp("temp2", 0x26, kTemp2),
     Temp("temp3", 0x21, InputDef::kNoInput),  // the pin of in1 in temperature mode
-    Fan("fan1", 0x28, 0, kFan1),
-    Fan("fan2", 0x29, 1, kFan2),
-    Fan("fan3", 0x2A, 2, kFan3),
+    kLm78Fan1,
+    kLm78Fan2,
+    kLm78Fan3,
 }};
 
 constexpr ChipDesign kGl525sm{.name = "GL525SM",

@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
+
 #include "sim/chips/monitor_chip.h"
 
 // Short constructors for the input tables of the models.
@@ -49,6 +52,17 @@ constexpr InputDef Special(const char* name, uint8_t tag, double nominal) {
     s.special = tag;
     s.nominal = nominal;
     return s;
+}
+
+// One input table from the row groups a family's parts share, in the order given.
+template <std::size_t... N>
+constexpr std::array<InputDef, (N + ...)> Join(const std::array<InputDef, N>&... groups) {
+    std::array<InputDef, (N + ...)> out{};
+    std::size_t i = 0;
+    for (const auto group : {std::span<const InputDef>(groups)...})
+        for (const InputDef& row : group)
+            out[i++] = row;
+    return out;
 }
 
 // Nominal values every model powers on with, so that an unconfigured part reads like

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/chips/lm78_kind.h"
+#include "sim/chips/lm81_kind.h"
 #include "sim/chips/monitor_families.h"
 #include "sim/chips/monitor_placement.h"
 
@@ -26,17 +27,8 @@ constexpr std::array<RegInit, 9> kLm81Regs{{
     {0x3E, 0x3F, 0x00, 0x00},  // company ID and stepping, set by the part
 }};
 
-constexpr std::array<InputDef, 9> kLm81Inputs{{
-    Volt("in0", 0x20, 0.013, 2.5),
-    Volt("in1", 0x21, 0.0141, kVcore),
-    Volt("in2", 0x22, 0.0172, 3.3),
-    Volt("in3", 0x23, 0.026, 5.0),
-    Volt("in4", 0x24, 0.0625, 12.0),
-    Volt("in5", 0x25, 0.0141, kVcore),
-    HalfTemp("temp1", 0x27, 0x4B, kTemp1),
-    Fan("fan1", 0x28, 0, kFan1),
-    Fan("fan2", 0x29, 1, kFan2),
-}};
+constexpr std::array<InputDef, 9> kLm81Inputs =
+    Join(kLm81Voltages, std::array{HalfTemp("temp1", 0x27, 0x4B, kTemp1), kLm78Fan1, kLm78Fan2});
 
 constexpr std::array<RegInit, 2> kLm81Id{{{0x3E, 0x3E, 0x01, 0}, {0x3F, 0x3F, 0x01, 0}}};
 constexpr std::array<RegInit, 2> kAdm9240Id{{{0x3E, 0x3E, 0x23, 0}, {0x3F, 0x3F, 0x10, 0}}};

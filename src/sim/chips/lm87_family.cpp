@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/chips/lm78_kind.h"
+#include "sim/chips/lm81_kind.h"
 #include "sim/chips/monitor_families.h"
 #include "sim/chips/monitor_placement.h"
 
@@ -24,19 +25,11 @@ constexpr std::array<RegInit, 7> kLm87Regs{{
     {0x3E, 0x3F, 0x00, 0x00},
 }};
 
-constexpr std::array<InputDef, 11> kLm87Inputs{{
-    Volt("in0", 0x20, 0.013, 2.5),
-    Volt("in1", 0x21, 0.0141, kVcore),
-    Volt("in2", 0x22, 0.0172, 3.3),
-    Volt("in3", 0x23, 0.026, 5.0),
-    Volt("in4", 0x24, 0.0625, 12.0),
-    Volt("in5", 0x25, 0.0141, kVcore),
-    Temp("temp1", 0x27, kTemp1),
-    Temp("temp2", 0x26, kTemp2),
-    Temp("temp3", 0x20, InputDef::kNoInput),  // the pin of in0 in temperature mode
-    Fan("fan1", 0x28, 0, kFan1),
-    Fan("fan2", 0x29, 1, kFan2),
-}};
+constexpr std::array<InputDef, 11> kLm87Inputs =
+    Join(kLm81Voltages,
+         std::array{kLm78Temp1, Temp("temp2", 0x26, kTemp2),
+                    Temp("temp3", 0x20, InputDef::kNoInput),  // the pin of in0 in temperature mode
+                    kLm78Fan1, kLm78Fan2});
 
 constexpr std::array<RegInit, 2> kLm87Id{{{0x3E, 0x3E, 0x02, 0}, {0x3F, 0x3F, 0x04, 0}}};
 constexpr std::array<RegInit, 2> kAdm1024Id{{{0x3E, 0x3E, 0x41, 0}, {0x3F, 0x3F, 0x10, 0}}};

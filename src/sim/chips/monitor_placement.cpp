@@ -4,18 +4,13 @@
 #include <map>
 #include <string>
 
+#include "sim/chips/board_values.h"
 #include "sim/chips/isa_pair.h"
 #include "sim/chips/subclient_source.h"
 
 namespace kelvora::sim {
 
 namespace {
-
-std::string Hex(unsigned v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02X", v);
-    return text;
-}
 
 void CheckKeys(const BoardNode& entry, bool isa, bool banks) {
     if (isa && banks)

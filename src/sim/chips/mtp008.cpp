@@ -16,21 +16,12 @@ int Mtp008FanDivExp(const MonitorChip& chip, int fan) {
     return fan == 2 ? chip.Reg(0x56) >> 6 : Lm78FanDivExp(chip, fan);
 }
 
-constexpr std::array<InputDef, 13> kMtp008Inputs{{
-    Volt("in0", 0x20, 0.016, kVcore),
-    Volt("in1", 0x21, 0.016, kVcore),
-    Volt("in2", 0x22, 0.016, 3.3),
-    Volt("in3", 0x23, 0.02688, 5.0),
-    Volt("in4", 0x24, 0.064, 12.0),
-    Volt("in5", 0x25, -0.064, -12.0),
-    Volt("in6", 0x26, -0.02666666666666667, -5.0),
-    Temp("temp1", 0x27, kTemp1),
-    Temp("temp2", 0x24, InputDef::kNoInput),  // the pin of in4, in temperature mode
-    Temp("temp3", 0x25, InputDef::kNoInput),  // the pin of in5
-    Fan("fan1", 0x28, 0, kFan1),
-    Fan("fan2", 0x29, 1, kFan2),
-    Fan("fan3", 0x2A, 2, kFan3),
-}};
+constexpr std::array<InputDef, 13> kMtp008Inputs =
+    Join(kLm78Voltages,
+         std::array{kLm78Temp1,
+                    Temp("temp2", 0x24, InputDef::kNoInput),  // the pin of in4, in temperature mode
+                    Temp("temp3", 0x25, InputDef::kNoInput)},  // the pin of in5
+         kLm78Fans);
 
 constexpr std::array<RegInit, 4> kMtp008Own{{
     {0x49, 0x49, 0x00, 0x00},
@@ -39,15 +30,7 @@ constexpr std::array<RegInit, 4> kMtp008Own{{
     {0x58, 0x58, 0xAC, 0x00},
 }};
 
-constexpr ChipDesign kMtp008{.name = "MTP008",
-                             .places = kIsaOrSmbus,
-                             .regMask = 0x7F,
-                             .mirror = true,
-                             .addressIn48 = true,
-                             .common = kLm78Common,
-                             .own = kMtp008Own,
-                             .inputs = kMtp008Inputs,
-                             .fanDivExp = &Mtp008FanDivExp};
+constexpr ChipDesign kMtp008 = Lm78Part("MTP008", kMtp008Own, kMtp008Inputs, &Mtp008FanDivExp);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "sim/board_devices.h"
 #include "sim/chips/board_values.h"
+#include "sim/chips/divided_fan_pair.h"
 #include "sim/chips/other_chips.h"
 #include "sim/chips/port_window.h"
 
@@ -19,7 +20,6 @@ constexpr uint32_t kSisId = 0x00081039u;
 constexpr uint8_t kBaseReg = 0x68;
 constexpr uint8_t kEnableReg = 0x78;  // bit 31 = bit 7 of byte 0x7B
 constexpr uint32_t kEnableBit = 1u << 31;
-constexpr double kFanClock = 1350000.0;
 // Volts per count of inputs 0 to 4 with the reference board's dividers: input 0
 // carries +12V, 1 +5V, 2 +3.3V, 3 the core voltage, 4 is a plain 0-4 V input.
 constexpr std::array<double, 5> kVoltsPerCount = {0.064, 0.02688, 0.016, 0.016, 0.016};
@@ -76,21 +76,14 @@ class Sis5595 : public ChipModel, public PortDevice, public PciFunctionModel {
             regs_[variantB_ ? 0x24 : 0x27] = static_cast<uint8_t>(t);
             return true;
         }
-        if (name == "fan1" || name == "fan2") {
-            const int i = name == "fan1" ? 0 : 1;
-            rpm_[i] = value;
-            UpdateFans();
-            return true;
-        }
-        return false;
+        return fans_.SetSpeed(regs_, name, value);
     }
 
     bool SetRegister(uint16_t reg, uint8_t value) override {
         if (!Exists(reg))
             return false;
         regs_[reg] = value;
-        if (reg == 0x28 || reg == 0x29)
-            rpm_[reg - 0x28] = -1;  // the count is given raw
+        fans_.CountGivenRaw(reg);
         return true;
     }
 
@@ -127,28 +120,19 @@ class Sis5595 : public ChipModel, public PortDevice, public PciFunctionModel {
         } else if (reg == 0x47) {
             regs_[reg] =
                 static_cast<uint8_t>((value & 0xF0) | (regs_[reg] & 0x0F));  // VID read-only
-            UpdateFans();
+            fans_.Update(regs_);
         }
     }
 
     // The mirror index advances after each data access, from 0x7F back to 0x60.
     void Advance() { index_ = index_ == 0x7F ? 0x60 : static_cast<uint8_t>(index_ + 1); }
 
-    void UpdateFans() {
-        for (int i = 0; i < 2; ++i) {
-            if (rpm_[i] < 0)
-                continue;
-            const unsigned exp = (regs_[0x47] >> (4 + 2 * i)) & 3;
-            regs_[0x28 + i] = FanCount(rpm_[i], kFanClock, 1u << exp);
-        }
-    }
-
     PciFunction& function_;
     bool variantB_;
     PortWindow window_;
     std::array<uint8_t, 128> regs_{};
     uint8_t index_ = 0;
-    double rpm_[2] = {-1, -1};  // negative: the count register is given raw
+    DividedFanPair fans_{0x28};  // counts in 0x28 and 0x29
 };
 
 void Build(Machine& m, const BoardNode& entry, const ChipPlacement& at, bool variantB) {

@@ -10,6 +10,7 @@
 
 #include "sim/board_devices.h"
 #include "sim/chips/board_values.h"
+#include "sim/chips/divided_fan_pair.h"
 #include "sim/chips/other_chips.h"
 #include "sim/chips/port_window.h"
 
@@ -20,7 +21,6 @@ namespace {
 constexpr uint32_t kViaId = 0x30571106u;
 constexpr uint8_t kBaseReg = 0x70;
 constexpr uint8_t kEnableReg = 0x74;
-constexpr double kFanClock = 1350000.0;
 // Inputs 0 to 4 (registers 0x22 to 0x26) read 25 x count + 133 times these volts with
 // the reference dividers: core 2.0 V, 2.5 V, +3.3V, +5V and +12V.
 constexpr std::array<double, 5> kVoltsPerStep = {0.00047564687975646877, 0.00047564687975646877,
@@ -107,20 +107,14 @@ class Via686a : public ChipModel, public PortDevice, public PciFunctionModel, pu
                 return true;
             }
         }
-        if (name == "fan1" || name == "fan2") {
-            rpm_[name == "fan1" ? 0 : 1] = value;
-            UpdateFans();
-            return true;
-        }
-        return false;
+        return fans_.SetSpeed(regs_, name, value);
     }
 
     bool SetRegister(uint16_t reg, uint8_t value) override {
         if (!Exists(reg))
             return false;
         regs_[reg] = value;
-        if (reg == 0x29 || reg == 0x2A)
-            rpm_[reg - 0x29] = -1;
+        fans_.CountGivenRaw(reg);
         return true;
     }
 
@@ -148,23 +142,14 @@ class Via686a : public ChipModel, public PortDevice, public PciFunctionModel, pu
             regs_[reg] = value & 0x7F;
         } else if (reg == 0x47) {
             regs_[reg] = static_cast<uint8_t>((value & 0xF0) | (regs_[reg] & 0x0F));
-            UpdateFans();
-        }
-    }
-
-    void UpdateFans() {
-        for (int i = 0; i < 2; ++i) {
-            if (rpm_[i] < 0)
-                continue;
-            const unsigned exp = (regs_[0x47] >> (4 + 2 * i)) & 3;
-            regs_[0x29 + i] = FanCount(rpm_[i], kFanClock, 1u << exp);
+            fans_.Update(regs_);
         }
     }
 
     PciFunction* function_;
     PortWindow window_;
     std::array<uint8_t, 128> regs_{};
-    double rpm_[2] = {-1, -1};
+    DividedFanPair fans_{0x29};  // counts in 0x29 and 0x2A
 };
 
 constexpr const char* kInputs = "in0 to in4, temp1 to temp3, fan1, fan2";

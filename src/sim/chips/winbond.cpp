@@ -6,6 +6,7 @@
 
 #include "sim/chips/monitor_families.h"
 #include "sim/chips/monitor_placement.h"
+#include "sim/chips/winbond_design.h"
 
 namespace kelvora::sim {
 
@@ -112,98 +113,25 @@ int WinbondFanDivExp5D(const MonitorChip& chip, int fan) {
 namespace {
 
 using namespace inputs;
+using namespace winbond_design;
 
-constexpr InputDef BankVolt(const char* name, uint8_t tag, double scale, double nominal) {
-    InputDef s = Special(name, tag, nominal);
-    s.scale = scale;
-    return s;
-}
+constexpr std::array<InputDef, 13> kW83781dInputs =
+    ThreeTempInputs(Volt("in5", 0x25, -0.05562913907284768, -12.0), kIn6Negative);
 
-// Inputs 5 and 6 through the positive dividers of the later parts.
-constexpr InputDef kIn5Positive =
-    Volt("in5", 0x25, 0.0822857142857143, -12.0, -4.142857142857143 * 3.6);
-constexpr InputDef kIn6Positive =
-    Volt("in6", 0x26, 0.05028571428571429, -5.0, -2.142857142857143 * 3.6);
+constexpr std::array<InputDef, 15> kW83782dInputs =
+    Join(ThreeTempInputs(kIn5Positive, kIn6Positive),
+         std::array{BankVolt("in7", kBank5Reg50, 0.02688, 5.0), kVbat});  // +5VSB and VBAT
 
-// Inputs 0 to 4, the same on every part of the family.
-constexpr InputDef kIn0 = Volt("in0", 0x20, 0.016, kVcore);
-constexpr InputDef kIn1 = Volt("in1", 0x21, 0.016, kVcore);
-constexpr InputDef kIn2 = Volt("in2", 0x22, 0.016, 3.3);
-constexpr InputDef kIn3 = Volt("in3", 0x23, 0.02688, 5.0);
-constexpr InputDef kIn4 = Volt("in4", 0x24, 0.0608, 12.0);
+constexpr std::array<InputDef, 15> kW83627hfInputs =
+    Join(ThreeTempInputs(kIn5Positive, kIn6Positive),
+         std::array{BankVolt("in7", kBank5Reg50, 0.024242424242424242, 5.0), kVbat});
 
-constexpr std::array<InputDef, 13> kW83781dInputs{{
-    kIn0,
-    kIn1,
-    kIn2,
-    kIn3,
-    kIn4,
-    Volt("in5", 0x25, -0.05562913907284768, -12.0),
-    Volt("in6", 0x26, -0.0240794701986755, -5.0),
-    Temp("temp1", 0x27, kTemp1),
-    Special("temp2", kBank1Temp, kTemp2),
-    Special("temp3", kBank2Temp, kTemp3),
-    Fan("fan1", 0x28, 0, kFan1),
-    Fan("fan2", 0x29, 1, kFan2),
-    Fan("fan3", 0x2A, 2, kFan3),
-}};
+constexpr std::array<InputDef, 13> kW83697hfInputs = Join(
+    kIn0To4, std::array{kIn5Positive, kIn6Positive, kLm78Temp1, kTemp2Bank1, kLm78Fan1, kLm78Fan2,
+                        BankVolt("in7", kBank5Reg50, 0.024242424242424242, 2.5), kVbat});
 
-constexpr std::array<InputDef, 15> kW83782dInputs{{
-    kIn0, kIn1, kIn2, kIn3, kIn4, kIn5Positive, kIn6Positive, Temp("temp1", 0x27, kTemp1),
-    Special("temp2", kBank1Temp, kTemp2), Special("temp3", kBank2Temp, kTemp3),
-    Fan("fan1", 0x28, 0, kFan1), Fan("fan2", 0x29, 1, kFan2), Fan("fan3", 0x2A, 2, kFan3),
-    BankVolt("in7", kBank5Reg50, 0.02688, 5.0),  // +5VSB
-    BankVolt("in8", kBank5Reg51, 0.016, 3.0),    // VBAT
-}};
-
-constexpr std::array<InputDef, 15> kW83627hfInputs{{
-    kIn0,
-    kIn1,
-    kIn2,
-    kIn3,
-    kIn4,
-    kIn5Positive,
-    kIn6Positive,
-    Temp("temp1", 0x27, kTemp1),
-    Special("temp2", kBank1Temp, kTemp2),
-    Special("temp3", kBank2Temp, kTemp3),
-    Fan("fan1", 0x28, 0, kFan1),
-    Fan("fan2", 0x29, 1, kFan2),
-    Fan("fan3", 0x2A, 2, kFan3),
-    BankVolt("in7", kBank5Reg50, 0.024242424242424242, 5.0),
-    BankVolt("in8", kBank5Reg51, 0.016, 3.0),
-}};
-
-constexpr std::array<InputDef, 13> kW83697hfInputs{{
-    kIn0,
-    kIn1,
-    kIn2,
-    kIn3,
-    kIn4,
-    kIn5Positive,
-    kIn6Positive,
-    Temp("temp1", 0x27, kTemp1),
-    Special("temp2", kBank1Temp, kTemp2),
-    Fan("fan1", 0x28, 0, kFan1),
-    Fan("fan2", 0x29, 1, kFan2),
-    BankVolt("in7", kBank5Reg50, 0.024242424242424242, 2.5),
-    BankVolt("in8", kBank5Reg51, 0.016, 3.0),
-}};
-
-constexpr std::array<InputDef, 12> kW83783sInputs{{
-    kIn0,
-    kIn1,
-    kIn2,
-    kIn3,
-    kIn4,
-    kIn5Positive,
-    kIn6Positive,
-    Temp("temp1", 0x27, kTemp1),
-    Special("temp2", kBank1Temp, kTemp2),
-    Fan("fan1", 0x28, 0, kFan1),
-    Fan("fan2", 0x29, 1, kFan2),
-    Fan("fan3", 0x2A, 2, kFan3),
-}};
+constexpr std::array<InputDef, 12> kW83783sInputs =
+    Join(kIn0To4, std::array{kIn5Positive, kIn6Positive, kLm78Temp1, kTemp2Bank1}, kLm78Fans);
 
 constexpr std::array<RegInit, 1> kW83781dOwn{{{0x58, 0x58, 0x10, 0x00}}};
 // Bit 0 of 0x5D switches VBAT monitoring on; bits 1-3 choose diodes (1) or thermistors.
@@ -211,20 +139,6 @@ constexpr std::array<RegInit, 2> kW83627hfOwn{{{0x58, 0x58, 0x21, 0x00}, {0x5D, 
 constexpr std::array<RegInit, 2> kW83782dOwn{{{0x58, 0x58, 0x30, 0x00}, {0x5D, 0x5D, 0x0F, 0xFF}}};
 constexpr std::array<RegInit, 2> kW83783sOwn{{{0x58, 0x58, 0x40, 0x00}, {0x5D, 0x5D, 0x06, 0xFF}}};
 constexpr std::array<RegInit, 2> kW83697hfOwn{{{0x58, 0x58, 0x60, 0x00}, {0x5D, 0x5D, 0x07, 0xFF}}};
-
-constexpr ChipDesign WinbondPart(const char* name, std::span<const RegInit> own,
-                                 std::span<const InputDef> in, bool has5D) {
-    return ChipDesign{.name = name,
-                      .places = kIsaOrSmbus,
-                      .regMask = 0x7F,
-                      .mirror = true,
-                      .addressIn48 = true,
-                      .common = kLm78Common,
-                      .family = kWinbondBank0,
-                      .own = own,
-                      .inputs = in,
-                      .fanDivExp = has5D ? &WinbondFanDivExp5D : &WinbondFanDivExp};
-}
 
 constexpr uint8_t Banks(std::initializer_list<unsigned> banks) {
     uint8_t mask = 0;

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/monitor_options.h"
+#include "platform/linux/env_language.h"
+#include "platform/linux/flock_mutex.h"
+#include "platform/linux/registry_file.h"
+#include "sim/machine.h"
+#include "sim/registry_presets.h"
+#include "sim/sim_platform.h"
+
+namespace kelvora {
+
+// The registry file the options name, or the default one.
+std::string RegistryPathOf(const MonitorOptions& o);
+
+// The board the options name; on a bad board file the message is on stderr and the
+// result is null (the run then ends with 2).
+std::unique_ptr<sim::Machine> LoadBoardOrSay(const MonitorOptions& o);
+
+// What a simulated board borrows from this machine when the program runs on it: the
+// registry file beneath the board's preset values, named mutexes shared with other
+// programs (as on the real machine) and the user's locale for the defaults.
+class BoardHostSeams {
+  public:
+    BoardHostSeams(const MonitorOptions& o, const sim::Machine& board);
+    BoardHostSeams(const BoardHostSeams&) = delete;
+    BoardHostSeams& operator=(const BoardHostSeams&) = delete;
+
+    void LendTo(sim::SimPlatform& seams);
+
+  private:
+    linux_platform::RegistryFile file_;
+    sim::PresetRegistry registry_;
+    linux_platform::FlockMutexFactory mutexes_;
+    linux_platform::EnvLanguage language_;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,29 @@
+#include "app/monitor_start.h"
+
+#include <cstdio>
+
+#include "app/init_instance.h"
+#include "hw/io_driver.h"
+#include "platform/single_instance.h"
+#include "ui/console/console_front_end.h"
+
+namespace kelvora {
+
+int StartMonitor(const Platform& p, const MonitorOptions& o, bool console,
+                 const MonitorLoopRun& run) {
+    System s(p);
+    s.noSmbus = o.noSmbus;
+    FrontEnd none;
+    ConsoleFrontEnd consoleFrontEnd(s, stdout);
+    FrontEnd& frontEnd = console ? consoleFrontEnd : none;
+    MessageLoop loop;
+    HiddenWindow window(s, loop, frontEnd);
+    if (s.platform.instance != nullptr && !s.platform.instance->Acquire())
+        return 0;  // another monitor runs: end silently
+    if (OpenIoDriver(s) == 0)
+        return 1;  // the message has been shown; no port access is a failure
+    InitInstance(s, window, loop, frontEnd);
+    return run(loop, window);
+}
+
+}  // namespace kelvora
