@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "sim/board_reader.h"
 #include "sim/machine.h"
 
@@ -7,6 +9,10 @@ namespace kelvora::sim {
 
 // Builders for the device kinds a board file can place. Each lives next to the
 // models it builds; the board file reader calls them for its sections.
+
+// The optional "id" of a device entry, the name a board timeline uses for it; two
+// devices with one id are a board error.
+std::string ReadDeviceId(const Machine& m, const BoardNode& entry);
 
 // "smbus_host": the host controller's register set at its I/O base.
 void AddSmbusHost(Machine& m, const BoardNode& node);

@@ -60,7 +60,7 @@ void BuildGenericSlave(Machine& m, const BoardNode& entry, uint8_t address) {
     };
     fill("registers", slave->bytes, 0xFF);
     fill("words", slave->words, 0xFFFF);
-    GenericSlave& s = m.Own(std::move(slave), entry.StringOr("id", ""));
+    GenericSlave& s = m.Own(std::move(slave), ReadDeviceId(m, entry));
     m.smbus.Attach(address, &s);
 }
 

@@ -60,7 +60,7 @@ void AddSmbusHost(Machine& m, const BoardNode& node) {
     const uint16_t base = ReadBase(m, node, *set);
     const SmbusHostFault fault = ReadFault(node);
     auto host = std::make_unique<SmbusHostModel>(*set, m.smbus, fault);
-    m.Own(std::move(host), node.StringOr("id", "")).Attach(m.ports, base);
+    m.Own(std::move(host), ReadDeviceId(m, node)).Attach(m.ports, base);
 }
 
 }  // namespace kelvora::sim

@@ -99,7 +99,7 @@ void BuildLm75(Machine& m, const BoardNode& entry, const ChipPlacement& at) {
     const BoardNode addr = entry.At("address");
     if (at.where < 0x48 || at.where > 0x4F)
         addr.Fail("an LM75 answers at 0x48 to 0x4F");
-    Lm75& chip = m.Own(std::make_unique<Lm75>(), entry.StringOr("id", ""));
+    Lm75& chip = m.Own(std::make_unique<Lm75>(), ReadDeviceId(m, entry));
     chip.SetInput("temp", 30.0);
     if (entry.Has("registers")) {
         ReadRegisterObject(entry.At("registers"), 3, 0xFFFF, "LM75", [&](unsigned r, unsigned v) {

@@ -220,7 +220,7 @@ void BuildMax1617Class(Machine& m, const BoardNode& entry, const ChipPlacement& 
         entry.At("chip").Fail("not a MAX1617-class part");
     const auto undefined = static_cast<uint8_t>(entry.IntegerOr("undefined_reads", 0xFF, 0, 0xFF));
     Max1617Class& chip =
-        m.Own(std::make_unique<Max1617Class>(*part, undefined), entry.StringOr("id", ""));
+        m.Own(std::make_unique<Max1617Class>(*part, undefined), ReadDeviceId(m, entry));
     if (entry.Has("registers")) {
         ReadRegisterObject(entry.At("registers"), 0xFF, 0xFF, name, [&](unsigned r, unsigned v) {
             return chip.SetRegister(static_cast<uint16_t>(r), static_cast<uint8_t>(v));

@@ -1,4 +1,5 @@
 #include "sim/chips/monitor_placement.h"
+#include "sim/board_devices.h"
 
 #include <cstdio>
 #include <map>
@@ -120,10 +121,7 @@ void PlaceMonitorChip(Machine& m, const BoardNode& entry, const ChipPlacement& a
         ReadBanks(*chip, entry.At("banks"));
     if (entry.Has("inputs"))
         ReadInputs(*chip, entry.At("inputs"));
-    const std::string id = entry.StringOr("id", "");
-    if (!id.empty() && m.Named(id) != nullptr)
-        entry.At("id").Fail("two devices with id \"" + id + "\"");
-    MonitorChip& placed = m.Own(std::move(chip), id);
+    MonitorChip& placed = m.Own(std::move(chip), ReadDeviceId(m, entry));
     if (isa) {
         PlaceOnIsa(m, entry, placed, at.where);
     } else {

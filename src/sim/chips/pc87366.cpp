@@ -276,7 +276,7 @@ void ReadBlock(Pc87366& chip, const BoardNode& node, unsigned kind, uint8_t devi
 
 void BuildPc87366(Machine& m, const BoardNode& entry, const ChipPlacement& at) {
     entry.Only({"port", "chip", "id", "config", "blocks", "inputs"});
-    Pc87366& chip = m.Own(std::make_unique<Pc87366>(m, at.where), entry.StringOr("id", ""));
+    Pc87366& chip = m.Own(std::make_unique<Pc87366>(m, at.where), ReadDeviceId(m, entry));
     // Defaults: what the chip measures on a typical board, blocks where a BIOS puts them.
     const std::pair<const char*, double> typical[] = {
         {"in1", 5.0},   {"in2", 2.0},        {"in3", 1.5},        {"in4", 2.5},       {"in5", 12.0},

@@ -160,7 +160,7 @@ void Build(Machine& m, const BoardNode& entry, const ChipPlacement& at, bool var
         f.SetDword(kEnableReg, entry.At("enabled").Bool() ? d | kEnableBit : d & ~kEnableBit);
     }
     auto chip = std::make_unique<Sis5595>(m, f, variantB);
-    Sis5595& sis = m.Own(std::move(chip), entry.StringOr("id", ""));
+    Sis5595& sis = m.Own(std::move(chip), ReadDeviceId(m, entry));
     const char* inputs = variantB ? "in0 to in3, temp, fan1, fan2" : "in0 to in4, temp, fan1, fan2";
     // What the chip measures on a typical board unless the entry says otherwise:
     // +12V, +5V, +3.3V, a 2.0 V core, 40 degrees, fans standing still.

@@ -157,7 +157,7 @@ void BuildSmscLpc47(Machine& m, const BoardNode& entry, const ChipPlacement& at)
     }
     if (v == nullptr)
         entry.At("chip").Fail("not an SMSC LPC47 part");
-    SmscLpc47& chip = m.Own(std::make_unique<SmscLpc47>(m, at.where, *v), entry.StringOr("id", ""));
+    SmscLpc47& chip = m.Own(std::make_unique<SmscLpc47>(m, at.where, *v), ReadDeviceId(m, entry));
     uint16_t base = 0x0800;
     if (entry.Has("runtime")) {
         const BoardNode rt = entry.At("runtime");

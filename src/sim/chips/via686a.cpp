@@ -190,7 +190,7 @@ void BuildOnPci(Machine& m, const BoardNode& entry, PciFunction& f) {
         const uint32_t d = f.Dword(kEnableReg);
         f.SetDword(kEnableReg, entry.At("enabled").Bool() ? d | 1u : d & ~1u);
     }
-    Via686a& via = m.Own(std::make_unique<Via686a>(m, &f), entry.StringOr("id", ""));
+    Via686a& via = m.Own(std::make_unique<Via686a>(m, &f), ReadDeviceId(m, entry));
     Configure(via, entry);
     f.SetModel(&via);
     via.Follow();
@@ -198,7 +198,7 @@ void BuildOnPci(Machine& m, const BoardNode& entry, PciFunction& f) {
 
 void BuildOnSmbus(Machine& m, const BoardNode& entry, uint8_t address) {
     entry.Only({"address", "chip", "id", "registers", "inputs"});
-    Via686a& via = m.Own(std::make_unique<Via686a>(m, nullptr), entry.StringOr("id", ""));
+    Via686a& via = m.Own(std::make_unique<Via686a>(m, nullptr), ReadDeviceId(m, entry));
     Configure(via, entry);
     m.smbus.Attach(address, &via);
 }
