@@ -1,6 +1,7 @@
 // A chip that answers garbage: every chip of every example board has its register
-// file overwritten with fixed patterns and seeded pseudo-random bytes, at power-on,
-// once the chip is set up, and while the monitor runs. Start-up, a few monitor
+// file overwritten with fixed patterns and seeded pseudo-random bytes, at power-on
+// (then `--once --json` runs as the command does), once the chip is identified,
+// once it is set up, and while the monitor runs. Start-up, a few monitor
 // cycles and the `--once --json` report must then give finite readings, fan speeds
 // of zero or more, a report that parses, and leave the user's stored settings alone.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/once_command.h"
 #include "app/once_report.h"
 #include "cpu/cpu_id.h"
 #include "hw/io_driver.h"
@@ -192,11 +194,13 @@ constexpr Phase kPhases[] = {
     {"while the monitor runs", When::Running},
 };
 
-std::string OnceJson(const System& s) {
+// What `print` writes, as text.
+template <typename Print>
+std::string Captured(Print print) {
     char* buf = nullptr;
     size_t len = 0;
     std::FILE* f = open_memstream(&buf, &len);
-    PrintOnceJson(s, f);
+    print(f);
     std::fclose(f);
     std::string text(buf, len);
     std::free(buf);
@@ -222,17 +226,19 @@ void ExpectSane(const System& s) {
     }
 }
 
-void ExpectReportParses(const System& s) {
-    const std::string text = OnceJson(s);
+void ExpectReportParses(const std::string& text) {
     json j;
     ASSERT_NO_THROW(j = json::parse(text)) << text;
     ASSERT_TRUE(j["chip"]["name"].is_string());
     ASSERT_EQ(j["voltages"].size(), 9u);
     ASSERT_EQ(j["temperatures"].size(), 4u);
     ASSERT_EQ(j["fans"].size(), 3u);
-    // A reading is always a number; only a damaged stored nominal may show null.
-    for (const json& v : j["voltages"])
-        EXPECT_TRUE(v["value"].is_number()) << v.dump();
+    // Only a damaged stored nominal shows null, and the stored settings here are sound.
+    for (const json& v : j["voltages"]) {
+        for (const char* key :
+             {"value", "nominal", "warn_low", "warn_high", "crit_low", "crit_high"})
+            EXPECT_TRUE(v[key].is_number()) << key << " in " << v.dump();
+    }
     for (const json& t : j["temperatures"])
         EXPECT_TRUE(t["celsius"].is_number() && t["display"].is_number()) << t.dump();
     for (const json& f : j["fans"])
@@ -260,29 +266,39 @@ void RunCase(const Case& c) {
         if (c.phase.when == now)
             written = Overwrite(*s.machine, b.chips, c.pattern);
     };
-    ASSERT_EQ(OpenIoDriver(sys), 1);
-    garbage(When::PowerOn);
-    sys.settings.MotherboardType = PrepareBoard(sys);
-    StoreCpuIdentity(sys);
-    if (!sys.noSmbus)
-        DiscoverSmbusHost(sys);
-    SetUpChip(sys);
-    if (c.phase.when == When::Detected) {
-        // The chip answered its identification; everything its profile reads is garbage.
-        garbage(When::Detected);
-        sys.profile = ChipProfile{};
-        ApplyChipProfile(sys);
+    if (c.phase.when == When::PowerOn) {
+        // `--once --json` itself: start-up with the registry only read, one reading.
+        garbage(When::PowerOn);
+        int code = -1;
+        const std::string text =
+            Captured([&](std::FILE* f) { code = RunOnceCommand(sys, true, f); });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(s.registry.writes, 0);
+        ExpectReportParses(text);
+    } else {
+        ASSERT_EQ(OpenIoDriver(sys), 1);
+        sys.settings.MotherboardType = PrepareBoard(sys);
+        StoreCpuIdentity(sys);
+        if (!sys.noSmbus)
+            DiscoverSmbusHost(sys);
+        SetUpChip(sys);
+        if (c.phase.when == When::Detected) {
+            // The chip answered its identification; everything its profile reads is garbage.
+            garbage(When::Detected);
+            sys.profile = ChipProfile{};
+            ApplyChipProfile(sys);
+        }
+        garbage(When::AfterSetUp);
+        ScanLm75Sensors(sys);
+        ScanMax1617Sensors(sys);
+        ComputeDefaults(sys);
+        LoadSettings(sys);
+        const Settings& st = sys.settings;
+        WriteFanDivisors(sys, st.FanDivisor[0], st.FanDivisor[1], st.FanDivisor[2]);
+        WriteSensorTypes(sys, st.TempDiode[0], st.TempDiode[1], st.TempDiode[2]);
+        ApplyLimits(sys);
+        garbage(When::Running);
     }
-    garbage(When::AfterSetUp);
-    ScanLm75Sensors(sys);
-    ScanMax1617Sensors(sys);
-    ComputeDefaults(sys);
-    LoadSettings(sys);
-    const Settings& st = sys.settings;
-    WriteFanDivisors(sys, st.FanDivisor[0], st.FanDivisor[1], st.FanDivisor[2]);
-    WriteSensorTypes(sys, st.TempDiode[0], st.TempDiode[1], st.TempDiode[2]);
-    ApplyLimits(sys);
-    garbage(When::Running);
     ASSERT_GT(written, 0) << "no chip register was overwritten";
 
     for (int cycle = 0; cycle < 3; ++cycle) {
@@ -291,7 +307,7 @@ void RunCase(const Case& c) {
         EvaluateChannelTests(sys, false);
         ExpectSane(sys);
     }
-    ExpectReportParses(sys);
+    ExpectReportParses(Captured([&](std::FILE* f) { PrintOnceJson(sys, f); }));
     for (const Stored& v : UserSettings()) {
         ASSERT_TRUE(s.registry.values.count(v.name)) << v.name;
         EXPECT_EQ(s.registry.values[v.name].data, v.data) << v.name << " was replaced";
