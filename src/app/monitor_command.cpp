@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "app/commands.h"
 #include "app/monitor_options.h"
 
@@ -19,11 +17,8 @@ MonitorOptions ToMonitorOptions(const Options& o) {
     m.simulate = o.simulateSeconds.has_value();
     m.simulateSeconds = o.simulateSeconds.value_or(0);
     if (o.startTime) {
-        const StartTime& t = *o.startTime;
-        char text[32];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                      t.hour, t.minute, t.second);
-        m.startTime = text;
+        const StartTime& t = *o.startTime;  // checked by the command-line parser
+        m.startTime = LocalTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
     }
     m.trace = o.trace;
     m.noSmbus = o.noSmbus;

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
+
+#include "platform/clock.h"
 
 namespace kelvora {
 
@@ -12,7 +15,7 @@ struct MonitorOptions {
     Ui ui = Ui::Default;
     bool simulate = false;
     long long simulateSeconds = 0;
-    std::string startTime;  // empty: 2001-01-01 00:00:00 under --simulate
+    std::optional<LocalTime> startTime;  // none: 2001-01-01 00:00:00 under --simulate
     bool trace = false;
     bool noSmbus = false;
 };

@@ -13,23 +13,12 @@ namespace kelvora {
 
 namespace {
 
-bool StartTime(const MonitorOptions& o, LocalTime& start) {
-    start = LocalTime{2001, 1, 1, 0, 0, 0};
-    if (o.startTime.empty())
-        return true;
-    if (sim::ParseLocalTime(o.startTime.c_str(), start))
-        return true;
-    std::fprintf(stderr, "kelvora: --start-time wants \"YYYY-MM-DD HH:MM:SS\", not \"%s\"\n",
-                 o.startTime.c_str());
-    return false;
-}
+constexpr LocalTime kDefaultStart{2001, 1, 1, 0, 0, 0};
 
 }  // namespace
 
 int RunSimulate(const MonitorOptions& o) {
-    LocalTime start;
-    if (!StartTime(o, start))
-        return 2;
+    const LocalTime start = o.startTime.value_or(kDefaultStart);
     std::unique_ptr<sim::Machine> board = LoadBoardOrSay(o);
     if (board == nullptr)
         return 2;

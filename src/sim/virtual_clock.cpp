@@ -1,7 +1,5 @@
 #include "sim/virtual_clock.h"
 
-#include <cstdio>
-
 namespace kelvora::sim {
 
 namespace {
@@ -28,12 +26,6 @@ void CivilFromDays(int64_t z, LocalTime& t) {
     t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
 }
 
-int DaysInMonth(int y, int m) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
 }  // namespace
 
 VirtualClock::VirtualClock(const LocalTime& start)
@@ -54,23 +46,6 @@ LocalTime VirtualClock::Now() {
     t.minute = static_cast<int>(inDay / 60 % 60);
     t.second = static_cast<int>(inDay % 60);
     return t;
-}
-
-bool ParseLocalTime(const char* text, LocalTime& t) {
-    int used = 0;
-    LocalTime p;
-    if (std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d%n", &p.year, &p.month, &p.day, &p.hour,
-                    &p.minute, &p.second, &used) != 6 ||
-        text[used] != '\0') {
-        return false;
-    }
-    if (p.year < 1 || p.month < 1 || p.month > 12 || p.day < 1 ||
-        p.day > DaysInMonth(p.year, p.month) || p.hour > 23 || p.minute > 59 || p.second > 59 ||
-        p.hour < 0 || p.minute < 0 || p.second < 0) {
-        return false;
-    }
-    t = p;
-    return true;
 }
 
 }  // namespace kelvora::sim

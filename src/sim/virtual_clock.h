@@ -27,7 +27,4 @@ class VirtualClock : public Clock {
     int64_t sleptMs_ = 0;
 };
 
-// Parses "YYYY-MM-DD HH:MM:SS"; false when malformed or not a real date and time.
-bool ParseLocalTime(const char* text, LocalTime& t);
-
 }  // namespace kelvora::sim
