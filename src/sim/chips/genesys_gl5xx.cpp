@@ -31,7 +31,7 @@ class Gl518Chip : public MonitorChip {
     }
     bool WriteWord(uint8_t command, uint16_t value) override {
         if (IsWord(command) && command != 0x07)
-            low_[command - 0x07] = value & 0xFF;
+            low_[command - 0x07] = static_cast<uint8_t>(value & 0xFF);
         Write(command, static_cast<uint8_t>(value >> 8));
         return true;
     }

@@ -17,7 +17,7 @@ uint8_t SignedDegrees(double degrees) {
 void HalfDegrees(double degrees, uint8_t& high, uint8_t& low) {
     const long halves = std::clamp(std::lround(degrees * 2.0), -256l, 255l);
     high = static_cast<uint8_t>((halves >> 1) & 0xFF);  // floor, also below zero
-    low = (halves & 1) != 0 ? 0x80 : 0x00;
+    low = static_cast<uint8_t>((halves & 1) != 0 ? 0x80 : 0x00);
 }
 
 MonitorChip::MonitorChip(const ChipDesign& design) : design_(design) {}

@@ -26,7 +26,7 @@ class W83l784rChip : public MonitorChip, public SubclientSource {
             highNext_ = false;
             return MonitorChip::Read(reg);
         }
-        const uint8_t value = highNext_ ? vendor_ >> 8 : vendor_ & 0xFF;
+        const auto value = static_cast<uint8_t>(highNext_ ? vendor_ >> 8 : vendor_ & 0xFF);
         highNext_ = !highNext_;
         return value;
     }

@@ -28,7 +28,7 @@ WinbondChip::WinbondChip(const WinbondDesign& design)
 uint8_t WinbondChip::Read(uint8_t reg) {
     const uint8_t r = Decode(reg);
     if (r == 0x4F)
-        return (regs_.Get(0x4E) & 0x80) != 0 ? vendor_ >> 8 : vendor_ & 0xFF;
+        return static_cast<uint8_t>((regs_.Get(0x4E) & 0x80) != 0 ? vendor_ >> 8 : vendor_ & 0xFF);
     const unsigned bank = SelectedBank();
     if (r >= 0x50 && r <= 0x5F && bank != 0)
         return HasBank(bank) ? banks_[bank].value[r - 0x50] : 0;
