@@ -52,15 +52,6 @@ bool ControlText::Set(const char* text) {
     return true;
 }
 
-bool ControlText::Format(const char* format, ...) {
-    char formatted[kCapacity];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(formatted, sizeof formatted, format, args);
-    va_end(args);
-    return Set(formatted);
-}
-
 void SetSpinnerRange(SpinnerState& spinner, int16_t low, int16_t high) {
     spinner.low = low;
     spinner.high = high;

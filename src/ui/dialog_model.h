@@ -73,7 +73,6 @@ class ControlText {
     static constexpr size_t kCapacity = 256;
     // True when the text changed.
     bool Set(const char* text);
-    bool Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     const char* c_str() const { return text_; }
 
   private:
