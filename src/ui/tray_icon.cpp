@@ -51,19 +51,6 @@ void ClearFrameRed(TrayIconImage& image) {
     image.palette[kIconFrame].red = 0;
 }
 
-TrayRecord StartUpTrayRecord() {
-    TrayRecord record;
-    record.toolTip = "Kelvora";
-    return record;
-}
-
-bool FullScreenWindowInFront(DesktopProbe& desktop) {
-    PixelSize front, work;
-    if (!desktop.FrontWindowAndWorkArea(front, work))
-        return false;
-    return front.width >= work.width && front.height >= work.height;
-}
-
 void RedrawTrayIcon(System& s, TrayShell& shell, DesktopProbe& desktop) {
     TrayState& tray = s.tray;
     const IconDrawing drawing = CurrentIconDrawing(s);

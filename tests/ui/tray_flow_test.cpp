@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/init_instance.h"
 #include "desktop_rig.h"
 #include "icon_picture.h"
 #include "platform/notifier.h"
@@ -106,6 +107,21 @@ TEST(IconTurns, TheFirstTickReplacesTheProgramIconAndTheStartTooltip) {
     EXPECT_STREQ(rig.frontEnd.toolTip,
                  "MB:30.0\xB0"
                  "C");
+}
+
+TEST(IconTurns, StartUpAddsTheProgramIconWithTheNameAsTooltip) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    ASSERT_EQ(InitInstance(rig.s, rig.window, rig.loop, rig.frontEnd), 1);
+    EXPECT_EQ(rig.frontEnd.adds, 1);
+    EXPECT_EQ(rig.frontEnd.iconId, 102);
+    EXPECT_TRUE(rig.frontEnd.programIcon);
+    EXPECT_STREQ(rig.frontEnd.toolTip, "Kelvora");
+    EXPECT_EQ(rig.frontEnd.modifies, 0);
+    rig.RunToMs(200);
+    EXPECT_EQ(rig.frontEnd.modifies, 1);
+    EXPECT_FALSE(rig.frontEnd.programIcon);
+    EXPECT_STREQ(rig.frontEnd.toolTip, rig.s.tray.toolTip);
 }
 
 // Temperature 1 above its limit of 50 for two cycles, then back: the icon blinks, and
