@@ -12,6 +12,8 @@
 #include "platform/notifier.h"
 #include "sensors/fan_divisors.h"
 #include "system.h"
+#include "ui/dialog_model.h"
+#include "ui/tray_icon.h"
 #include "ui/tray_tick.h"
 
 namespace kelvora {
@@ -33,6 +35,13 @@ int64_t HiddenWindow::Now() const {
 void HiddenWindow::PostCommand(int command) {
     Message m;
     m.kind = Message::Kind::Command;
+    m.command = command;
+    loop_.Post(m);
+}
+
+void HiddenWindow::PostMainWindowCommand(int command) {
+    Message m;
+    m.kind = Message::Kind::MainWindowCommand;
     m.command = command;
     loop_.Post(m);
 }
@@ -60,7 +69,32 @@ void HiddenWindow::BlinkTick() {
     if (!BlinkTickIcon(s_, d))
         return;
     TraceF(s_.platform.trace, "icon redraw %d%s", d.value, d.blinkOn ? " blink" : "");
+    RedrawTrayIcon(s_, frontEnd_, frontEnd_);
     frontEnd_.TrayIconRedrawn(d.value, d.blinkOn);
+}
+
+void HiddenWindow::OnTrayMessage(int mouseMessage) {
+    if (mouseMessage == kMouseLeftButtonDown) {
+        OnTrayLeftButton();
+    } else if (mouseMessage == kMouseRightButtonUp) {
+        TraceF(s_.platform.trace, "tray menu");
+        frontEnd_.ShowTrayMenu(TrayMenuPopup());
+    }
+}
+
+void HiddenWindow::OnTrayLeftButton() {
+    TrayIconImage& icon = s_.tray.image;
+    if (FrameRed(icon)) {  // a warning has been shown since the last click
+        ClearFrameRed(icon);
+        RedrawTrayIcon(s_, frontEnd_, frontEnd_);
+    }
+    if (frontEnd_.MainWindowOpen()) {
+        TraceF(s_.platform.trace, "tray click closes main window");
+        PostMainWindowCommand(kCommandOk);
+    } else {
+        TraceF(s_.platform.trace, "tray click opens main window");
+        PostCommand(kCommandOpen);
+    }
 }
 
 void HiddenWindow::EndFanHold() {
@@ -75,6 +109,9 @@ void HiddenWindow::OnCommand(int command) {
         case kCommandOpen:
             TraceF(s_.platform.trace, "command open");
             frontEnd_.OpenMainWindow();
+            break;
+        case kCommandProperties:
+            frontEnd_.OpenPropertySheet();
             break;
         case kCommandViewEvent:
             if (launcher != nullptr)
@@ -143,6 +180,8 @@ void HiddenWindow::DispatchPosted() {
             OnCommand(m.command);
         if (m.kind == Message::Kind::Power)
             OnPower(m.power);
+        if (m.kind == Message::Kind::MainWindowCommand && frontEnd_.MainWindowOpen())
+            frontEnd_.MainWindowCommand(m.command);
     }
 }
 

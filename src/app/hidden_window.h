@@ -3,18 +3,11 @@
 #include "app/front_end.h"
 #include "app/message_loop.h"
 #include "monitor/monitor_host.h"
+#include "ui/tray_menu.h"
 
 namespace kelvora {
 
 struct System;
-
-// Commands of the tray menu.
-inline constexpr int kCommandExit = 40019;
-inline constexpr int kCommandProperties = 40022;
-inline constexpr int kCommandViewEvent = 40024;
-inline constexpr int kCommandViewHistory = 40025;
-inline constexpr int kCommandClearEvent = 40026;
-inline constexpr int kCommandClearHistory = 40027;
 
 // The never-shown window that owns the timers: its window procedure. Timer,
 // command and power messages come in through the driver of the message loop.
@@ -24,12 +17,18 @@ class HiddenWindow : public MonitorHost {
     ~HiddenWindow() override;
 
     void OnTimer(int id);
+    // The tray message: the mouse message the shell sends for the icon. A left
+    // button press takes the red frame away and toggles the main window; a right
+    // button release shows the tray menu.
+    void OnTrayMessage(int mouseMessage);
     void OnCommand(int command);
     void OnPower(PowerEvent event);
     // The property sheet has closed (OK or Cancel): the chip's sensor types, the
     // limits and the history timing follow the settings, and the alarm state is
     // evaluated against them without a new reading.
     void OnPropertySheetClosed();
+    // Queues a command for the main window (it takes it when the window exists).
+    void PostMainWindowCommand(int command);
     // Takes every posted message in turn.
     void DispatchPosted();
     // The destroy sequence: timers stopped, speaker off, tray icon removed, quit.
@@ -44,6 +43,7 @@ class HiddenWindow : public MonitorHost {
 
   private:
     void BlinkTick();
+    void OnTrayLeftButton();
     void ClearLog(bool history);
     void EndFanHold();
 

@@ -17,6 +17,7 @@
 #include "settings/load_settings.h"
 #include "smbus/host_discovery.h"
 #include "system.h"
+#include "ui/tray_shell.h"
 
 namespace kelvora {
 
@@ -51,7 +52,7 @@ int RegisterMainClass(System& s) {
 }
 
 int InitInstance(System& s, HiddenWindow& window, MessageLoop& loop, FrontEnd& frontEnd) {
-    frontEnd.AddTrayIcon();
+    frontEnd.AddTrayIcon(StartUpTrayRecord());
     s.settings.MotherboardType = PrepareBoard(s);
     FindHardware(s);
     ComputeDefaults(s);

@@ -13,9 +13,9 @@ inline constexpr int64_t kMonitorPeriodMs = 5000;
 inline constexpr int64_t kBlinkPeriodMs = 200;
 inline constexpr int64_t kFanHoldMs = 10000;
 
-// A message posted to the hidden window.
+// A message posted to the hidden window, or a command posted to the main window.
 struct Message {
-    enum class Kind { Command, Power };
+    enum class Kind { Command, Power, MainWindowCommand };
     Kind kind = Kind::Command;
     int command = 0;
     PowerEvent power = PowerEvent::None;

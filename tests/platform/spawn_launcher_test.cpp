@@ -161,5 +161,68 @@ TEST(SpawnLauncher, HandsFilesThatAreNotProgramsAndTheLogsToXdgOpen) {
     EXPECT_EQ(test::ReadText(bin + "/opened"), document + "\nKelvoraEventLog.txt\n");
 }
 
+// The viewer of the logs: the program $KELVORA_VIEWER names, else xdg-open; either
+// gets the log's name as its one argument and starts in the current directory.
+struct ViewerCase {
+    const char* name;
+    const char* viewerVariable;  // null: unset; "@" stands for the stand-in viewer
+    const char* expected;        // which stand-in opened the log
+};
+
+void PrintTo(const ViewerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LogViewer : public ::testing::TestWithParam<ViewerCase> {};
+
+TEST_P(LogViewer, KelvoraViewerWhenSetElseXdgOpen) {
+    const ViewerCase& c = GetParam();
+    test::TempDir tmp;
+    const std::string bin = tmp.File("bin");
+    std::filesystem::create_directory(bin);
+    const std::string noteArgs =
+        "printf '%s %s %s\\n' \"$(basename \"$0\")\" \"$1\" \"$(pwd)\" >> \"" + tmp.path() +
+        "/opened\"\n";
+    for (const char* stand : {"xdg-open", "viewer"}) {
+        test::WriteText(bin + "/" + stand, "#!/bin/sh\n" + noteArgs);
+        chmod((bin + "/" + stand).c_str(), 0700);
+    }
+    const char* oldPath = getenv("PATH");
+    const std::string savedPath = oldPath != nullptr ? oldPath : "";
+    const char* oldViewer = getenv("KELVORA_VIEWER");
+    const bool hadViewer = oldViewer != nullptr;
+    const std::string savedViewer = hadViewer ? oldViewer : "";
+    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    if (c.viewerVariable == nullptr) {
+        unsetenv("KELVORA_VIEWER");
+    } else {
+        const std::string v = c.viewerVariable;
+        setenv("KELVORA_VIEWER", v == "@" ? (bin + "/viewer").c_str() : v.c_str(), 1);
+    }
+    SpawnLauncher launcher("");
+    launcher.ViewFile("KelvoraHistoryLog.txt");
+    const std::string opened = tmp.File("opened");
+    const bool appeared = AppearsSoon(opened);
+    for (int i = 0; i < 200 && test::ReadText(opened).find('\n') == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    setenv("PATH", savedPath.c_str(), 1);
+    if (hadViewer) {
+        setenv("KELVORA_VIEWER", savedViewer.c_str(), 1);
+    } else {
+        unsetenv("KELVORA_VIEWER");
+    }
+    ASSERT_TRUE(appeared);
+    const std::string cwd = std::filesystem::current_path().string();
+    EXPECT_EQ(test::ReadText(opened),
+              std::string(c.expected) + " KelvoraHistoryLog.txt " + cwd + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LogViewer,
+                         ::testing::Values(ViewerCase{"Unset", nullptr, "xdg-open"},
+                                           ViewerCase{"Empty", "", "xdg-open"},
+                                           ViewerCase{"ByPath", "@", "viewer"},
+                                           ViewerCase{"ByNameOnPath", "viewer", "viewer"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kelvora

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -60,6 +61,12 @@ void OpenWithDesktop(const std::string& file) {
     Spawn("xdg-open", argv, true);
 }
 
+// The log viewer: the program named by $KELVORA_VIEWER, else the desktop's opener.
+const char* LogViewer() {
+    const char* viewer = std::getenv("KELVORA_VIEWER");
+    return viewer != nullptr && viewer[0] != '\0' ? viewer : "xdg-open";
+}
+
 }  // namespace
 
 std::string RegistryFileUnsafeReason(const std::string& registryPath, unsigned euid) {
@@ -92,7 +99,9 @@ void SpawnLauncher::RunProgram(const std::string& path) {
 }
 
 void SpawnLauncher::ViewFile(const std::string& file) {
-    OpenWithDesktop(file);
+    const char* viewer = LogViewer();
+    char* const argv[] = {const_cast<char*>(viewer), const_cast<char*>(file.c_str()), nullptr};
+    Spawn(viewer, argv, true);
 }
 
 }  // namespace kelvora::linux_platform

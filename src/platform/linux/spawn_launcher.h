@@ -12,8 +12,9 @@ namespace kelvora::linux_platform {
 std::string RegistryFileUnsafeReason(const std::string& registryPath, unsigned euid);
 
 // Starts programs with posix_spawn of the path itself (never a shell), no
-// arguments, in the current directory; a file that is not executable, and the logs,
-// are handed to xdg-open. Children are not waited for.
+// arguments, in the current directory; a file that is not executable is handed to
+// xdg-open. A log is shown by the program $KELVORA_VIEWER names, or else xdg-open,
+// with the log's path as its one argument. Children are not waited for.
 class SpawnLauncher : public Launcher {
   public:
     explicit SpawnLauncher(std::string registryPath) : registryPath_(std::move(registryPath)) {}

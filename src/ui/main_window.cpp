@@ -1,0 +1,188 @@
+#include "ui/main_window.h"
+
+#include <cstdio>
+
+#include "monitor/display_unit.h"
+#include "monitor/monitor_cycle.h"
+#include "monitor/refresh.h"
+#include "platform/registry_store.h"
+#include "settings/registry_ops.h"
+#include "system.h"
+#include "ui/icons.h"
+#include "ui/main_window_template.h"
+#include "ui/property_sheet_entry.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr int kVoltChannels = 9;
+constexpr int kTempChannels = 4;
+constexpr int kFanChannels = 3;
+
+// The voltage channels whose input the chip may lack: their mapped value is then
+// exactly the absent value.
+constexpr int kMappedVoltChannels[] = {0, 1, 2, 6, 7, 8};
+// The fixed rails, absent together on a chip without voltage inputs.
+constexpr int kFixedRails[] = {3, 4, 5};
+constexpr int kPlus12V = 5;
+// On a chip with six voltage inputs, channels 1 and 7 share one input.
+constexpr int kSharedInputChannels = 6;
+constexpr int kSharedFirst = 1;
+constexpr int kSharedSecond = 7;
+
+// Which setting a check box stands for.
+struct CheckBoxChannel {
+    int32_t* setting = nullptr;
+    bool voltage = false;
+    int channel = 0;
+};
+
+bool Within(int id, int first, int count) {
+    return id >= first && id < first + count;
+}
+
+bool ChannelOfCheckBox(Settings& st, int id, CheckBoxChannel& c) {
+    if (Within(id, kCheckVoltFirst, kVoltChannels)) {
+        c = {&st.CheckVolt[id - kCheckVoltFirst], true, id - kCheckVoltFirst};
+        return true;
+    }
+    if (Within(id, kCheckTempFirst, kTempChannels)) {
+        c = {&st.CheckTemp[id - kCheckTempFirst], false, id - kCheckTempFirst};
+        return true;
+    }
+    if (Within(id, kCheckFanFirst, kFanChannels)) {
+        c = {&st.CheckFan[id - kCheckFanFirst], false, id - kCheckFanFirst};
+        return true;
+    }
+    return false;
+}
+
+void DisableChannel(Dialog& d, int channel) {
+    d.SetEnabled(kCheckVoltFirst + channel, false);
+    d.SetEnabled(kValueVoltFirst + channel, false);
+}
+
+void WriteChecks(RegistryStore& registry, const char* format, const int32_t* values, int count) {
+    char name[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, format, i);
+        WriteDwordValue(registry, name, values[i]);
+    }
+}
+
+}  // namespace
+
+int LampFor(int32_t checked, int32_t inWarning, int32_t blinkPhase) {
+    if (checked == 0)
+        return kLampGrey;
+    if (inWarning == 0)
+        return kLampGreen;
+    return blinkPhase == 1 ? kLampBrightRed : kLampDarkRed;
+}
+
+MainWindow::MainWindow(PropertySheetEntry& sheet) : dialog_(MainWindowTemplate()), sheet_(sheet) {}
+
+void MainWindow::Create(System& s) {
+    dialog_.Reset();
+    open_ = true;
+    for (const int channel : kMappedVoltChannels) {
+        if (MappedVolt(s, channel) == ChannelAbsent)
+            DisableChannel(dialog_, channel);
+    }
+    if (s.profile.has12V == 0)
+        DisableChannel(dialog_, kPlus12V);
+    if (s.profile.voltCount == 0) {
+        for (const int channel : kFixedRails)
+            DisableChannel(dialog_, channel);
+    }
+    Refresh(s);
+}
+
+void MainWindow::Refresh(System& s) {
+    Settings& st = s.settings;
+    const Readings& r = s.readings;
+    const AlarmState& a = s.alarm;
+    Dialog& d = dialog_;
+    for (int i = 0; i < kVoltChannels; ++i)
+        d.SetChecked(kCheckVoltFirst + i, st.CheckVolt[i] != 0);
+    for (int i = 0; i < kTempChannels; ++i)
+        d.SetChecked(kCheckTempFirst + i, st.CheckTemp[i] != 0);
+    for (int i = 0; i < kFanChannels; ++i) {
+        const bool present = st.fanPresent[i] != 0;
+        d.SetEnabled(kCheckFanFirst + i, present);
+        d.SetEnabled(kValueFanFirst + i, present);
+        d.SetChecked(kCheckFanFirst + i, st.CheckFan[i] != 0);
+    }
+    d.FormatText(kTempTitleId, "%s%c", "Temperature/\xB0", st.TempUnits);
+    for (int i = 0; i < kTempChannels; ++i) {
+        if (i > 0)
+            d.SetText(kCheckTempFirst + i, st.TempNames[i]);
+        const bool hasSource = st.TempSensor[i] != 0;
+        d.SetEnabled(kCheckTempFirst + i, hasSource);
+        d.SetEnabled(kValueTempFirst + i, hasSource);
+        if (!hasSource) {
+            st.CheckTemp[i] = 0;
+            d.SetChecked(kCheckTempFirst + i, false);
+        }
+    }
+    d.SetText(kCheckVoltFirst + 1, st.VoltLabel1);
+    d.SetText(kCheckVoltFirst + 2, st.VoltLabel2);
+    for (int i = 0; i < kVoltChannels; ++i) {
+        d.FormatText(kValueVoltFirst + i, "%.2f", r.volt[i]);
+        d.SetIcon(kLampVoltFirst + i, LampFor(st.CheckVolt[i], a.voltInWarning[i], a.blinkPhase));
+    }
+    for (int i = 0; i < kTempChannels; ++i) {
+        d.FormatText(kValueTempFirst + i, "%.1f", ToDisplayUnit(st, r.temp[i]));
+        d.SetIcon(kLampTempFirst + i, LampFor(st.CheckTemp[i], a.tempInWarning[i], a.blinkPhase));
+    }
+    for (int i = 0; i < kFanChannels; ++i) {
+        d.SetText(kCheckFanFirst + i, st.FanLabelText[i]);
+        d.FormatText(kValueFanFirst + i, "%d", r.fan[i]);
+        d.SetIcon(kLampFanFirst + i, LampFor(st.CheckFan[i], a.fanInWarning[i], a.blinkPhase));
+    }
+}
+
+void MainWindow::OnCommand(System& s, int command) {
+    if (!open_)
+        return;
+    if (command == kCommandOk || command == kCommandCancel) {
+        Close(s);
+    } else if (command == kPropertiesButtonId) {
+        sheet_.OpenPropertySheet();
+    } else {
+        ClickCheckBox(s, command);
+    }
+}
+
+void MainWindow::ClickCheckBox(System& s, int id) {
+    Settings& st = s.settings;
+    CheckBoxChannel c;
+    if (!ChannelOfCheckBox(st, id, c))
+        return;
+    // The setting, not the box's own state, is the reference.
+    *c.setting = *c.setting != 0 ? 0 : 1;
+    dialog_.SetChecked(id, *c.setting != 0);
+    if (c.voltage && s.profile.voltCount == kSharedInputChannels &&
+        st.CheckVolt[kSharedFirst] != 0 && st.CheckVolt[kSharedSecond] != 0) {
+        const int other = c.channel == kSharedFirst ? kSharedSecond : kSharedFirst;
+        st.CheckVolt[other] = 0;
+        dialog_.SetChecked(kCheckVoltFirst + other, false);
+    }
+    MonitorCycle(s, CycleWindow::Main, false);
+}
+
+void MainWindow::Close(System& s) {
+    const Settings& st = s.settings;
+    if (s.platform.registry != nullptr) {
+        RegistryStore& registry = *s.platform.registry;
+        registry.BeginBatch();
+        WriteChecks(registry, "CheckVolt%d", st.CheckVolt, kVoltChannels);
+        WriteChecks(registry, "CheckTemp%d", st.CheckTemp, kTempChannels);
+        WriteChecks(registry, "CheckFan%d", st.CheckFan, kFanChannels);
+        registry.EndBatch();
+    }
+    open_ = false;
+}
+
+}  // namespace kelvora

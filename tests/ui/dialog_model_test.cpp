@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "ui/dialog_model.h"
+
+namespace kelvora {
+namespace {
+
+constexpr ControlTemplate kControls[] = {
+    {kNoControlId, ControlKind::Label, "Name", {5, 5, 30, 8}, false, 0},
+    {1001, ControlKind::Edit, "", {40, 5, 40, 12}, true, 6},
+    {1002, ControlKind::Number, "", {40, 20, 35, 12}, true, 0},
+    {1003, ControlKind::Spinner, "", {75, 20, 10, 15}, false, 0},
+    {1004, ControlKind::Radio, "&Celsius", {5, 40, 40, 8}, true, 0},
+    {1005, ControlKind::Radio, "&Fahrenheit", {5, 50, 40, 8}, false, 0},
+    {1006, ControlKind::Radio, "Other", {5, 60, 40, 8}, true, 0},
+    {1007, ControlKind::List, "", {5, 70, 80, 60}, true, 0},
+    {1008, ControlKind::Check, "&Log", {5, 85, 40, 8}, true, 0},
+};
+constexpr DialogTemplate kPage{125, "Voltage", "MS Sans Serif", 8, 212, 106, kControls};
+
+struct SpinCase {
+    const char* name;
+    int16_t low, high;
+    int32_t set;
+    int32_t steps;
+    int16_t afterSet, afterSteps;
+};
+
+void PrintTo(const SpinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Spinner : public ::testing::TestWithParam<SpinCase> {};
+
+TEST_P(Spinner, PositionsAreClampedToTheRangeAndStepsStopAtItsEnds) {
+    const SpinCase& c = GetParam();
+    Dialog d(kPage);
+    d.SetSpinnerRange(1003, c.low, c.high);
+    d.SetSpinnerPosition(1003, c.set);
+    EXPECT_EQ(d.SpinnerPosition(1003), c.afterSet);
+    d.StepSpinner(1003, c.steps);
+    EXPECT_EQ(d.SpinnerPosition(1003), c.afterSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Spinner,
+    ::testing::Values(SpinCase{"Inside", 0, 999, 330, 5, 330, 335},
+                      SpinCase{"AboveIsTheTop", 0, 999, 1500, 1, 999, 999},
+                      SpinCase{"BelowIsTheBottom", 10, 89, 3, -1, 10, 10},
+                      SpinCase{"WideValueIsClampedNotWrapped", 0, 99, 70000, -1, 99, 98},
+                      SpinCase{"NegativeRange", -99, 99, -5, -200, -5, -99},
+                      SpinCase{"ReversedRangeUpMovesDown", 100, 0, 50, 3, 50, 47},
+                      SpinCase{"ReversedRangeClamps", 100, 0, 150, -60, 100, 100},
+                      SpinCase{"WholeSixteenBits", -32768, 32767, -40000, 2000000000, -32768,
+                               32767}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Spinner, TheRangeIsSetBeforeThePositionAndDoesNotMoveIt) {
+    Dialog d(kPage);
+    d.SetSpinnerRange(1003, 0, 999);
+    d.SetSpinnerPosition(1003, 500);
+    d.SetSpinnerRange(1003, 0, 99);
+    EXPECT_EQ(d.SpinnerPosition(1003), 500);
+    d.SetSpinnerPosition(1003, 500);
+    EXPECT_EQ(d.SpinnerPosition(1003), 99);
+}
+
+struct ReadCase {
+    const char* typed;
+    size_t capacity;
+    const char* read;
+};
+
+TEST(EditField, APageReadsAtMostItsCapacityLessOne) {
+    const std::string longName(300, 'x');
+    const ReadCase cases[] = {
+        {"Vccp2", 6, "Vccp2"}, {"Vccp2x", 6, "Vccp2"},          {"", 6, ""},
+        {"abc", 1, ""},        {"\xB0\xB5\x80", 3, "\xB0\xB5"},
+    };
+    for (const ReadCase& c : cases) {
+        Dialog d(kPage);
+        d.TypeText(1001, c.typed);
+        char out[16] = "untouched";
+        EXPECT_EQ(d.ReadText(1001, out, c.capacity), std::strlen(c.read)) << c.typed;
+        EXPECT_STREQ(out, c.read) << c.typed;
+    }
+    // A text longer than the control holds is cut at 255 bytes.
+    Dialog d(kPage);
+    d.TypeText(1001, longName.c_str());
+    char out[512];
+    EXPECT_EQ(d.ReadText(1001, out, sizeof out), 255u);
+    EXPECT_EQ(std::string(out), std::string(255, 'x'));
+    char none[1] = {'z'};
+    EXPECT_EQ(d.ReadText(1001, none, 0), 0u);
+    EXPECT_EQ(none[0], 'z');
+}
+
+TEST(Radio, CheckingOneClearsOnlyTheOthersOfItsGroup) {
+    Dialog d(kPage);
+    d.CheckRadio(1006);
+    d.CheckRadio(1004);
+    EXPECT_TRUE(d.Checked(1004));
+    EXPECT_FALSE(d.Checked(1005));
+    EXPECT_TRUE(d.Checked(1006));  // a group of its own
+    d.CheckRadio(1005);
+    EXPECT_FALSE(d.Checked(1004));
+    EXPECT_TRUE(d.Checked(1005));
+    EXPECT_TRUE(d.Checked(1006));
+}
+
+TEST(List, EntriesKeepTheirCodesAndASelectionOutsideTheListIsNone) {
+    Dialog d(kPage);
+    d.AddListEntry(1007, 0x10, "Chip 1");
+    d.AddListEntry(1007, 0x36, "ADM1021 (6)");
+    int32_t code = 0;
+    d.SelectListEntry(1007, 1);
+    ASSERT_TRUE(SelectedCode(d.Find(1007)->list, code));
+    EXPECT_EQ(code, 0x36);
+    for (const int outside : {2, -1, -7}) {
+        d.SelectListEntry(1007, outside);
+        EXPECT_EQ(d.Find(1007)->list.selected, -1) << outside;
+        EXPECT_FALSE(SelectedCode(d.Find(1007)->list, code)) << outside;
+    }
+    d.Reset();
+    EXPECT_TRUE(d.Find(1007)->list.entries.empty());
+}
+
+TEST(Dialog, AMissingIdChangesNothingAndIsNotFound) {
+    Dialog d(kPage);
+    d.SetText(1008, "&Log it");
+    uint32_t revisions = 0;
+    for (size_t i = 0; i < d.Count(); ++i)
+        revisions += d.StateAt(i).revision;
+    for (const int id : {kNoControlId, 999, 1009}) {
+        d.SetText(id, "changed");
+        d.SetChecked(id, true);
+        d.SetEnabled(id, false);
+        d.SetIcon(id, 130);
+        d.SetSpinnerPosition(id, 5);
+        EXPECT_EQ(d.Find(id), nullptr) << id;
+        EXPECT_FALSE(d.Checked(id));
+    }
+    uint32_t after = 0;
+    for (size_t i = 0; i < d.Count(); ++i)
+        after += d.StateAt(i).revision;
+    EXPECT_EQ(after, revisions);
+    EXPECT_STREQ(d.StateAt(0).text.c_str(), "Name");
+    EXPECT_STREQ(d.Find(1008)->text.c_str(), "&Log it");
+}
+
+TEST(Dialog, TheRevisionMovesOnlyWhenWhatIsShownChanges) {
+    Dialog d(kPage);
+    const ControlState& check = *d.Find(1008);
+    const uint32_t start = check.revision;
+    d.SetChecked(1008, false);
+    d.SetEnabled(1008, true);
+    d.SetText(1008, "&Log");
+    EXPECT_EQ(check.revision, start);
+    d.SetChecked(1008, true);
+    EXPECT_EQ(check.revision, start + 1);
+    d.FormatText(1008, "%.1f", 104.0);
+    EXPECT_EQ(check.revision, start + 2);
+    EXPECT_STREQ(check.text.c_str(), "104.0");
+    d.FormatText(1008, "%.1f", 104.04);
+    EXPECT_EQ(check.revision, start + 2);
+}
+
+TEST(Dialog, ResetRestoresTheTemplate) {
+    Dialog d(kPage);
+    d.SetText(1004, "changed");
+    d.SetChecked(1004, true);
+    d.SetEnabled(1004, false);
+    d.Reset();
+    EXPECT_STREQ(d.Find(1004)->text.c_str(), "&Celsius");
+    EXPECT_FALSE(d.Find(1004)->checked);
+    EXPECT_TRUE(d.Find(1004)->enabled);
+}
+
+TEST(ControlKind, NamesOfTheDumps) {
+    const std::pair<ControlKind, const char*> names[] = {
+        {ControlKind::Label, "label"},   {ControlKind::Title, "title"},
+        {ControlKind::Text, "text"},     {ControlKind::Line, "line"},
+        {ControlKind::Number, "number"}, {ControlKind::Spinner, "spinner"},
+        {ControlKind::Edit, "edit"},     {ControlKind::List, "list"},
+        {ControlKind::Check, "check"},   {ControlKind::Radio, "radio"},
+        {ControlKind::Button, "button"}, {ControlKind::Icon, "icon"},
+        {ControlKind::Lamp, "lamp"},
+    };
+    for (const auto& [kind, name] : names)
+        EXPECT_STREQ(ControlKindName(kind), name);
+}
+
+}  // namespace
+}  // namespace kelvora

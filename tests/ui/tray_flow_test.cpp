@@ -1,0 +1,365 @@
+// The hidden window's tray handling with a desktop front end: the icon's turns and
+// colours tick by tick, the red frame and the left click, the main window's toggle,
+// the menu and its commands.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/init_instance.h"
+#include "desktop_rig.h"
+#include "icon_picture.h"
+#include "platform/notifier.h"
+#include "support/allocation_counter.h"
+#include "support/work_dir.h"
+#include "ui/tray_icon.h"
+
+namespace kelvora {
+namespace {
+
+constexpr PaletteEntry kBlack{0, 0, 0};
+constexpr PaletteEntry kRed{255, 0, 0};
+constexpr PaletteEntry kGreen{0, 255, 0};
+constexpr PaletteEntry kWhite{255, 255, 255};
+
+struct TurnCase {
+    const char* name;
+    int32_t swapSeconds;
+    int ticks;
+    // After each tick in which the icon reached the shell: the tick (from 1), the
+    // number shown and the lit colour.
+    std::vector<int> handedAtTick;
+    std::vector<std::string> shown;
+    std::vector<PaletteEntry> lit;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IconTurns : public ::testing::TestWithParam<TurnCase> {};
+
+// Temperatures 1 and 3 selected: the icon alternates between temperature 1 in green
+// and temperature 3 in white, each for the swap interval (5 ticks a second).
+TEST_P(IconTurns, AlternatesBetweenTheSelectedTemperaturesInTheirColours) {
+    const TurnCase& c = GetParam();
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    Settings& st = rig.s.settings;
+    st.TempStatusIcon[0] = 1;
+    st.TempStatusIcon[2] = 1;
+    st.TempSwapInterval = c.swapSeconds;
+    st.TempSensor[2] = 0x12;
+    rig.s.profile.tempCount = 3;
+    rig.s.values.temp[0] = 41.0;
+    rig.s.values.temp[2] = 63.0;
+    rig.Start();
+    std::vector<int> handedAtTick;
+    std::vector<std::string> shown;
+    std::vector<PaletteEntry> lit;
+    for (int tick = 1; tick <= c.ticks; ++tick) {
+        const int before = rig.frontEnd.modifies;
+        rig.Tick();
+        if (rig.frontEnd.modifies == before)
+            continue;
+        handedAtTick.push_back(tick);
+        shown.push_back(test::ShownNumber(rig.frontEnd.shown));
+        lit.push_back(rig.frontEnd.shown.palette[kIconSegmentOn]);
+    }
+    EXPECT_EQ(handedAtTick, c.handedAtTick);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(lit, c.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IconTurns,
+                         ::testing::Values(TurnCase{"TwoSeconds",
+                                                    2,
+                                                    31,
+                                                    {1, 11, 21, 31},
+                                                    {"41", "63", "41", "63"},
+                                                    {kGreen, kWhite, kGreen, kWhite}},
+                                           TurnCase{"ZeroSecondsMovesEveryTick",
+                                                    0,
+                                                    4,
+                                                    {1, 2, 3, 4},
+                                                    {"41", "63", "41", "63"},
+                                                    {kGreen, kWhite, kGreen, kWhite}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IconTurns, TheFirstTickReplacesTheProgramIconAndTheStartTooltip) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    rig.s.settings.TempToolTip[0] = 1;
+    rig.s.settings.TempNames[0] = "MB";
+    rig.s.values.temp[0] = 30.0;
+    rig.Start();
+    EXPECT_EQ(rig.frontEnd.adds, 1);
+    EXPECT_TRUE(rig.frontEnd.programIcon);
+    EXPECT_EQ(rig.frontEnd.iconId, 102);
+    EXPECT_STREQ(rig.frontEnd.toolTip, "Kelvora");
+    EXPECT_EQ(rig.frontEnd.modifies, 0);  // the icon waits for the first tick
+    rig.Tick();
+    EXPECT_EQ(rig.frontEnd.modifies, 1);
+    EXPECT_FALSE(rig.frontEnd.programIcon);
+    EXPECT_EQ(test::ShownNumber(rig.frontEnd.shown), "30");
+    EXPECT_STREQ(rig.frontEnd.toolTip,
+                 "MB:30.0\xB0"
+                 "C");
+}
+
+TEST(IconTurns, StartUpAddsTheProgramIconWithTheNameAsTooltip) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    ASSERT_EQ(InitInstance(rig.s, rig.window, rig.loop, rig.frontEnd), 1);
+    EXPECT_EQ(rig.frontEnd.adds, 1);
+    EXPECT_EQ(rig.frontEnd.iconId, 102);
+    EXPECT_TRUE(rig.frontEnd.programIcon);
+    EXPECT_STREQ(rig.frontEnd.toolTip, "Kelvora");
+    EXPECT_EQ(rig.frontEnd.modifies, 0);
+    rig.RunToMs(200);
+    EXPECT_EQ(rig.frontEnd.modifies, 1);
+    EXPECT_FALSE(rig.frontEnd.programIcon);
+    EXPECT_STREQ(rig.frontEnd.toolTip, rig.s.tray.toolTip);
+}
+
+// Temperature 1 above its limit of 50 for two cycles, then back: the icon blinks, and
+// afterwards the frame stays red through every steady drawing until the left click.
+TEST(RedFrame, StaysAfterTheWarningUntilTheLeftClick) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    rig.SetTemperature(55.0);
+    rig.Start();
+    rig.RunToMs(5000);
+    ASSERT_EQ(rig.s.alarm.warningCount, 2);
+    for (int tick = 0; tick < 2 && rig.s.alarm.blinkPhase == 0; ++tick)
+        rig.Tick();
+    ASSERT_EQ(rig.s.alarm.blinkPhase, 1);
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconBackground], kRed);
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconFrame], kRed);
+    rig.Tick();
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconBackground], kBlack);
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconFrame], kRed);
+    rig.SetTemperature(45.0);
+    rig.RunToMs(30000);
+    ASSERT_EQ(rig.s.alarm.warningCount, 0);
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconBackground], kBlack);
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconFrame], kRed);
+    EXPECT_EQ(test::ShownNumber(rig.frontEnd.shown), "45");
+    const int before = rig.frontEnd.modifies;
+    rig.window.OnTrayMessage(kMouseLeftButtonDown);
+    EXPECT_EQ(rig.frontEnd.modifies, before + 1);  // at once, not at the next tick
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconFrame], kBlack);
+    // A click without a red frame leaves the icon alone.
+    rig.window.DispatchPosted();
+    rig.window.OnTrayMessage(kMouseLeftButtonDown);
+    EXPECT_EQ(rig.frontEnd.modifies, before + 1);
+}
+
+TEST(LeftClick, OpensTheMainWindowAndTheNextOneClosesItSavingTheSelection) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    rig.Start();
+    rig.window.OnTrayMessage(kMouseLeftButtonDown);
+    EXPECT_FALSE(rig.frontEnd.mainWindow.IsOpen());  // posted, not yet taken
+    rig.window.DispatchPosted();
+    ASSERT_TRUE(rig.frontEnd.mainWindow.IsOpen());
+    rig.frontEnd.mainWindow.OnCommand(rig.s, 1036);  // check the CPU fan
+    ASSERT_EQ(rig.s.settings.CheckFan[0], 1);
+    rig.registry.values.clear();
+    rig.window.OnTrayMessage(kMouseLeftButtonDown);
+    rig.window.DispatchPosted();
+    EXPECT_FALSE(rig.frontEnd.mainWindow.IsOpen());
+    EXPECT_EQ(rig.frontEnd.opens, 1);
+    EXPECT_EQ(rig.registry.values.size(), 16u);
+    ASSERT_EQ(rig.registry.values.count("CheckFan0"), 1u);
+    EXPECT_EQ(rig.registry.values["CheckFan0"].data, (std::vector<uint8_t>{1, 0, 0, 0}));
+    // And the third opens it again.
+    rig.window.OnTrayMessage(kMouseLeftButtonDown);
+    rig.window.DispatchPosted();
+    EXPECT_TRUE(rig.frontEnd.mainWindow.IsOpen());
+}
+
+struct MouseCase {
+    const char* name;
+    int message;
+    int menus;
+    bool opens;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TrayMouse : public ::testing::TestWithParam<MouseCase> {};
+
+TEST_P(TrayMouse, LeftPressTogglesRightReleaseShowsTheMenuTheRestDoNothing) {
+    const MouseCase& c = GetParam();
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    rig.Start();
+    rig.window.OnTrayMessage(c.message);
+    rig.window.DispatchPosted();
+    EXPECT_EQ(rig.frontEnd.menus, c.menus);
+    EXPECT_EQ(rig.frontEnd.mainWindow.IsOpen(), c.opens);
+    if (c.menus == 1) {
+        ASSERT_NE(rig.frontEnd.lastMenu.menu, nullptr);
+        EXPECT_EQ(rig.frontEnd.lastMenu.menu->id, 115);
+        EXPECT_EQ(rig.frontEnd.lastMenu.defaultCommand, 40021);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, TrayMouse,
+                         ::testing::Values(MouseCase{"LeftButtonDown", 0x201, 0, true},
+                                           MouseCase{"RightButtonUp", 0x205, 1, false},
+                                           MouseCase{"MouseMove", 0x200, 0, false},
+                                           MouseCase{"LeftButtonUp", 0x202, 0, false},
+                                           MouseCase{"LeftDoubleClick", 0x203, 0, false},
+                                           MouseCase{"RightButtonDown", 0x204, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MenuCommands, PropertiesFromTheMenuAndFromTheMainWindowReachTheSheetEntry) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    rig.Start();
+    rig.window.OnCommand(kCommandProperties);
+    EXPECT_EQ(rig.frontEnd.sheetOpens, 1);
+    rig.window.OnCommand(kCommandOpen);
+    rig.frontEnd.mainWindow.OnCommand(rig.s, 1085);
+    EXPECT_EQ(rig.frontEnd.sheetOpens, 2);
+    EXPECT_TRUE(rig.frontEnd.mainWindow.IsOpen());
+}
+
+TEST(MenuCommands, OpenOnAnOpenWindowOnlyBringsItForward) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    rig.Start();
+    rig.window.OnCommand(kCommandOpen);
+    rig.frontEnd.mainWindow.OnCommand(rig.s, 1036);
+    rig.window.OnCommand(kCommandOpen);
+    EXPECT_TRUE(rig.frontEnd.mainWindow.IsOpen());
+    EXPECT_TRUE(rig.frontEnd.mainWindow.Controls().Checked(1036));  // not created anew
+    EXPECT_EQ(rig.frontEnd.opens, 2);
+}
+
+TEST(MenuCommands, ViewCommandsShowTheirLogThroughTheLauncher) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    rig.Start();
+    rig.window.OnCommand(kCommandViewEvent);
+    rig.window.OnCommand(kCommandViewHistory);
+    EXPECT_EQ(rig.m.launcher.views,
+              (std::vector<std::string>{"KelvoraEventLog.txt", "KelvoraHistoryLog.txt"}));
+}
+
+// A confirmation box that the user answers, and that lets the same command through
+// once while it is open, as the message loop of a real box does.
+class AnsweringNotifier : public Notifier {
+  public:
+    bool MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                    MessageButtons buttons) override {
+        boxes.push_back(caption + ": " + text);
+        question = icon == MessageIcon::Question && buttons == MessageButtons::OkCancel;
+        if (window != nullptr && boxes.size() == 1)
+            window->OnCommand(command);
+        return answer;
+    }
+    HiddenWindow* window = nullptr;
+    int command = 0;
+    bool answer = true;
+    bool question = false;
+    std::vector<std::string> boxes;
+};
+
+struct ClearCase {
+    const char* name;
+    int command;
+    bool history;
+    bool answer;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClearLog : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(ClearLog, OneBoxAtATimeAndOnlyOkEmptiesTheLogToItsHeader) {
+    const ClearCase& c = GetParam();
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    AnsweringNotifier notifier;
+    notifier.window = &rig.window;
+    notifier.command = c.command;
+    notifier.answer = c.answer;
+    rig.s.platform.notifier = &notifier;
+    rig.Start();
+    const char* file = c.history ? kHistoryLogName : kEventLogName;
+    std::FILE*& stream = c.history ? rig.s.logs.historyLog : rig.s.logs.eventLog;
+    std::fflush(stream);
+    const std::string header = test::ReadText(file);
+    std::fputs("an entry\n", stream);
+    std::fflush(stream);
+    rig.window.OnCommand(c.command);
+    ASSERT_EQ(notifier.boxes.size(), 1u);
+    EXPECT_EQ(notifier.boxes[0],
+              c.history ? "Kelvora: Clear History Log?" : "Kelvora: Clear Event Log?");
+    EXPECT_TRUE(notifier.question);
+    std::fflush(stream);
+    EXPECT_EQ(test::ReadText(file), c.answer ? header : header + "an entry\n");
+    rig.window.OnCommand(c.command);  // the guard is down again
+    EXPECT_EQ(notifier.boxes.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClearLog,
+                         ::testing::Values(ClearCase{"EventOk", 40026, false, true},
+                                           ClearCase{"EventCancel", 40026, false, false},
+                                           ClearCase{"HistoryOk", 40027, true, true},
+                                           ClearCase{"HistoryCancel", 40027, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// While one log's box is open the other log's command has its own guard.
+TEST(ClearLog, TheOtherLogsCommandIsNotHeldByTheFirstBox) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    AnsweringNotifier notifier;
+    notifier.window = &rig.window;
+    notifier.command = kCommandClearHistory;
+    rig.s.platform.notifier = &notifier;
+    rig.Start();
+    rig.window.OnCommand(kCommandClearEvent);
+    EXPECT_EQ(notifier.boxes, (std::vector<std::string>{"Kelvora: Clear Event Log?",
+                                                        "Kelvora: Clear History Log?"}));
+}
+
+TEST(DesktopAllocation, TicksAndCyclesWithTheMainWindowOpenDuringAWarningAllocateNothing) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    rig.s.platform.trace = nullptr;
+    rig.m.speaker.SetTrace(nullptr);
+    rig.m.speaker.record = false;
+    rig.s.settings.WarningBeep = 1;
+    rig.SetTemperature(55.0);
+    rig.Start();
+    rig.window.OnCommand(kCommandOpen);
+    rig.RunToMs(10000);
+    ASSERT_GE(rig.s.alarm.warningCount, 2);
+    const int modifies = rig.frontEnd.modifies;
+    const uint32_t lampRevision = rig.frontEnd.mainWindow.Controls().Find(1051)->revision;
+    size_t allocations = 0;
+    {
+        test::AllocationCounter counter;
+        rig.RunToMs(20000);
+        rig.frontEnd.mainWindow.OnCommand(rig.s, 1036);  // a click evaluates at once
+        rig.window.OnTrayMessage(kMouseLeftButtonDown);
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    // The ticks really did redraw the icon and blink the lamp.
+    EXPECT_GE(rig.frontEnd.modifies - modifies, 45);
+    EXPECT_GE(rig.frontEnd.mainWindow.Controls().Find(1051)->revision - lampRevision, 45u);
+}
+
+}  // namespace
+}  // namespace kelvora
