@@ -86,11 +86,6 @@ int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance) {
 }  // namespace
 
 int RunMonitor(const MonitorOptions& o) {
-    if (o.ui == MonitorOptions::Ui::Tray) {
-        std::fprintf(stderr,
-                     "kelvora: the tray front end is not in this build; use --ui console\n");
-        return 2;
-    }
     LockFileInstance instance;
     if (!instance.Acquire())
         return 0;  // another monitor runs: end silently
