@@ -29,8 +29,7 @@ bool ReadAtMost(int fd, size_t maxBytes, std::string& text) {
     return true;
 }
 
-FileRead ReadOpened(int fd, size_t maxBytes, std::string& text) {
-    struct stat st {};
+FileRead ReadOpened(int fd, size_t maxBytes, std::string& text, struct stat& st) {
     if (::fstat(fd, &st) != 0)
         return FileRead::kFailed;
     if (!S_ISREG(st.st_mode))
@@ -44,12 +43,18 @@ FileRead ReadOpened(int fd, size_t maxBytes, std::string& text) {
 
 }  // namespace
 
-FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text) {
+FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text,
+                         struct stat* info) {
     text.clear();
+    struct stat st {};
+    if (info != nullptr)
+        *info = st;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? FileRead::kMissing : FileRead::kFailed;
-    const FileRead result = ReadOpened(fd, maxBytes, text);
+    const FileRead result = ReadOpened(fd, maxBytes, text, st);
+    if (info != nullptr)
+        *info = st;
     ::close(fd);
     if (result != FileRead::kRead)
         text.clear();

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 
@@ -14,8 +16,10 @@ enum class FileRead { kRead, kMissing, kNotRegular, kTooLarge, kFailed };
 // Reads the whole of `path` into `text` when it is a regular file of at most
 // `maxBytes` bytes. The file is opened without blocking, so a FIFO or a device
 // planted under the name is refused instead of waited on; a file that grows past the
-// limit while it is read is refused too. `text` is empty unless kRead.
-FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text);
+// limit while it is read is refused too. `text` is empty unless kRead. `info`, when
+// given, receives what fstat() said of the file opened (zeroed when none was).
+FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text,
+                         struct stat* info = nullptr);
 
 // The reason, in words, for a result other than kRead ("is not a regular file" ...).
 std::string DescribeFileRead(FileRead result, size_t maxBytes);
