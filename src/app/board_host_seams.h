@@ -12,7 +12,8 @@
 
 namespace kelvora {
 
-// The registry file the options name, or the default one.
+// The registry file of the run: the one the options name, else the real machine's
+// (--hardware) or the simulated board's own.
 std::string RegistryPathOf(const MonitorOptions& o);
 
 // The board the options name; on a bad board file the message is on stderr and the

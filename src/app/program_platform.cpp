@@ -2,11 +2,11 @@
 // simulated machine and the Linux implementations of the seams, so nothing else does.
 #include "app/program_platform.h"
 
+#include "app/registry_choice.h"
 #include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
 #include "platform/linux/iopl_privilege.h"
 #include "platform/linux/registry_file.h"
-#include "platform/linux/registry_path.h"
 #include "platform/linux/stderr_notifier.h"
 #include "platform/linux/x86_cpuid.h"
 #include "platform/linux/x86_port_io.h"
@@ -17,7 +17,6 @@
 
 namespace kelvora {
 
-using linux_platform::DefaultRegistryPath;
 using linux_platform::EnvLanguage;
 using linux_platform::RegistryFile;
 
@@ -28,7 +27,7 @@ namespace {
 class ProgramRegistry {
   public:
     ProgramRegistry(const Options& o, RegistryUse use)
-        : file_(o.registryFile.empty() ? DefaultRegistryPath() : o.registryFile), readOnly_(file_) {
+        : file_(ChosenRegistryPath(o.hardware, o.board, o.registryFile)), readOnly_(file_) {
         store_ = use == RegistryUse::ReadOnly ? static_cast<RegistryStore*>(&readOnly_) : &file_;
     }
     RegistryStore& Store() { return *store_; }

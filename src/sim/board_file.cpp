@@ -254,10 +254,22 @@ std::unique_ptr<Machine> LoadBoardText(const std::string& text, const std::strin
     }
 }
 
+bool IsBoardFilePath(const std::string& nameOrPath) {
+    return nameOrPath.find('/') != std::string::npos ||
+           (nameOrPath.size() > 5 && nameOrPath.ends_with(".json"));
+}
+
+std::string BoardSettingsName(const std::string& nameOrPath) {
+    if (!IsBoardFilePath(nameOrPath))
+        return nameOrPath;
+    std::string name = nameOrPath.substr(nameOrPath.rfind('/') + 1);
+    if (name.size() > 5 && name.ends_with(".json"))
+        name.resize(name.size() - 5);
+    return name;
+}
+
 std::unique_ptr<Machine> LoadBoard(const std::string& nameOrPath) {
-    const bool isPath = nameOrPath.find('/') != std::string::npos ||
-                        (nameOrPath.size() > 5 && nameOrPath.ends_with(".json"));
-    if (!isPath) {
+    if (!IsBoardFilePath(nameOrPath)) {
         for (const BuiltinBoard& b : BuiltinBoards()) {
             if (b.name == nameOrPath)
                 return LoadBoardText(std::string(b.text), "board " + nameOrPath);

@@ -1,7 +1,9 @@
 // The built program against arguments and files meant to break it: every refusal is
 // one line on stderr with exit code 2, and nothing aborts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,53 @@ TEST(Refusals, WriteNoFile) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(test::FilesBelow(box.home.path()), std::vector<std::string>{});
     EXPECT_EQ(test::FilesBelow(box.work.path()), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// Without --registry or $KELVORA_REGISTRY a simulated board keeps its settings in a
+// file named after it, never in the real machine's file.
+TEST(BoardSettings, ASimulatedBoardWritesAFileOfItsOwn) {
+    const struct {
+        const char* what;
+        std::string board;  // empty: the default board
+        const char* file;
+    } cases[] = {
+        {"the demo board by default", "", "config/kelvora/boards/demo.reg"},
+        {"a built-in board", "alarm-demo", "config/kelvora/boards/alarm-demo.reg"},
+        {"a board file", std::string(KELVORA_TEST_DIR) + "/boards/cpu/amd_k6_2_cxt.json",
+         "config/kelvora/boards/amd_k6_2_cxt.reg"},
+    };
+    // Root's settings live under /var/lib/kelvora: the run is made as another user,
+    // whose settings follow XDG_CONFIG_HOME, so that the test touches no system file.
+    const bool asOther = ::geteuid() == 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir home, work;
+        if (asOther) {
+            ASSERT_EQ(::chown(home.path().c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chown(work.path().c_str(), 65534, 65534), 0);
+        }
+        std::vector<std::string> args = {"--simulate", "5"};
+        if (!c.board.empty())
+            args.insert(args.end(), {"--board", c.board});
+        const test::ProgramRun run = test::RunKelvora(
+            args,
+            {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+             "XDG_RUNTIME_DIR=" + home.path(), "XDG_CONFIG_HOME=" + home.path() + "/config"},
+            work.path(), asOther);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> files = test::FilesBelow(home.path());
+        EXPECT_NE(std::find(files.begin(), files.end(), c.file), files.end());
+        EXPECT_EQ(std::find(files.begin(), files.end(), "config/kelvora/registry.reg"), files.end())
+            << "the real machine's file is not touched";
+        EXPECT_NE(test::ReadText(home.File(c.file)).find("\"Version\"=dword:00000130"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace

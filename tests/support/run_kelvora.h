@@ -31,7 +31,7 @@ inline std::vector<std::string> FilesBelow(const std::string& dir) {
 namespace detail {
 
 inline void ChildExec(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                      const std::string& cwd, int outFd, int errFd) {
+                      const std::string& cwd, int outFd, int errFd, bool asOtherUser) {
     dup2(outFd, 1);
     dup2(errFd, 2);
     if (!cwd.empty() && chdir(cwd.c_str()) != 0)
@@ -40,11 +40,16 @@ inline void ChildExec(const std::vector<std::string>& args, const std::vector<st
         putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     static char program[] = KELVORA_BINARY;
+    // As the user "nobody", through util-linux's setpriv.
+    static char setpriv[] = "/usr/bin/setpriv";
+    static char uid[] = "--reuid=65534", gid[] = "--regid=65534", groups[] = "--clear-groups";
+    if (asOtherUser)
+        argv.insert(argv.end(), {setpriv, uid, gid, groups});
     argv.push_back(program);
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execve(program, argv.data(), environ);
+    execve(argv[0], argv.data(), environ);
     _exit(127);
 }
 
@@ -75,11 +80,11 @@ inline void Drain(int outFd, int errFd, ProgramRun& run) {
 }  // namespace detail
 
 // Runs the program with `args`, in directory `cwd` (empty: the current one), with
-// `env` ("NAME=value") added to the environment; returns what it printed and its
-// exit code.
+// `env` ("NAME=value") added to the environment, as the user "nobody" when
+// `asOtherUser` (the caller is root); returns what it printed and its exit code.
 inline ProgramRun RunKelvora(const std::vector<std::string>& args,
-                             const std::vector<std::string>& env = {},
-                             const std::string& cwd = {}) {
+                             const std::vector<std::string>& env = {}, const std::string& cwd = {},
+                             bool asOtherUser = false) {
     ProgramRun run;
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0)
@@ -88,7 +93,7 @@ inline ProgramRun RunKelvora(const std::vector<std::string>& args,
     if (pid == 0) {
         close(out[0]);
         close(err[0]);
-        detail::ChildExec(args, env, cwd, out[1], err[1]);
+        detail::ChildExec(args, env, cwd, out[1], err[1], asOtherUser);
     }
     close(out[1]);
     close(err[1]);

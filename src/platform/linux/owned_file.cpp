@@ -53,11 +53,4 @@ int OpenOwnedFile(const std::string& path, int flags, mode_t mode, std::string& 
     return fd;
 }
 
-std::string OwnedFileFault(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
-        return {};
-    return FaultOf(st);
-}
-
 }  // namespace kelvora::linux_platform

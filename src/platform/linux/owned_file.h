@@ -14,8 +14,4 @@ namespace kelvora::linux_platform {
 // blocking), or -1 with the reason in `why` ("is a symbolic link" ...).
 int OpenOwnedFile(const std::string& path, int flags, mode_t mode, std::string& why);
 
-// Why `path` may not be written by this user as one of its own files, from what
-// lstat() tells; empty when it may, or when it does not exist.
-std::string OwnedFileFault(const std::string& path);
-
 }  // namespace kelvora::linux_platform
