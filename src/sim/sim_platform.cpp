@@ -34,7 +34,10 @@ namespace {
 
 class LocalMutex : public NamedMutex {
   public:
-    void Wait() override { ++held_; }
+    bool Wait() override {
+        ++held_;
+        return true;
+    }
     void Release() override {
         if (held_ > 0)
             --held_;

@@ -28,7 +28,8 @@ inline bool GiveToOtherUser(const std::string& path) {
 }
 
 // A program running as the other user: `setpriv --reuid --regid --clear-groups`
-// followed by `args`. Ended (SIGKILL) and reaped when the object goes.
+// followed by `args`, in a process group of its own. The group is ended (SIGKILL)
+// and the program reaped when the object goes.
 class OtherUserProcess {
   public:
     explicit OtherUserProcess(const std::vector<std::string>& args) {
@@ -39,8 +40,14 @@ class OtherUserProcess {
         for (std::string& a : all)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (::posix_spawnp(&pid_, "setpriv", nullptr, nullptr, argv.data(), environ) != 0)
+        // A group of its own, so that Stop ends whatever the program started too.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setpgroup(&attr, 0);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        if (::posix_spawnp(&pid_, "setpriv", nullptr, &attr, argv.data(), environ) != 0)
             pid_ = -1;
+        posix_spawnattr_destroy(&attr);
     }
     ~OtherUserProcess() { Stop(); }
     OtherUserProcess(const OtherUserProcess&) = delete;
@@ -50,7 +57,7 @@ class OtherUserProcess {
     void Stop() {
         if (pid_ <= 0)
             return;
-        ::kill(pid_, SIGKILL);
+        ::kill(-pid_, SIGKILL);
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
