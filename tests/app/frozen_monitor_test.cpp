@@ -77,5 +77,56 @@ TEST(FrozenMonitor, ABusLockHeldElsewhereDoesNotStopTheCycles) {
     }
 }
 
+// Whether `pid` blocks `signal`: the real-clock loop takes SIGINT and SIGTERM from a
+// descriptor, so it blocks them once it is running.
+bool Blocks(pid_t pid, int signal) {
+    const std::string status = test::ReadText("/proc/" + std::to_string(pid) + "/status");
+    const size_t at = status.find("SigBlk:\t");
+    if (at == std::string::npos)
+        return false;
+    const unsigned long long mask = std::stoull(status.substr(at + 8, 16), nullptr, 16);
+    return (mask >> (signal - 1) & 1) != 0;
+}
+
+struct EndSignal {
+    const char* name;
+    int signal;
+};
+
+class StalledOutput : public ::testing::TestWithParam<EndSignal> {};
+
+// Standard output is a pipe that is already full and that nobody reads. The first
+// cycle's report cannot go out; the monitor still reaches its loop, and the signal
+// still ends it through the destroy sequence.
+TEST_P(StalledOutput, TheMonitorGoesOnAndTheSignalEndsIt) {
+    Place place;
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ::fcntl(out[1], F_SETFL, O_NONBLOCK);
+    const std::string filler(4096, 'f');
+    while (::write(out[1], filler.data(), filler.size()) > 0) {
+    }
+    ::fcntl(out[1], F_SETFL, 0);
+    test::RunningKelvora monitor({"--ui", "console", "--trace"}, place.Env(), place.work.path(),
+                                 out[1]);
+    ::close(out[1]);
+    bool looping = false;
+    for (int i = 0; i < 400 && !looping; ++i) {
+        looping = Blocks(monitor.Pid(), SIGTERM);
+        if (!looping)
+            ::usleep(50000);
+    }
+    EXPECT_TRUE(looping) << "the monitor never reached its loop: its output stopped it";
+    EXPECT_EQ(monitor.SignalAndWait(GetParam().signal, 20), 0) << monitor.err;
+    // The event log was opened and the first cycle ran: the monitor did its work.
+    EXPECT_NE(test::ReadText(place.work.File("KelvoraEventLog.txt")), "");
+    ::close(out[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledOutput,
+                         ::testing::Values(EndSignal{"Sigterm", SIGTERM},
+                                           EndSignal{"Sigint", SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kelvora

@@ -176,6 +176,8 @@ class RunningKelvora {
         return -2;
     }
 
+    pid_t Pid() const { return pid_; }
+
     static int Count(const std::string& text, const std::string& part) {
         int n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
