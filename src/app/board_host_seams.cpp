@@ -29,6 +29,7 @@ void BoardHostSeams::LendTo(sim::SimPlatform& seams) {
     seams.registry = &registry_;
     seams.mutexes = &mutexes_;
     seams.language = &language_;
+    seams.logs = &logs_;
 }
 
 }  // namespace kelvora

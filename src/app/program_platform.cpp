@@ -6,6 +6,7 @@
 #include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
 #include "platform/linux/iopl_privilege.h"
+#include "platform/linux/owned_log_opener.h"
 #include "platform/linux/registry_file.h"
 #include "platform/linux/stderr_notifier.h"
 #include "platform/linux/x86_cpuid.h"
@@ -49,6 +50,7 @@ class SimulatedPlatform : public ProgramPlatform {
         seams_.mutexes = &mutexes_;
         seams_.registry = &presets_;
         seams_.language = &language_;
+        seams_.logs = &logs_;
     }
     Platform Seams() override { return seams_.platform(); }
 
@@ -59,6 +61,7 @@ class SimulatedPlatform : public ProgramPlatform {
     ProgramRegistry registry_;
     sim::PresetRegistry presets_;  // the board's values under the file's
     EnvLanguage language_;
+    linux_platform::OwnedLogOpener logs_;
 };
 
 class HardwarePlatform : public ProgramPlatform {
@@ -74,6 +77,7 @@ class HardwarePlatform : public ProgramPlatform {
         p.registry = &registry_.Store();
         p.language = &language_;
         p.notifier = &notifier_;
+        p.logs = &logs_;
         return p;
     }
 
@@ -85,6 +89,7 @@ class HardwarePlatform : public ProgramPlatform {
     ProgramRegistry registry_;
     EnvLanguage language_;
     linux_platform::StderrNotifier notifier_;
+    linux_platform::OwnedLogOpener logs_;
 };
 
 }  // namespace

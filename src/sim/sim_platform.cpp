@@ -69,6 +69,7 @@ Platform SimPlatform::platform() const {
     p.ports = &machine.ports;
     p.io = const_cast<SimIoPrivilege*>(&io);
     p.mutexes = mutexes;
+    p.logs = logs;
     p.cpuid = const_cast<SimCpuid*>(&cpuid);
     p.registry = registry;
     p.language = language;

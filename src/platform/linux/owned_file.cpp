@@ -27,6 +27,9 @@ std::string FaultOf(const struct stat& st) {
 std::string OpenFault(int error) {
     if (error == ELOOP)
         return "is a symbolic link";
+    // A FIFO without a reader, a socket, a directory: never a file to write.
+    if (error == ENXIO || error == EISDIR)
+        return "is not a regular file";
     return std::string("cannot be opened (") + std::strerror(error) + ")";
 }
 
