@@ -49,9 +49,10 @@ class CountingMutexes : public NamedMutexFactory {
     class Mutex : public NamedMutex {
       public:
         explicit Mutex(long* waits) : waits_(waits) {}
-        void Wait() override {
+        bool Wait() override {
             if (waits_ != nullptr)
                 ++*waits_;
+            return true;
         }
         void Release() override {}
 

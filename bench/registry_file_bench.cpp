@@ -1,11 +1,13 @@
-// What a first start costs on the registry file: LoadSettings writing every default in
-// one batch (one replacement), against the same values written one replacement each.
+// What the registry file costs: a first start (LoadSettings writing every default in
+// one batch, one replacement) against one replacement per value, and loading the
+// settings from a file of 1 MiB, as --once reads it and as a monitor start reads it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "platform/linux/registry_file.h"
+#include "platform/read_only_registry.h"
 #include "settings/load_settings.h"
 #include "settings/registry_ops.h"
 #include "support/temp_dir.h"
@@ -48,8 +50,50 @@ void BM_FirstStartOneReplacementPerValue(benchmark::State& state) {
     FirstStart(state, false);
 }
 
+// A registry file just under 1 MiB: another program's key with thousands of values
+// before the settings key, as a file grown by hand or by another tool may be.
+std::string LargeFile() {
+    std::string text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Other Program]\n";
+    for (int i = 0; text.size() < (1u << 20) - 4096; ++i)
+        text += "\"Value" + std::to_string(i) + "\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c\n";
+    text += "\n[HKEY_LOCAL_MACHINE\\Software\\Orvantis\\Kelvora\\1.30]\n";
+    text += "\"FanNominal0\"=dword:00000bb8\n";
+    return text;
+}
+
+// Loading the settings from that file: read only (--once, --info) or as a monitor
+// start does it, which stores the defaults the file lacks in one replacement.
+void LoadLarge(benchmark::State& state, bool readOnly) {
+    test::TempDir dir;
+    const std::string path = dir.File("registry.reg");
+    const std::string text = LargeFile();
+    int loads = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::WriteText(path, text);
+        state.ResumeTiming();
+        linux_platform::RegistryFile file(path);
+        ReadOnlyRegistry view(file);
+        System sys(Platform{});
+        sys.platform.registry = readOnly ? static_cast<RegistryStore*>(&view) : &file;
+        LoadSettings(sys);
+        loads += file.Loads();
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["parses"] = benchmark::Counter(loads, benchmark::Counter::kAvgIterations);
+}
+
+void BM_LoadOneMebibyteReadOnly(benchmark::State& state) {
+    LoadLarge(state, true);
+}
+void BM_LoadOneMebibyteAndStoreDefaults(benchmark::State& state) {
+    LoadLarge(state, false);
+}
+
 BENCHMARK(BM_FirstStartBatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstStartOneReplacementPerValue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOneMebibyteReadOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOneMebibyteAndStoreDefaults)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvora

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "platform/linux/registry_path.h"
+#include "app/registry_choice.h"
 #include "sim/board_file.h"
 
 namespace kelvora {
 
 std::string RegistryPathOf(const MonitorOptions& o) {
-    return o.registryPath.empty() ? linux_platform::DefaultRegistryPath() : o.registryPath;
+    return ChosenRegistryPath(o.hardware, o.board, o.registryPath);
 }
 
 std::unique_ptr<sim::Machine> LoadBoardOrSay(const MonitorOptions& o) {
@@ -29,6 +29,7 @@ void BoardHostSeams::LendTo(sim::SimPlatform& seams) {
     seams.registry = &registry_;
     seams.mutexes = &mutexes_;
     seams.language = &language_;
+    seams.logs = &logs_;
 }
 
 }  // namespace kelvora

@@ -5,6 +5,7 @@
 #include "app/monitor_options.h"
 #include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
+#include "platform/linux/owned_log_opener.h"
 #include "platform/linux/registry_file.h"
 #include "sim/machine.h"
 #include "sim/registry_presets.h"
@@ -12,7 +13,8 @@
 
 namespace kelvora {
 
-// The registry file the options name, or the default one.
+// The registry file of the run: the one the options name, else the real machine's
+// (--hardware) or the simulated board's own.
 std::string RegistryPathOf(const MonitorOptions& o);
 
 // The board the options name; on a bad board file the message is on stderr and the
@@ -21,7 +23,8 @@ std::unique_ptr<sim::Machine> LoadBoardOrSay(const MonitorOptions& o);
 
 // What a simulated board borrows from this machine when the program runs on it: the
 // registry file beneath the board's preset values, named mutexes shared with other
-// programs (as on the real machine) and the user's locale for the defaults.
+// programs (as on the real machine), the user's locale for the defaults and the
+// log files of the working directory.
 class BoardHostSeams {
   public:
     BoardHostSeams(const MonitorOptions& o, const sim::Machine& board);
@@ -35,6 +38,7 @@ class BoardHostSeams {
     sim::PresetRegistry registry_;
     linux_platform::FlockMutexFactory mutexes_;
     linux_platform::EnvLanguage language_;
+    linux_platform::OwnedLogOpener logs_;
 };
 
 }  // namespace kelvora

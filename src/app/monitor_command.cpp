@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "app/commands.h"
 #include "app/monitor_options.h"
 
@@ -31,6 +33,12 @@ MonitorOptions ToMonitorOptions(const Options& o) {
 // --simulate.
 int MonitorCommand(const Options& options) {
     const MonitorOptions m = ToMonitorOptions(options);
+    // Refused for simulated runs too: a run must not pretend to have shown a tray.
+    if (m.ui == MonitorOptions::Ui::Tray) {
+        std::fprintf(stderr,
+                     "kelvora: the tray front end is not in this build; use --ui console\n");
+        return 2;
+    }
     return m.simulate ? RunSimulate(m) : RunMonitor(m);
 }
 

@@ -1,6 +1,6 @@
 #include "app/monitor_start.h"
 
-#include <cstdio>
+#include <optional>
 
 #include "app/init_instance.h"
 #include "hw/io_driver.h"
@@ -9,13 +9,15 @@
 
 namespace kelvora {
 
-int StartMonitor(const Platform& p, const MonitorOptions& o, bool console,
+int StartMonitor(const Platform& p, const MonitorOptions& o, TextOutput* console,
                  const MonitorLoopRun& run) {
     System s(p);
     s.noSmbus = o.noSmbus;
     FrontEnd none;
-    ConsoleFrontEnd consoleFrontEnd(s, stdout);
-    FrontEnd& frontEnd = console ? consoleFrontEnd : none;
+    std::optional<ConsoleFrontEnd> consoleFrontEnd;
+    if (console != nullptr)
+        consoleFrontEnd.emplace(s, *console);
+    FrontEnd& frontEnd = consoleFrontEnd ? static_cast<FrontEnd&>(*consoleFrontEnd) : none;
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);
     if (s.platform.instance != nullptr && !s.platform.instance->Acquire())

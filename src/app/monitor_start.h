@@ -4,6 +4,7 @@
 #include "app/hidden_window.h"
 #include "app/message_loop.h"
 #include "app/monitor_options.h"
+#include "platform/text_output.h"
 #include "system.h"
 
 namespace kelvora {
@@ -12,10 +13,11 @@ namespace kelvora {
 using MonitorLoopRun = std::function<int(MessageLoop& loop, HiddenWindow& window)>;
 
 // What every monitor run does between its seams and its clock: the front end (the
-// console one when `console`), the hidden window, the single-instance check, port
-// access and InitInstance; then `run` takes over the loop. Returns 0 when another
-// monitor runs, 1 without port access (the message has been shown), else run's code.
-int StartMonitor(const Platform& p, const MonitorOptions& o, bool console,
+// console one, writing to `console`, when that is given), the hidden window, the
+// single-instance check, port access and InitInstance; then `run` takes over the
+// loop. Returns 0 when another monitor runs, 1 without port access (the message has
+// been shown), else run's code.
+int StartMonitor(const Platform& p, const MonitorOptions& o, TextOutput* console,
                  const MonitorLoopRun& run);
 
 }  // namespace kelvora

@@ -28,7 +28,12 @@ bool SetBoard(Options& o, const std::string& v, std::string&) {
     return true;
 }
 
-bool SetRegistry(Options& o, const std::string& v, std::string&) {
+bool SetRegistry(Options& o, const std::string& v, std::string& error) {
+    // An empty name would silently mean the default file.
+    if (v.empty()) {
+        error = "--registry needs a file name";
+        return false;
+    }
     o.registryFile = v;
     return true;
 }

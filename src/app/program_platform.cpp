@@ -2,11 +2,12 @@
 // simulated machine and the Linux implementations of the seams, so nothing else does.
 #include "app/program_platform.h"
 
+#include "app/registry_choice.h"
 #include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
 #include "platform/linux/iopl_privilege.h"
+#include "platform/linux/owned_log_opener.h"
 #include "platform/linux/registry_file.h"
-#include "platform/linux/registry_path.h"
 #include "platform/linux/stderr_notifier.h"
 #include "platform/linux/x86_cpuid.h"
 #include "platform/linux/x86_port_io.h"
@@ -17,7 +18,6 @@
 
 namespace kelvora {
 
-using linux_platform::DefaultRegistryPath;
 using linux_platform::EnvLanguage;
 using linux_platform::RegistryFile;
 
@@ -28,7 +28,7 @@ namespace {
 class ProgramRegistry {
   public:
     ProgramRegistry(const Options& o, RegistryUse use)
-        : file_(o.registryFile.empty() ? DefaultRegistryPath() : o.registryFile), readOnly_(file_) {
+        : file_(ChosenRegistryPath(o.hardware, o.board, o.registryFile)), readOnly_(file_) {
         store_ = use == RegistryUse::ReadOnly ? static_cast<RegistryStore*>(&readOnly_) : &file_;
     }
     RegistryStore& Store() { return *store_; }
@@ -50,6 +50,7 @@ class SimulatedPlatform : public ProgramPlatform {
         seams_.mutexes = &mutexes_;
         seams_.registry = &presets_;
         seams_.language = &language_;
+        seams_.logs = &logs_;
     }
     Platform Seams() override { return seams_.platform(); }
 
@@ -60,6 +61,7 @@ class SimulatedPlatform : public ProgramPlatform {
     ProgramRegistry registry_;
     sim::PresetRegistry presets_;  // the board's values under the file's
     EnvLanguage language_;
+    linux_platform::OwnedLogOpener logs_;
 };
 
 class HardwarePlatform : public ProgramPlatform {
@@ -75,6 +77,7 @@ class HardwarePlatform : public ProgramPlatform {
         p.registry = &registry_.Store();
         p.language = &language_;
         p.notifier = &notifier_;
+        p.logs = &logs_;
         return p;
     }
 
@@ -86,6 +89,7 @@ class HardwarePlatform : public ProgramPlatform {
     ProgramRegistry registry_;
     EnvLanguage language_;
     linux_platform::StderrNotifier notifier_;
+    linux_platform::OwnedLogOpener logs_;
 };
 
 }  // namespace

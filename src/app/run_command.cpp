@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/lock_file_instance.h"
 #include "platform/linux/logind_power.h"
+#include "platform/linux/nonblocking_output.h"
 #include "platform/linux/realtime_driver.h"
 #include "platform/linux/spawn_launcher.h"
 #include "sim/pc_speaker.h"
@@ -25,16 +27,17 @@ using namespace linux_platform;
 namespace {
 
 // The part every real-clock run shares: start-up, then the loop on this clock.
-int RunOnRealClock(const Platform& p, const MonitorOptions& o, Clock& clock, Power* power) {
+int RunOnRealClock(const Platform& p, const MonitorOptions& o, Clock& clock, Power* power,
+                   TextOutput& out) {
     signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
-    return StartMonitor(p, o, o.ui != MonitorOptions::Ui::None,
+    return StartMonitor(p, o, o.ui != MonitorOptions::Ui::None ? &out : nullptr,
                         [&](MessageLoop& loop, HiddenWindow& window) {
                             return RunRealTime(loop, window, clock, power);
                         });
 }
 
 // This machine: its ports, logind for suspend and power-off and their notifications.
-int RunOnHardware(const MonitorOptions& o, SingleInstance& instance) {
+int RunOnHardware(const MonitorOptions& o, SingleInstance& instance, TextOutput& out) {
     Options po;
     po.hardware = true;
     po.registryFile = o.registryPath;
@@ -42,7 +45,7 @@ int RunOnHardware(const MonitorOptions& o, SingleInstance& instance) {
     LinuxClock clock;
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
-        trace = std::make_unique<StreamTrace>(clock, stdout);
+        trace = std::make_unique<StreamTrace>(clock, out);
     LogindPower power;
     SpawnLauncher launcher(RegistryPathOf(o));
     Platform p = platform->Seams();
@@ -51,13 +54,13 @@ int RunOnHardware(const MonitorOptions& o, SingleInstance& instance) {
     p.power = &power;
     p.instance = &instance;
     p.trace = trace.get();
-    return RunOnRealClock(p, o, clock, &power);
+    return RunOnRealClock(p, o, clock, &power, out);
 }
 
 // A simulated board on the real clock: the board's ports, speaker and power (a
 // critical condition on a simulated board never suspends this machine), while the
 // programs the settings name really run.
-int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance) {
+int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance, TextOutput& out) {
     std::unique_ptr<sim::Machine> machine = LoadBoardOrSay(o);
     if (machine == nullptr)
         return 2;
@@ -65,7 +68,7 @@ int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance) {
     LinuxClock clock;
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
-        trace = std::make_unique<StreamTrace>(clock, stdout);
+        trace = std::make_unique<StreamTrace>(clock, out);
     sim::PcSpeaker speaker(clock, trace.get());
     speaker.record = false;
     machine->ports.Claim(0x42, 0x43, &speaker);
@@ -80,21 +83,19 @@ int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance) {
     p.power = &power;
     p.instance = &instance;
     p.trace = trace.get();
-    return RunOnRealClock(p, o, clock, nullptr);
+    return RunOnRealClock(p, o, clock, nullptr, out);
 }
 
 }  // namespace
 
 int RunMonitor(const MonitorOptions& o) {
-    if (o.ui == MonitorOptions::Ui::Tray) {
-        std::fprintf(stderr,
-                     "kelvora: the tray front end is not in this build; use --ui console\n");
-        return 2;
-    }
     LockFileInstance instance;
     if (!instance.Acquire())
         return 0;  // another monitor runs: end silently
-    return o.hardware ? RunOnHardware(o, instance) : RunOnSimulatedBoard(o, instance);
+    // The console report and the trace share standard output, which never stops the
+    // monitor when no one reads it.
+    NonBlockingOutput out(STDOUT_FILENO);
+    return o.hardware ? RunOnHardware(o, instance, out) : RunOnSimulatedBoard(o, instance, out);
 }
 
 }  // namespace kelvora

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -5,6 +7,7 @@
 #include "app/monitor_options.h"
 #include "app/monitor_start.h"
 #include "app/trace_output.h"
+#include "platform/linux/nonblocking_output.h"
 #include "sim/board_file.h"
 #include "sim/simulated_machine.h"
 #include "sim/virtual_driver.h"
@@ -26,18 +29,22 @@ int RunSimulate(const MonitorOptions& o) {
     sim::SimulatedMachine m(std::move(board), start, true);
     host.LendTo(m.seams);
     m.speaker.record = false;
+    // The console report and the trace share standard output. A run on the virtual
+    // clock writes all of it, however slowly it is read: its time stands still
+    // meanwhile, and the output is what the run is for.
+    linux_platform::BlockingOutput out(STDOUT_FILENO);
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
-        trace = std::make_unique<StreamTrace>(m.clock, stdout);
-    return StartMonitor(m.platform(trace.get()), o, o.ui == MonitorOptions::Ui::Console,
-                        [&](MessageLoop& loop, HiddenWindow& window) {
-                            sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power,
-                                                      trace.get());
-                            driver.RunUntil(o.simulateSeconds * 1000);
-                            if (!loop.Quitting())
-                                window.Destroy();
-                            return 0;
-                        });
+        trace = std::make_unique<StreamTrace>(m.clock, out);
+    return StartMonitor(
+        m.platform(trace.get()), o, o.ui == MonitorOptions::Ui::Console ? &out : nullptr,
+        [&](MessageLoop& loop, HiddenWindow& window) {
+            sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, trace.get());
+            driver.RunUntil(o.simulateSeconds * 1000);
+            if (!loop.Quitting())
+                window.Destroy();
+            return 0;
+        });
 }
 
 }  // namespace kelvora

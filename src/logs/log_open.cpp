@@ -1,9 +1,8 @@
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "logs/log_files.h"
 #include "logs/log_text.h"
+#include "platform/log_opener.h"
 #include "sensors/profile.h"
 #include "system.h"
 
@@ -14,11 +13,11 @@ namespace {
 // Opens `name` for appending when it exists and `clear` is 0, otherwise creates or
 // empties it. Null when the file cannot be opened. `created` tells whether the
 // header is due.
-std::FILE* OpenLogFile(const char* name, int clear, bool& created) {
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(name, ec);
-    created = !exists || clear != 0;
-    return std::fopen(name, created ? "w" : "a+");
+std::FILE* OpenLogFile(System& s, const char* name, int clear, bool& created) {
+    created = false;
+    if (s.platform.logs == nullptr)
+        return nullptr;
+    return s.platform.logs->Open(name, clear != 0, created);
 }
 
 void Close(std::FILE*& stream) {
@@ -39,7 +38,7 @@ void CloseHistoryLog(System& s) {
 
 void OpenEventLog(System& s, int clear) {
     bool created = false;
-    s.logs.eventLog = OpenLogFile(kEventLogName, clear, created);
+    s.logs.eventLog = OpenLogFile(s, kEventLogName, clear, created);
     if (s.logs.eventLog == nullptr) {
         s.settings.Log[0] = 0;
         return;
@@ -53,7 +52,7 @@ void OpenEventLog(System& s, int clear) {
 
 void OpenHistoryLog(System& s, int clear) {
     bool created = false;
-    s.logs.historyLog = OpenLogFile(kHistoryLogName, clear, created);
+    s.logs.historyLog = OpenLogFile(s, kHistoryLogName, clear, created);
     if (s.logs.historyLog == nullptr) {
         s.settings.Log[1] = 0;
         return;

@@ -18,8 +18,7 @@ bool MainWindowOpen(System& s) {
 }
 
 void TakeReading(System& s) {
-    RefreshVoltsAndFans(s);
-    RefreshTemps(s);
+    RefreshReadings(s);
     BuildToolTip(s);
     s.tray.iconDirty = 1;
     if (s.settings.Log[1] != 0)

@@ -146,6 +146,16 @@ void RefreshTemps(System& s) {
     }
 }
 
+void RefreshReadings(System& s) {
+    s.smbusHost.lockRefused = false;
+    s.chipAccess.isaLockRefused = false;
+    const Readings before = s.readings;
+    RefreshVoltsAndFans(s);
+    RefreshTemps(s);
+    if (s.smbusHost.lockRefused || s.chipAccess.isaLockRefused)
+        s.readings = before;
+}
+
 void ApplyLimits(System& s) {
     Settings& st = s.settings;
     Readings& r = s.readings;

@@ -5,12 +5,14 @@
 namespace kelvora {
 
 // A lock shared between processes by its name. Created or opened without being
-// taken; taken with an unbounded wait; released by its holder; released by the
-// system when the holder dies.
+// taken; released by its holder; released by the system when the holder dies.
 class NamedMutex {
   public:
     virtual ~NamedMutex() = default;
-    virtual void Wait() = 0;
+    // Waits for the lock, but not for long (about a second, well below a monitor
+    // cycle): another program holding it must never freeze this one. True when it is
+    // held; false when another holder kept it, and then Release must not be called.
+    [[nodiscard]] virtual bool Wait() = 0;
     virtual void Release() = 0;
 };
 

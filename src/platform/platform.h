@@ -14,6 +14,7 @@ class Launcher;
 class Power;
 class SingleInstance;
 class EventTrace;
+class LogOpener;
 
 // The seams through which the program's subsystems reach the outside world. The
 // objects are owned elsewhere (the simulated machine, the Linux platform, or a test)
@@ -31,6 +32,7 @@ struct Platform {
     Power* power = nullptr;
     SingleInstance* instance = nullptr;
     EventTrace* trace = nullptr;  // null unless tracing
+    LogOpener* logs = nullptr;    // null: the logs cannot be opened
 };
 
 }  // namespace kelvora

@@ -25,6 +25,9 @@ struct ChipAccess {
     int32_t subAddr2 = 0;
     std::unique_ptr<NamedMutex>
         isaMutex;  // "Access_ISA.HTP.Method", only for a chip at the ISA base
+    // The ISA mutex was not had within its wait: until the next monitor cycle clears
+    // this, read cycles are skipped at once.
+    bool isaLockRefused = false;
 };
 
 // What detection and the profile set-up decided about the chip.

@@ -382,8 +382,11 @@ void ReadChip(System& s) {
         return;
     }
     NamedMutex* isa = IsaBracket(s);
-    if (isa != nullptr)
-        isa->Wait();
+    // Another program keeps the ISA port: this cycle's values stay as they were.
+    if (isa != nullptr && (s.chipAccess.isaLockRefused || !isa->Wait())) {
+        s.chipAccess.isaLockRefused = true;
+        return;
+    }
     ReadFanDivisors(s);
     ReadRawRegisters(s);
     ConvertVolts(s);

@@ -1,12 +1,16 @@
 #include "sim/board_file.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <strings.h>
 
+#include <cstdio>
+#include <cstring>
+
+#include "platform/linux/regular_file.h"
 #include "sim/board_devices.h"
+#include "sim/board_json.h"
 #include "sim/builtin_boards.h"
 #include "sim/timeline_reader.h"
+#include "sim/utf8_to_cp1252.h"
 
 namespace kelvora::sim {
 
@@ -48,19 +52,63 @@ void ReadCpu(Machine& m, const BoardNode& top) {
     m.cpu = spec;
 }
 
+// Value names compare without regard to ASCII case, as in the registry.
+bool SameValueName(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+bool IsVoltNominalName(const std::string& name) {
+    return name.size() == 12 && strncasecmp(name.c_str(), "VoltNominal", 11) == 0 &&
+           name[11] >= '0' && name[11] <= '4';
+}
+
+// The display unit: one character ("C", "F") or its byte (67, 0x46).
+std::vector<uint8_t> TempUnitsByte(const BoardNode& v) {
+    if (v.IsString() && !v.IsNumberLike()) {
+        const std::string text = Utf8ToCp1252(v.String());
+        if (text.size() != 1)
+            v.Fail("TempUnits is one character, such as \"C\" or \"F\"");
+        return {static_cast<uint8_t>(text[0])};
+    }
+    return {v.U8()};
+}
+
+// A nominal voltage is stored as the 8 bytes of a double, lowest byte first.
+std::vector<uint8_t> DoubleBytes(const BoardNode& v) {
+    const double volts = v.Number();
+    uint64_t bits = 0;
+    std::memcpy(&bits, &volts, sizeof bits);
+    std::vector<uint8_t> bytes(8);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+    return bytes;
+}
+
+RegistryPreset ReadPreset(const std::string& name, const BoardNode& v) {
+    // A board file is no place to name a program: it may come from anywhere, and the
+    // monitor may run as root.
+    if (SameValueName(name, "WarningExecPath") || SameValueName(name, "CriticalExecPath"))
+        v.Fail("a board's presets never name a program to run");
+    RegistryPreset preset;
+    preset.name = name;
+    if (SameValueName(name, "TempUnits")) {
+        preset.binary = TempUnitsByte(v);
+    } else if (IsVoltNominalName(name)) {
+        preset.binary = DoubleBytes(v);
+    } else if (v.IsString() && !v.IsNumberLike()) {
+        preset.isString = true;
+        preset.text = v.String();
+    } else {
+        preset.dword = static_cast<uint32_t>(v.Integer(INT32_MIN, 0xFFFFFFFFll));
+    }
+    return preset;
+}
+
 void ReadRegistry(Machine& m, const BoardNode& top) {
     if (!top.Has("registry"))
         return;
     top.At("registry").ForEachMember([&](const std::string& name, const BoardNode& v) {
-        RegistryPreset preset;
-        preset.name = name;
-        if (v.IsString() && !v.IsNumberLike()) {
-            preset.isString = true;
-            preset.text = v.String();
-        } else {
-            preset.dword = static_cast<uint32_t>(v.Integer(INT32_MIN, 0xFFFFFFFFll));
-        }
-        m.registry.push_back(preset);
+        m.registry.push_back(ReadPreset(name, v));
     });
 }
 
@@ -196,23 +244,32 @@ bool ParsePciSlot(const std::string& text, PciSlot& slot) {
 }
 
 std::unique_ptr<Machine> LoadBoardText(const std::string& text, const std::string& source) {
-    nlohmann::json j;
+    const nlohmann::json j = ParseBoardJson(text, source);
     try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's message carries the line and column.
-        std::string what = e.what();
-        const auto pos = what.find("parse error");
-        throw BoardError(
-            source + ": not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos)));
+        return Build(j, source);
+    } catch (const nlohmann::json::exception& e) {
+        // Every check above comes first; this is the last guard for a value the
+        // reader's own conversions refuse.
+        throw BoardError(source + ": " + e.what());
     }
-    return Build(j, source);
+}
+
+bool IsBoardFilePath(const std::string& nameOrPath) {
+    return nameOrPath.find('/') != std::string::npos ||
+           (nameOrPath.size() > 5 && nameOrPath.ends_with(".json"));
+}
+
+std::string BoardSettingsName(const std::string& nameOrPath) {
+    if (!IsBoardFilePath(nameOrPath))
+        return nameOrPath;
+    std::string name = nameOrPath.substr(nameOrPath.rfind('/') + 1);
+    if (name.size() > 5 && name.ends_with(".json"))
+        name.resize(name.size() - 5);
+    return name;
 }
 
 std::unique_ptr<Machine> LoadBoard(const std::string& nameOrPath) {
-    const bool isPath = nameOrPath.find('/') != std::string::npos ||
-                        (nameOrPath.size() > 5 && nameOrPath.ends_with(".json"));
-    if (!isPath) {
+    if (!IsBoardFilePath(nameOrPath)) {
         for (const BuiltinBoard& b : BuiltinBoards()) {
             if (b.name == nameOrPath)
                 return LoadBoardText(std::string(b.text), "board " + nameOrPath);
@@ -221,12 +278,12 @@ std::unique_ptr<Machine> LoadBoard(const std::string& nameOrPath) {
                          "\" (--list-boards lists them; a file needs a path such as ./" +
                          nameOrPath + ".json)");
     }
-    std::ifstream in(nameOrPath, std::ios::binary);
-    if (!in)
-        throw BoardError(nameOrPath + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadBoardText(text.str(), nameOrPath);
+    using namespace linux_platform;
+    std::string text;
+    const FileRead read = ReadRegularFile(nameOrPath, kMaxInputFileBytes, text);
+    if (read != FileRead::kRead)
+        throw BoardError(nameOrPath + ": " + DescribeFileRead(read, kMaxInputFileBytes));
+    return LoadBoardText(text, nameOrPath);
 }
 
 }  // namespace kelvora::sim

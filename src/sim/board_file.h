@@ -15,6 +15,11 @@ std::unique_ptr<Machine> LoadBoardText(const std::string& text, const std::strin
 // A built-in board by name, or a board file by path (anything containing '/' or
 // ending in ".json" is a path).
 std::unique_ptr<Machine> LoadBoard(const std::string& nameOrPath);
+bool IsBoardFilePath(const std::string& nameOrPath);
+
+// The name a board's own settings are kept under: a built-in board's name, or the
+// board file's name without its directory and ".json".
+std::string BoardSettingsName(const std::string& nameOrPath);
 
 // Parses "bb:dd.f" (hexadecimal); false when malformed or impossible.
 bool ParsePciSlot(const std::string& text, PciSlot& slot);

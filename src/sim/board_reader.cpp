@@ -7,6 +7,31 @@
 
 namespace kelvora::sim {
 
+std::string EscapeControls(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            static constexpr char kDigits[] = "0123456789abcdef";
+            out += "\\x";
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+BoardError::BoardError(const std::string& what) : std::runtime_error(EscapeControls(what)) {}
+
 void BoardNode::Fail(const std::string& what) const {
     throw BoardError(file_ + ": " + (path_.empty() ? std::string("top level") : path_) + ": " +
                      what);

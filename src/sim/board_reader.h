@@ -9,10 +9,15 @@
 namespace kelvora::sim {
 
 // A malformed board file: the message names the file, the place in it and the fault.
+// The message is always one line: a line break or other control character in a
+// name (a file name, a key, a board name) is shown as an escape such as "\n".
 class BoardError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit BoardError(const std::string& what);
 };
+
+// `text` with every control character written as a C escape ("\n", "\x1b").
+std::string EscapeControls(const std::string& text);
 
 // One place in a board file's JSON, with its path for error messages. Numbers may be
 // JSON numbers or strings in hexadecimal ("0x290") or decimal.

@@ -31,6 +31,8 @@ struct RegistryPreset {
     bool isString = false;
     uint32_t dword = 0;
     std::string text;
+    // Not empty for a REG_BINARY value: TempUnits' byte, a VoltNominal's double.
+    std::vector<uint8_t> binary;
 };
 
 // One simulated machine, as a board file describes it.

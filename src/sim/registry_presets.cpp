@@ -50,7 +50,10 @@ bool PresetRegistry::QueryValue(const std::string& name, uint32_t& type,
     const RegistryPreset* p = Preset(name);
     if (p == nullptr)
         return false;
-    if (p->isString) {
+    if (!p->binary.empty()) {
+        type = kRegBinary;
+        data = p->binary;
+    } else if (p->isString) {
         type = kRegSz;
         const std::string text = Utf8ToCp1252(p->text);
         data.assign(text.begin(), text.end());

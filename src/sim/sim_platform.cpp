@@ -34,7 +34,10 @@ namespace {
 
 class LocalMutex : public NamedMutex {
   public:
-    void Wait() override { ++held_; }
+    bool Wait() override {
+        ++held_;
+        return true;
+    }
     void Release() override {
         if (held_ > 0)
             --held_;
@@ -66,6 +69,7 @@ Platform SimPlatform::platform() const {
     p.ports = &machine.ports;
     p.io = const_cast<SimIoPrivilege*>(&io);
     p.mutexes = mutexes;
+    p.logs = logs;
     p.cpuid = const_cast<SimCpuid*>(&cpuid);
     p.registry = registry;
     p.language = language;

@@ -6,6 +6,7 @@
 #include "platform/cpuid.h"
 #include "platform/io_privilege.h"
 #include "platform/language.h"
+#include "platform/log_opener.h"
 #include "platform/named_mutex.h"
 #include "platform/notifier.h"
 #include "platform/platform.h"
@@ -83,6 +84,7 @@ class SimPlatform {
     RegistryStore* registry = nullptr;
     Language* language = &defaultLanguage;
     NamedMutexFactory* mutexes = &localMutexes;
+    LogOpener* logs = nullptr;  // none: the logs cannot be opened
 };
 
 }  // namespace kelvora::sim

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/chips/board_values.h"
 #include "sim/chips/chip_model.h"
 
 namespace kelvora::sim {
@@ -33,6 +34,10 @@ void ReadChanges(Machine& m, const BoardNode& e, int64_t atMs) {
             t.kind = TimelineEntry::Kind::Input;
             t.input = name;
             t.value = v.Number();
+            // An input the chip lacks is reported when the entry is reached; one it
+            // has must take a value it can show.
+            if (chip->Showable(name))
+                CheckShowable(v, *chip, "device \"" + id.String() + "\"", name, t.value);
             m.timeline.push_back(t);
         });
     }

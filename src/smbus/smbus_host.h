@@ -13,6 +13,9 @@ struct SmbusHost {
     uint16_t base = 0xFFF8;             // I/O base of the host registers
     int32_t present = 0;                // 1 when found, enabled and given a base
     std::unique_ptr<NamedMutex> mutex;  // "Access_SMBUS.HTP.Method", only when present
+    // The mutex was not had within its wait: until the next monitor cycle clears
+    // this, transactions fail at once instead of waiting again.
+    bool lockRefused = false;
 };
 
 }  // namespace kelvora

@@ -77,11 +77,16 @@ const RegisterSet* SetFor(const SmbusHost& h) {
 }
 
 // Holds the shared SMBus mutex for one transaction and releases it on every path.
+// When another program keeps it past the wait, the transaction fails, and so does
+// every later one until the host's refusal is cleared, without waiting again.
 class MutexHold {
   public:
-    explicit MutexHold(NamedMutex* m) : m_(m) {
-        if (m_ != nullptr)
-            m_->Wait();
+    explicit MutexHold(SmbusHost& h) : m_(h.mutex.get()) {
+        if (m_ != nullptr && (h.lockRefused || !m_->Wait())) {
+            h.lockRefused = true;
+            m_ = nullptr;
+            held_ = false;
+        }
     }
     ~MutexHold() {
         if (m_ != nullptr)
@@ -89,9 +94,11 @@ class MutexHold {
     }
     MutexHold(const MutexHold&) = delete;
     MutexHold& operator=(const MutexHold&) = delete;
+    bool Held() const { return held_; }
 
   private:
     NamedMutex* m_;
+    bool held_ = true;
 };
 
 class Host {
@@ -151,14 +158,16 @@ class Host {
 // and receives the one read, and is left alone when the transaction fails.
 int Transfer(System& s, unsigned address, int direction, uint8_t command, bool word,
              uint16_t& value) {
-    const SmbusHost& h = s.smbusHost;
+    SmbusHost& h = s.smbusHost;
     const RegisterSet* set = SetFor(h);
     // Without a present host the base is not a host's: nothing is touched.
     if (h.present != 1 || set == nullptr)
         return 0;
     const bool read = (direction & 1) == 1;
 
-    MutexHold hold(h.mutex.get());
+    MutexHold hold(h);
+    if (!hold.Held())
+        return 0;
     Host host(s, *set, h.base);
     uint8_t status = 0;
     if (!host.Poll(set->idle, status))

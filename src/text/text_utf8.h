@@ -11,4 +11,8 @@ namespace kelvora {
 // converts them, so no byte is lost.
 std::string Cp1252ToUtf8(std::string_view text);
 
+// The same into `out`, for paths that allocate nothing: as many whole characters as
+// fit in `capacity` bytes; returns the bytes written (no terminating 0).
+size_t Cp1252ToUtf8Into(std::string_view text, char* out, size_t capacity);
+
 }  // namespace kelvora

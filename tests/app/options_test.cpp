@@ -91,6 +91,8 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOut) {
         {{"--board", "--info"}, "--board needs a value: NAME|FILE"},
         {{"--board", "a", "--board", "b"}, "--board is given twice"},
         {{"--info=yes"}, "--info takes no value"},
+        {{"--registry="}, "--registry needs a file name"},
+        {{"--registry", ""}, "--registry needs a file name"},
         {{"--ui", "gui"}, "--ui must be tray, console or none, not \"gui\""},
         {{"--simulate", "1.5"}, "--simulate needs a whole number of seconds"},
         {{"--simulate", "-1"}, "--simulate needs a whole number of seconds"},

@@ -11,6 +11,7 @@
 #include "app/hidden_window.h"
 #include "app/init_instance.h"
 #include "logs/log_files.h"
+#include "platform/linux/owned_log_opener.h"
 #include "sim/board_file.h"
 #include "sim/simulated_machine.h"
 #include "sim/virtual_driver.h"
@@ -39,6 +40,8 @@ TEST(SimulatedRun, OneDayOfHistoryAtTheDefaultIntervalHasARecordEveryTenMinutes)
     SetDword(registry, "MotherboardType", 7);  // no preparation, but kept in the record
     sim::SimulatedMachine m(sim::LoadBoard("demo"), LocalTime{2001, 1, 1, 0, 0, 0}, false);
     m.seams.registry = &registry;
+    linux_platform::OwnedLogOpener logs;
+    m.seams.logs = &logs;
     System s(m.platform(nullptr));
     FrontEnd none;
     MessageLoop loop;

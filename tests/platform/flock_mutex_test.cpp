@@ -8,7 +8,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "support/other_user.h"
 
 namespace kelvora::linux_platform {
 namespace {
@@ -48,14 +53,14 @@ TEST_F(FlockMutexTest, CreatedWithoutBeingTakenAndRecursiveForItsHolder) {
     EXPECT_TRUE(LockIsFree());
     mutex->Release();  // not held: nothing happens
     EXPECT_TRUE(LockIsFree());
-    mutex->Wait();
+    ASSERT_TRUE(mutex->Wait());
     EXPECT_FALSE(LockIsFree());
-    mutex->Wait();  // its holder waits again without blocking
+    ASSERT_TRUE(mutex->Wait());  // its holder waits again without blocking
     mutex->Release();
     EXPECT_FALSE(LockIsFree());
     mutex->Release();
     EXPECT_TRUE(LockIsFree());
-    mutex->Wait();
+    ASSERT_TRUE(mutex->Wait());
     mutex.reset();  // closing the handle drops the lock
     EXPECT_TRUE(LockIsFree());
 }
@@ -88,7 +93,8 @@ TEST_F(FlockMutexTest, SharedWithAnotherProcess) {
             auto mutex = FlockMutexFactory(dir_).Create(kName);
             if (!mutex)
                 _exit(10);
-            mutex->Wait();
+            if (!mutex->Wait())
+                _exit(15);
             char b = 'L';
             if (write(fromChild[1], &b, 1) != 1)
                 _exit(11);
@@ -116,7 +122,7 @@ TEST_F(FlockMutexTest, SharedWithAnotherProcess) {
         ASSERT_NE(mutex, nullptr);
         b = 'G';
         ASSERT_EQ(write(toChild[1], &b, 1), 1);
-        mutex->Wait();
+        ASSERT_TRUE(mutex->Wait());
         // The child's 'R' precedes its release, so it is already in the pipe.
         const int flags = fcntl(fromChild[0], F_GETFL);
         fcntl(fromChild[0], F_SETFL, flags | O_NONBLOCK);
@@ -132,6 +138,100 @@ TEST_F(FlockMutexTest, SharedWithAnotherProcess) {
         EXPECT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
         close(fromChild[0]);
+    }
+}
+
+// Another program (another user's, when run as root) holds the lock: Wait gives up
+// after its bound instead of freezing the monitor, says so once, and succeeds again
+// once the holder is gone.
+TEST_F(FlockMutexTest, AnotherHolderMakesWaitGiveUpAndSayItOnce) {
+    FlockMutexFactory factory(dir_, 50);
+    std::vector<std::string> said;
+    factory.SetReport([&said](const std::string& m) { said.push_back(m); });
+    auto mutex = factory.Create(kName);
+    ASSERT_NE(mutex, nullptr);
+    const std::string path = factory.LockFilePath(kName);
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    pid_t child = -1;
+    std::unique_ptr<test::OtherUserProcess> other;
+    if (test::IsRoot()) {
+        other = std::make_unique<test::OtherUserProcess>(
+            std::vector<std::string>{"flock", path, "sleep", "60"});
+        ASSERT_TRUE(other->Started());
+    } else {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int fd = open(path.c_str(), O_RDONLY);
+            if (fd < 0 || flock(fd, LOCK_EX) != 0)
+                _exit(1);
+            pause();
+            _exit(0);
+        }
+    }
+    for (int i = 0; i < 1000 && LockIsFree(); ++i)
+        usleep(10000);
+    ASSERT_FALSE(LockIsFree()) << "the other program never took the lock";
+    EXPECT_FALSE(mutex->Wait());
+    EXPECT_FALSE(mutex->Wait());
+    mutex->Release();  // not held: nothing happens
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("another program holds the lock \"" + std::string(kName) + "\" (" +
+                           path + ")"),
+              std::string::npos)
+        << said[0];
+    if (other) {
+        other->Stop();
+    } else {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_TRUE(mutex->Wait()) << "free again";
+    mutex->Release();
+}
+
+// Names planted where the lock file goes: only a regular file is used, none is
+// followed or waited on, and nothing is created through a link.
+TEST_F(FlockMutexTest, ALockFileThatIsNoRegularFileIsRefused) {
+    struct Case {
+        const char* what;
+        void (*plant)(const std::string& lock, const std::string& dir);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& lock, const std::string&) { mkfifo(lock.c_str(), 0666); },
+         "it is not a regular file"},
+        {"a directory",
+         [](const std::string& lock, const std::string&) { mkdir(lock.c_str(), 0755); },
+         "it is not a regular file"},
+        {"a link to a missing file",
+         [](const std::string& lock, const std::string& dir) {
+             symlink((dir + "/created").c_str(), lock.c_str());
+         },
+         "it is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlockMutexFactory factory(dir_, 50);
+        const std::string lock = factory.LockFilePath(kName);
+        c.plant(lock, dir_);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);  // a FIFO opened for reading would wait for a writer forever
+            std::string said;
+            factory.SetReport([&said](const std::string& m) { said = m; });
+            const bool refused = factory.Create(kName) == nullptr;
+            _exit(refused && said == "not using the lock file " + lock + ": " + c.why +
+                                         "; the bus is used without it"
+                      ? 0
+                      : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(access((dir_ + "/created").c_str(), F_OK), -1);
+        std::filesystem::remove_all(lock);
     }
 }
 

@@ -83,6 +83,67 @@ TEST(RegeditDocument, ReadsEachValueFormAndRejectsDamagedOnes) {
     }
 }
 
+// A hex list whose last line ends in a continuation backslash ends there: the line
+// after it, which the program may have written, stays an entry of its own.
+TEST(RegeditDocument, AContinuationWithNothingToContinueEndsTheValue) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<uint8_t> data;  // of "A"
+    } cases[] = {
+        {"at the end of the file", InKey("\"A\"=hex:01,02,\\"), {1, 2}},
+        {"before a value line", InKey("\"A\"=hex:01,\\\n\"Version\"=dword:00000130\n"), {1}},
+        {"before a key line",
+         InKey("\"A\"=hex:01,\\\n[" + std::string(kKey) + "]\n\"Version\"=dword:00000130\n"),
+         {1}},
+        {"before an empty line", InKey("\"A\"=hex:01,\\\n\n\"Version\"=dword:00000130\n"), {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegeditDocument doc;
+        ASSERT_TRUE(RegeditDocument::Parse(c.text, doc));
+        EXPECT_EQ(doc.Text(), c.text);
+        uint32_t type = 0;
+        std::vector<uint8_t> data;
+        ASSERT_TRUE(doc.Find(kKey, "A", type, data));
+        EXPECT_EQ(data, c.data);
+        // What the program writes after it is found again.
+        doc.Set(kKey, "Version", 4, {0x30, 1, 0, 0});
+        doc.Set(kKey, "Added", 4, {7, 0, 0, 0});
+        RegeditDocument back;
+        ASSERT_TRUE(RegeditDocument::Parse(doc.Text(), back));
+        ASSERT_TRUE(back.Find(kKey, "Version", type, data)) << doc.Text();
+        EXPECT_EQ(data, (std::vector<uint8_t>{0x30, 1, 0, 0}));
+        ASSERT_TRUE(back.Find(kKey, "Added", type, data)) << doc.Text();
+        ASSERT_TRUE(back.Find(kKey, "A", type, data));
+        EXPECT_EQ(data, c.data);
+    }
+}
+
+TEST(RegeditDocument, AByteOrderMarkBeforeTheHeaderIsReadAndKept) {
+    const std::string text = "\xEF\xBB\xBF" + InKey("\"A\"=dword:00000005\r\n");
+    RegeditDocument doc;
+    ASSERT_TRUE(RegeditDocument::Parse(text, doc));
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(doc.Find(kKey, "A", type, data));
+    EXPECT_EQ(data, (std::vector<uint8_t>{5, 0, 0, 0}));
+    EXPECT_EQ(doc.Text(), text);
+    EXPECT_FALSE(RegeditDocument::Parse("\xEF\xBB\xBFREGEDIT5\n", doc));
+}
+
+// Setting what a value already holds changes no byte, however the person wrote it.
+TEST(RegeditDocument, SettingTheSameValueKeepsTheText) {
+    const std::string text = InKey("\"version\" = DWORD:130\n\"T\"=hex:46\n");
+    RegeditDocument doc;
+    ASSERT_TRUE(RegeditDocument::Parse(text, doc));
+    doc.Set(kKey, "Version", 4, {0x30, 1, 0, 0});
+    doc.Set(kKey, "T", 3, {'F'});
+    EXPECT_EQ(doc.Text(), text);
+    doc.Set(kKey, "T", 4, {'F', 0, 0, 0});  // same bytes, another type: rewritten
+    EXPECT_NE(doc.Text(), text);
+}
+
 TEST(RegeditDocument, OnlyARegedit4FileIsARegistryFile) {
     RegeditDocument doc;
     EXPECT_TRUE(RegeditDocument::Parse("", doc));

@@ -32,13 +32,16 @@ TEST(PresetRegistry, BoardValuesShowWhereTheStoreLacksThem) {
     base.values["VoltLabel1"] = {kRegSz, {'M', 'i', 'n', 'e', 0}};
     base.values["TempUnits"] = {kRegBinary, {'F', 'F'}};  // unreadable as the unit byte
     const std::vector<sim::RegistryPreset> presets = {
-        {"MotherboardType", false, 3, ""},
-        {"VoltLabel1", true, 0, "Board"},
-        {"TempOffset2", false, 0xFFFFFFF6u, ""},
-        {"FanLabelText0", true, 0, "Pump"},
-        {"TempLabel3", true, 0,
+        {"MotherboardType", false, 3, "", {}},
+        {"VoltLabel1", true, 0, "Board", {}},
+        {"TempOffset2", false, 0xFFFFFFF6u, "", {}},
+        {"FanLabelText0", true, 0, "Pump", {}},
+        {"TempLabel3",
+         true,
+         0,
          "\xc2\xb0"
-         "C \xe2\x82\xac \xe2\x88\x9e"},  // degree sign, euro, infinity
+         "C \xe2\x82\xac \xe2\x88\x9e",
+         {}},  // degree sign, euro, infinity
     };
     sim::PresetRegistry r(base, presets);
     int32_t type = 0, offset = 0;

@@ -50,5 +50,33 @@ TEST(RegistryPath, ChosenFromTheEnvironmentAndTheUser) {
     EXPECT_EQ(RegistryPathFrom([](const char*) { return nullptr; }, false, ""), "");
 }
 
+// A simulated board keeps a file of its own beside the real machine's.
+TEST(RegistryPath, ASimulatedBoardHasAFileOfItsOwn) {
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> env;
+        bool root;
+        const char* board;
+        const char* path;
+    } cases[] = {
+        {"user", {{"XDG_CONFIG_HOME", "/cfg"}}, false, "demo", "/cfg/kelvora/boards/demo.reg"},
+        {"user without XDG",
+         {{"HOME", "/home/u"}},
+         false,
+         "k6",
+         "/home/u/.config/kelvora/boards/k6.reg"},
+        {"root", {{"HOME", "/root"}}, true, "demo", "/var/lib/kelvora/boards/demo.reg"},
+        {"explicit file", {{"KELVORA_REGISTRY", "/x/r.reg"}}, false, "demo", "/x/r.reg"},
+        {"no place", {}, false, "demo", ""},
+    };
+    for (const auto& c : cases) {
+        const auto env = [&c](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(BoardRegistryPathFrom(env, c.root, "", c.board), c.path) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kelvora

@@ -11,12 +11,15 @@
 #include <thread>
 
 #include "platform/linux/spawn_launcher.h"
+#include "platform/linux/trusted_path.h"
+#include "support/other_user.h"
 #include "support/temp_dir.h"
 
 namespace kelvora {
 
 using linux_platform::RegistryFileUnsafeReason;
 using linux_platform::SpawnLauncher;
+using linux_platform::UntrustedProgramReason;
 namespace {
 
 struct Modes {
@@ -71,6 +74,16 @@ TEST(RegistryFileOwnership, AFileOfAnotherUserIsNotTrusted) {
     EXPECT_NE(RegistryFileUnsafeReason(file, viewer).find("another user"), std::string::npos);
 }
 
+// Programs run only from places no other user can change, which /tmp is not: the
+// programs of these tests live below the working directory (the build tree), and the
+// tests are skipped where that is no such place.
+struct ProgramDir : test::TempDir {
+    ProgramDir() : test::TempDir(std::filesystem::current_path().string()) {
+        ::chmod(path().c_str(), 0700);
+    }
+    bool Trusted() const { return UntrustedProgramReason(path(), ::geteuid()).empty(); }
+};
+
 bool AppearsSoon(const std::string& path) {
     for (int i = 0; i < 200 && !std::filesystem::exists(path); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -79,7 +92,9 @@ bool AppearsSoon(const std::string& path) {
 }
 
 TEST(SpawnLauncher, RunsTheProgramItselfOnlyFromASafeRegistryFile) {
-    test::TempDir tmp;
+    ProgramDir tmp;
+    if (!tmp.Trusted())
+        GTEST_SKIP() << UntrustedProgramReason(tmp.path(), ::geteuid());
     const std::string registry = tmp.File("registry.reg");
     test::WriteText(registry, "REGEDIT4\n");
     chmod(registry.c_str(), 0600);
@@ -102,7 +117,9 @@ TEST(SpawnLauncher, RunsTheProgramItselfOnlyFromASafeRegistryFile) {
 }
 
 TEST(SpawnLauncher, TheProgramStartsWithNoSignalBlocked) {
-    test::TempDir tmp;
+    ProgramDir tmp;
+    if (!tmp.Trusted())
+        GTEST_SKIP() << UntrustedProgramReason(tmp.path(), ::geteuid());
     const std::string registry = tmp.File("registry.reg");
     test::WriteText(registry, "REGEDIT4\n");
     chmod(registry.c_str(), 0600);
@@ -127,7 +144,9 @@ TEST(SpawnLauncher, TheProgramStartsWithNoSignalBlocked) {
 
 // A stand-in xdg-open first on PATH that notes what it was asked to open.
 TEST(SpawnLauncher, HandsFilesThatAreNotProgramsAndTheLogsToXdgOpen) {
-    test::TempDir tmp;
+    ProgramDir tmp;
+    if (!tmp.Trusted())
+        GTEST_SKIP() << UntrustedProgramReason(tmp.path(), ::geteuid());
     const std::string registry = tmp.File("registry.reg");
     test::WriteText(registry, "REGEDIT4\n");
     chmod(registry.c_str(), 0600);
@@ -223,6 +242,96 @@ INSTANTIATE_TEST_SUITE_P(Cases, LogViewer,
                                            ViewerCase{"ByPath", "@", "viewer"},
                                            ViewerCase{"ByNameOnPath", "viewer", "viewer"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+using linux_platform::ProgramUnsafeReason;
+
+// The ways another user could have the monitor run a program of theirs, and the
+// safe case that must still run. Each case lays out a registry file and a program
+// in a directory only the user can write, then changes one thing.
+TEST(LauncherRules, OnlyAProgramNoOneElseCanChangeRuns) {
+    struct Case {
+        const char* what;
+        bool rootOnly;
+        const char* reason;  // part of the refusal; null: it runs
+        // Returns the program path to judge.
+        std::string (*prepare)(const std::string& dir, std::string& registry);
+    };
+    const Case cases[] = {
+        {"the user's own program", false, nullptr,
+         [](const std::string& dir, std::string&) { return dir + "/bin/warn"; }},
+        {"through a link to the user's own program", false, nullptr,
+         [](const std::string& dir, std::string&) {
+             ::symlink((dir + "/bin/warn").c_str(), (dir + "/bin/link").c_str());
+             return dir + "/bin/link";
+         }},
+        {"a relative name", false, "its path is not absolute",
+         [](const std::string&, std::string&) { return std::string("bin/warn"); }},
+        {"a program others may write", false, "is writable by others than its owner",
+         [](const std::string& dir, std::string&) {
+             ::chmod((dir + "/bin/warn").c_str(), 0777);
+             return dir + "/bin/warn";
+         }},
+        {"a directory others may write", false, "the directory",
+         [](const std::string& dir, std::string&) {
+             ::chmod((dir + "/bin").c_str(), 0777);
+             return dir + "/bin/warn";
+         }},
+        {"a link into /tmp", false, "/tmp is writable by others",
+         [](const std::string& dir, std::string&) {
+             ::symlink("/tmp", (dir + "/bin/tmp").c_str());
+             return dir + "/bin/tmp/warn";
+         }},
+        {"a program of another user", true, "belongs to another user",
+         [](const std::string& dir, std::string&) {
+             test::GiveToOtherUser(dir + "/bin/warn");
+             return dir + "/bin/warn";
+         }},
+        {"a registry file that is a link to another user's file", true, "the registry file",
+         [](const std::string& dir, std::string& registry) {
+             const std::string theirs = dir + "/theirs.reg";
+             test::WriteText(theirs, "REGEDIT4\n");
+             ::chmod(theirs.c_str(), 0644);
+             test::GiveToOtherUser(theirs);
+             registry = dir + "/link.reg";
+             ::symlink(theirs.c_str(), registry.c_str());
+             return dir + "/bin/warn";
+         }},
+        {"a registry file others may write", false, "the registry file",
+         [](const std::string&, std::string& registry) {
+             ::chmod(registry.c_str(), 0666);
+             return registry.substr(0, registry.rfind('/')) + "/bin/warn";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.rootOnly && !test::IsRoot())
+            continue;
+        ProgramDir dir;
+        if (!dir.Trusted())
+            GTEST_SKIP() << "the build tree is a place others can write";
+        ASSERT_EQ(::mkdir(dir.File("bin").c_str(), 0755), 0);
+        test::WriteText(dir.File("bin/warn"), "#!/bin/sh\ntouch \"$0.ran\"\n");
+        ASSERT_EQ(::chmod(dir.File("bin/warn").c_str(), 0755), 0);
+        std::string registry = dir.File("registry.reg");
+        test::WriteText(registry, "REGEDIT4\n");
+        ASSERT_EQ(::chmod(registry.c_str(), 0600), 0);
+        const std::string program = c.prepare(dir.path(), registry);
+        const std::string why = ProgramUnsafeReason(program, registry, ::geteuid());
+        if (c.reason == nullptr) {
+            EXPECT_EQ(why, "");
+            SpawnLauncher(registry).RunProgram(program);
+            EXPECT_TRUE(AppearsSoon(program + ".ran"));
+        } else {
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace kelvora

@@ -81,7 +81,10 @@ class FakeChipPorts : public PortIo {
 class NotingMutex : public NamedMutex {
   public:
     explicit NotingMutex(const FakeChipPorts& p) : ports_(p) {}
-    void Wait() override { waitedAt.push_back(ports_.operations); }
+    bool Wait() override {
+        waitedAt.push_back(ports_.operations);
+        return true;
+    }
     void Release() override { releasedAt.push_back(ports_.operations); }
     std::vector<int> waitedAt, releasedAt;
 

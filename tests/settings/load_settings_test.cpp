@@ -255,10 +255,11 @@ TEST(LoadSettings, FirstStartOnTheFileStoreIsOneReplacementInOrder) {
     expected.insert(expected.end(), kLoadOrder.begin(), kLoadOrder.end());
     EXPECT_EQ(names, expected);
 
-    // The second start leaves the file as it was, byte for byte.
+    // The second start leaves the file as it was, byte for byte, and does not even
+    // replace it: nothing in it changed.
     Start second(file);
     LoadSettings(second.sys);
-    EXPECT_EQ(renames, 2);
+    EXPECT_EQ(renames, 1);
     EXPECT_EQ(test::ReadText(file.Path()), text);
 }
 

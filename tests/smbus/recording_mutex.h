@@ -28,9 +28,10 @@ class RecordingMutexFactory : public NamedMutexFactory {
     class Mutex : public NamedMutex {
       public:
         explicit Mutex(MutexLog& log) : log_(log) {}
-        void Wait() override {
+        bool Wait() override {
             ++log_.waits;
             ++log_.held;
+            return true;
         }
         void Release() override {
             ++log_.releases;

@@ -48,7 +48,10 @@ class TracingPorts : public PortIo {
 class TracingMutex : public NamedMutex {
   public:
     explicit TracingMutex(std::vector<std::string>& trace) : trace_(trace) {}
-    void Wait() override { trace_.push_back("wait"); }
+    bool Wait() override {
+        trace_.push_back("wait");
+        return true;
+    }
     void Release() override { trace_.push_back("release"); }
 
   private:

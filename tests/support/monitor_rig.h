@@ -10,6 +10,7 @@
 #include "logs/log_files.h"
 #include "monitor/refresh.h"
 #include "platform/event_trace.h"
+#include "platform/linux/owned_log_opener.h"
 #include "sim/board_file.h"
 #include "sim/simulated_machine.h"
 #include "sim/virtual_driver.h"
@@ -57,6 +58,7 @@ struct MonitorRig {
           s((m.seams.registry = &registry, m.platform(&trace))),
           window(s, loop, frontEnd),
           driver(loop, window, *m.machine, m.clock, m.power, &trace) {
+        s.platform.logs = &logOpener;
         Settings& st = s.settings;
         st.TempUnits = 'C';
         st.TempUpper[0] = 50;
@@ -101,6 +103,7 @@ struct MonitorRig {
     sim::SimulatedMachine m;
     RecordingTrace trace;
     MemoryRegistry registry;
+    linux_platform::OwnedLogOpener logOpener;
     System s;
     RecordingFrontEnd frontEnd;
     MessageLoop loop;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built program (KELVORA_BINARY) as a user would, for end-to-end tests.
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +32,7 @@ inline std::vector<std::string> FilesBelow(const std::string& dir) {
 namespace detail {
 
 inline void ChildExec(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                      const std::string& cwd, int outFd, int errFd) {
+                      const std::string& cwd, int outFd, int errFd, bool asOtherUser) {
     dup2(outFd, 1);
     dup2(errFd, 2);
     if (!cwd.empty() && chdir(cwd.c_str()) != 0)
@@ -40,11 +41,16 @@ inline void ChildExec(const std::vector<std::string>& args, const std::vector<st
         putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     static char program[] = KELVORA_BINARY;
+    // As the user "nobody", through util-linux's setpriv.
+    static char setpriv[] = "/usr/bin/setpriv";
+    static char uid[] = "--reuid=65534", gid[] = "--regid=65534", groups[] = "--clear-groups";
+    if (asOtherUser)
+        argv.insert(argv.end(), {setpriv, uid, gid, groups});
     argv.push_back(program);
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execve(program, argv.data(), environ);
+    execve(argv[0], argv.data(), environ);
     _exit(127);
 }
 
@@ -75,11 +81,11 @@ inline void Drain(int outFd, int errFd, ProgramRun& run) {
 }  // namespace detail
 
 // Runs the program with `args`, in directory `cwd` (empty: the current one), with
-// `env` ("NAME=value") added to the environment; returns what it printed and its
-// exit code.
+// `env` ("NAME=value") added to the environment, as the user "nobody" when
+// `asOtherUser` (the caller is root); returns what it printed and its exit code.
 inline ProgramRun RunKelvora(const std::vector<std::string>& args,
-                             const std::vector<std::string>& env = {},
-                             const std::string& cwd = {}) {
+                             const std::vector<std::string>& env = {}, const std::string& cwd = {},
+                             bool asOtherUser = false) {
     ProgramRun run;
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0)
@@ -88,7 +94,7 @@ inline ProgramRun RunKelvora(const std::vector<std::string>& args,
     if (pid == 0) {
         close(out[0]);
         close(err[0]);
-        detail::ChildExec(args, env, cwd, out[1], err[1]);
+        detail::ChildExec(args, env, cwd, out[1], err[1], asOtherUser);
     }
     close(out[1]);
     close(err[1]);
@@ -99,5 +105,113 @@ inline ProgramRun RunKelvora(const std::vector<std::string>& args,
     }
     return run;
 }
+
+}  // namespace kelvora::test
+
+namespace kelvora::test {
+
+// The program running beside the test (a monitor on the real clock): its output is
+// collected as it comes, and the test decides when to signal it.
+class RunningKelvora {
+  public:
+    // Starts the program as RunKelvora does. With `stdoutFd` >= 0 the program's
+    // standard output is that descriptor (a pipe the test leaves unread) and only
+    // stderr is collected.
+    RunningKelvora(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                   const std::string& cwd, int stdoutFd = -1) {
+        int out[2] = {-1, -1}, err[2] = {-1, -1};
+        if ((stdoutFd < 0 && pipe(out) != 0) || pipe(err) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (out[0] >= 0)
+                close(out[0]);
+            close(err[0]);
+            detail::ChildExec(args, env, cwd, stdoutFd >= 0 ? stdoutFd : out[1], err[1], false);
+        }
+        if (out[1] >= 0)
+            close(out[1]);
+        close(err[1]);
+        outFd_ = out[0];
+        errFd_ = err[0];
+    }
+    ~RunningKelvora() {
+        if (pid_ > 0 && exitCode_ == kRunning) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        for (int fd : {outFd_, errFd_}) {
+            if (fd >= 0)
+                close(fd);
+        }
+    }
+    RunningKelvora(const RunningKelvora&) = delete;
+    RunningKelvora& operator=(const RunningKelvora&) = delete;
+
+    // Collects output until `text` has appeared `times` times on stdout (or stderr,
+    // with `onStderr`), or `seconds` have passed; true when it appeared. The time
+    // limit only keeps a program that hangs from stopping the suite.
+    bool WaitFor(const std::string& text, int times, int seconds, bool onStderr = false) {
+        for (int waited = 0; waited < seconds * 10; ++waited) {
+            Collect(100);
+            if (Count(onStderr ? err : out, text) >= times)
+                return true;
+        }
+        return false;
+    }
+
+    // Sends `signal` and waits (at most `seconds`) for the program to end; its exit
+    // code, -1 when it did not exit by itself, -2 when it did not end in time.
+    int SignalAndWait(int signal, int seconds) {
+        kill(pid_, signal);
+        for (int waited = 0; waited < seconds * 10; ++waited) {
+            Collect(100);
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                Collect(0);
+                return exitCode_;
+            }
+        }
+        return -2;
+    }
+
+    pid_t Pid() const { return pid_; }
+
+    static int Count(const std::string& text, const std::string& part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    }
+
+    std::string out, err;
+
+  private:
+    static constexpr int kRunning = -3;
+
+    void Collect(int timeoutMs) {
+        pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
+        if (poll(fds, 2, timeoutMs) <= 0)
+            return;
+        std::string* sinks[2] = {&out, &err};
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP)) == 0)
+                continue;
+            char buf[4096];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                sinks[i]->append(buf, static_cast<size_t>(n));
+            } else {
+                close(fds[i].fd);  // the program closed it: nothing more comes
+                (i == 0 ? outFd_ : errFd_) = -1;
+            }
+        }
+    }
+
+    pid_t pid_ = -1;
+    int outFd_ = -1, errFd_ = -1;
+    int exitCode_ = kRunning;
+};
 
 }  // namespace kelvora::test

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/linux/owned_log_opener.h"
 #include "sim/board_file.h"
 #include "sim/sim_platform.h"
 #include "support/memory_registry.h"
@@ -15,6 +16,7 @@ struct SimSystem {
     explicit SimSystem(const std::string& boardTextOrName)
         : machine(Load(boardTextOrName)), seams(*machine, false) {
         seams.registry = &registry;
+        seams.logs = &logOpener;
         sys = std::make_unique<System>(seams.platform());
     }
     static std::unique_ptr<sim::Machine> Load(const std::string& s) {
@@ -28,6 +30,7 @@ struct SimSystem {
     std::unique_ptr<sim::Machine> machine;
     sim::SimPlatform seams;
     MemoryRegistry registry;
+    linux_platform::OwnedLogOpener logOpener;
     std::unique_ptr<System> sys;
 };
 

@@ -7,14 +7,18 @@
 
 namespace kelvora::test {
 
-// A fresh directory under $TMPDIR (or /tmp), removed with everything in it at the end.
+// A fresh directory under $TMPDIR (or /tmp), or under `base`, removed with everything
+// in it at the end.
 class TempDir {
   public:
-    TempDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string tmpl =
-            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kelvora-test-XXXXXX";
+    TempDir() : TempDir(DefaultBase()) {}
+    explicit TempDir(const std::string& base) {
+        std::string tmpl = base + "/kelvora-test-XXXXXX";
         path_ = ::mkdtemp(tmpl.data()) != nullptr ? tmpl : "";
+    }
+    static std::string DefaultBase() {
+        const char* base = std::getenv("TMPDIR");
+        return base != nullptr && *base != '\0' ? base : "/tmp";
     }
     ~TempDir() {
         std::error_code ec;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 
+#include "support/allocation_counter.h"
 #include "support/monitor_rig.h"
 #include "support/work_dir.h"
 #include "ui/console/console_front_end.h"
@@ -46,6 +50,59 @@ TEST(ConsoleFrontEnd, ShowsTheSixteenValuesTheirStatesAndTheTooltip) {
                             "C CRIT"),
               std::string::npos)
         << critical;
+}
+
+}  // namespace
+}  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// A sink that keeps the last report in a buffer of its own, allocating nothing.
+class LastReport : public TextOutput {
+  public:
+    void Write(std::string_view lines) override {
+        size = std::min(lines.size(), sizeof text);
+        std::copy_n(lines.data(), size, text);
+        ++writes;
+    }
+    char text[kConsoleReportBytes] = {};
+    size_t size = 0;
+    int writes = 0;
+};
+
+// The console front end runs after every monitor cycle, so it allocates nothing, as
+// the cycle itself does not: a minute of cycles with code page 1252 labels.
+TEST(ConsoleFrontEnd, ACycleReportAllocatesNothing) {
+    test::ScopedWorkDir dir;
+    test::MonitorRig rig;
+    rig.s.platform.trace = nullptr;
+    static const char* kNames[4] = {"MB", "CPU", "T\xB0\xB5\x80xyz", "Aux2"};
+    for (int i = 0; i < 4; ++i)
+        rig.s.settings.TempNames[i] = kNames[i];
+    std::strcpy(rig.s.settings.FanLabelText[0],
+                "L\xFC"
+                "fter");
+    rig.s.settings.TempToolTip[0] = 1;
+    rig.Start();
+    rig.RunTo(10);
+    LastReport sink;
+    ConsoleFrontEnd console(rig.s, sink);
+    size_t allocations = 0;
+    {
+        test::AllocationCounter counter;
+        for (int cycle = 3; cycle <= 14; ++cycle) {
+            rig.RunTo(cycle * 5);
+            console.CycleDone();
+        }
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(sink.writes, 12);
+    const std::string last(sink.text, sink.size);
+    EXPECT_EQ(last, ConsoleCycleText(rig.s)) << "the same report as the one for tests";
+    EXPECT_NE(last.find("  L\u00FCfter "), std::string::npos) << last;
+    EXPECT_EQ(last.rfind("2001-01-01 00:01:10  warnings", 0), 0u) << last;
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ struct DesktopRig {
           frontEnd(s),
           window(s, loop, frontEnd),
           driver(loop, window, *m.machine, m.clock, m.power, &trace) {
+        s.platform.logs = &logOpener;
         Settings& st = s.settings;
         st.TempUnits = 'C';
         st.TempUpper[0] = 50;
@@ -134,6 +135,7 @@ struct DesktopRig {
     sim::SimulatedMachine m;
     RecordingTrace trace;
     MemoryRegistry registry;
+    linux_platform::OwnedLogOpener logOpener;
     System s;
     DesktopFrontEnd frontEnd;
     MessageLoop loop;

@@ -1,22 +1,39 @@
 #include "platform/linux/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace kelvora::linux_platform {
 
 namespace {
+
+constexpr std::string_view kTempMark = ".tmp";  // "<file>.tmp", "<file>.tmp-XXXXXX"
+
+std::string Reason(const char* what) {
+    return std::string(what) + " (" + std::strerror(errno) + ")";
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 bool WriteAll(int fd, std::string_view text, const FileCalls& calls) {
     while (!text.empty()) {
         const ssize_t n = calls.write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
+        }
         text.remove_prefix(static_cast<size_t>(n));
     }
     return true;
@@ -31,11 +48,69 @@ bool SyncDirectory(const std::string& dir, const FileCalls& calls) {
     return ok;
 }
 
-// The new file gets the old file's permission bits, or 0644 less the umask.
-void CopyMode(const std::string& path, int fd) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
+bool IsTemporaryOf(std::string_view entry, std::string_view base) {
+    if (entry.size() < base.size() + kTempMark.size() || entry.substr(0, base.size()) != base)
+        return false;
+    entry.remove_prefix(base.size());
+    return entry == kTempMark || (entry.size() == kTempMark.size() + 7 &&
+                                  entry.substr(0, kTempMark.size() + 1) == ".tmp-");
+}
+
+// The temporary files a writer killed in the middle left behind. Only this user's own
+// regular files go: a name someone else put there is theirs to remove.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr)
+        return;
+    while (const dirent* e = ::readdir(d)) {
+        if (!IsTemporaryOf(e->d_name, base))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+        }
+    }
+    ::closedir(d);
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The permission bits the replacement takes: the old file's when it is the user's
+// own regular file (a file someone else planted passes nothing on), else the usual.
+mode_t FinalMode(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        return st.st_mode & 0777;
+    return 0644 & ~CurrentUmask();
+}
+
+// Writes the new file under a fresh name; its name is left in `temp`.
+bool WriteTemporary(const std::string& path, std::string_view text, const FileCalls& calls,
+                    std::string& temp, std::string& why) {
+    temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // O_EXCL, mode 0600
+    if (fd < 0) {
+        why = Reason("the temporary file cannot be created");
+        temp.clear();
+        return false;
+    }
+    bool ok = WriteAll(fd, text, calls) && calls.fsync(fd) == 0;
+    if (!ok)
+        why = Reason("the new text cannot be written");
+    if (ok && ::fchmod(fd, FinalMode(path)) != 0) {
+        why = Reason("the new file cannot take its permissions");
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        why = Reason("the new text cannot be written");
+        ok = false;
+    }
+    return ok;
 }
 
 }  // namespace
@@ -49,52 +124,43 @@ std::string ParentDirectory(const std::string& path) {
 
 FileCalls::FileCalls() : write(::write), fsync(::fsync), rename(::rename) {}
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view text, const FileCalls& calls) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    CopyMode(path, fd);
-    bool ok = WriteAll(fd, text, calls) && calls.fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || calls.rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+bool ReplaceFileAtomically(const std::string& path, std::string_view text, const FileCalls& calls,
+                           std::string& why) {
+    const std::string dir = ParentDirectory(path);
+    RemoveStaleTemporaries(dir, BaseName(path));
+    std::string temp;
+    bool ok = WriteTemporary(path, text, calls, temp, why);
+    if (ok && calls.rename(temp.c_str(), path.c_str()) != 0) {
+        why = Reason("the new file cannot replace the old one");
+        ok = false;
+    }
+    if (!ok) {
+        if (!temp.empty())
+            ::unlink(temp.c_str());
         return false;
     }
     // The new file is in place; flushing the directory makes the rename itself durable.
-    return SyncDirectory(ParentDirectory(path), calls);
+    if (!SyncDirectory(dir, calls)) {
+        why = Reason("the directory cannot be flushed");
+        return false;
+    }
+    return true;
 }
 
-bool CreateParentDirectories(const std::string& path, mode_t mode) {
+bool CreateParentDirectories(const std::string& path, mode_t mode, std::string& why) {
     const std::string dir = ParentDirectory(path);
     struct stat st;
-    if (::stat(dir.c_str(), &st) == 0)
+    if (::stat(dir.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode))
+            why = dir + " is not a directory";
         return S_ISDIR(st.st_mode);
-    if (dir == "/" || dir == "." || !CreateParentDirectories(dir, mode))
-        return false;
-    return ::mkdir(dir.c_str(), mode) == 0 || errno == EEXIST;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text, bool& missing) {
-    text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    missing = fd < 0 && errno == ENOENT;
-    if (fd < 0)
-        return false;
-    char buf[8192];
-    bool ok = true;
-    while (true) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
     }
-    ::close(fd);
-    return ok;
+    if (dir == "/" || dir == "." || !CreateParentDirectories(dir, mode, why))
+        return false;
+    if (::mkdir(dir.c_str(), mode) == 0 || errno == EEXIST)
+        return true;
+    why = Reason(("the directory " + dir + " cannot be created").c_str());
+    return false;
 }
 
 }  // namespace kelvora::linux_platform

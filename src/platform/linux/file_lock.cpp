@@ -5,19 +5,25 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "platform/linux/owned_file.h"
 
 namespace kelvora::linux_platform {
 
-bool FileLock::Acquire(const std::string& lockPath) {
+bool FileLock::Acquire(const std::string& lockPath, std::string& why) {
     Release();
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const int fd = OpenOwnedFile(lockPath, O_RDWR | O_CREAT, 0600, why);
+    if (fd < 0) {
+        why = "the lock file " + lockPath + " " + why;
         return false;
+    }
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        why = "the lock file " + lockPath + " cannot be locked (" + std::strerror(errno) + ")";
         ::close(fd);
         return false;
     }

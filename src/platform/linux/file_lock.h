@@ -12,9 +12,10 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock() { Release(); }
 
-    // Creates the lock file when needed and waits for the lock. False when the lock file
-    // cannot be opened.
-    bool Acquire(const std::string& lockPath);
+    // Creates the lock file when needed and waits for the lock. The file must be this
+    // user's own (see OpenOwnedFile): a link or a file someone else planted under the
+    // name is refused. False with the reason in `why` when it cannot be used.
+    bool Acquire(const std::string& lockPath, std::string& why);
     void Release();
     bool Held() const { return fd_ >= 0; }
 

@@ -2,30 +2,72 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kelvora::linux_platform {
 
 namespace {
 
+int64_t NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void SleepMs(int64_t ms) {
+    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+// Tries for the lock until `waitMs` have passed, a little more often at first:
+// a cooperating program holds it only for one bus transaction or read cycle.
+bool LockWithin(int fd, int waitMs) {
+    const int64_t until = NowMs() + waitMs;
+    int64_t pause = 1;
+    while (true) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        const int64_t left = until - NowMs();
+        if (left <= 0)
+            return false;
+        SleepMs(std::min(pause, left));
+        pause = std::min<int64_t>(pause * 2, 20);
+    }
+}
+
 // One handle of the mutex. Like a mutex owned by a thread, it may be waited for again
 // by its holder; the lock is dropped when every Wait has been matched by a Release.
 class FlockMutex : public NamedMutex {
   public:
-    explicit FlockMutex(int fd) : fd_(fd) {}
+    FlockMutex(int fd, int waitMs, std::string name, std::string path,
+               FlockMutexFactory::Report report)
+        : fd_(fd),
+          waitMs_(waitMs),
+          name_(std::move(name)),
+          path_(std::move(path)),
+          report_(std::move(report)) {}
     ~FlockMutex() override { close(fd_); }
     FlockMutex(const FlockMutex&) = delete;
     FlockMutex& operator=(const FlockMutex&) = delete;
 
-    void Wait() override {
-        if (held_ == 0) {
-            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
+    bool Wait() override {
+        if (held_ == 0 && !LockWithin(fd_, waitMs_)) {
+            SayHeld();
+            return false;
         }
         ++held_;
+        return true;
     }
 
     void Release() override {
@@ -36,19 +78,36 @@ class FlockMutex : public NamedMutex {
     }
 
   private:
+    void SayHeld() {
+        if (said_)
+            return;
+        said_ = true;
+        report_("another program holds the lock \"" + name_ + "\" (" + path_ + ") for more than " +
+                std::to_string(waitMs_) +
+                " ms: what it guards is not read while it does, and the readings taken before "
+                "are kept");
+    }
+
     int fd_;
+    int waitMs_;
+    std::string name_, path_;
+    FlockMutexFactory::Report report_;
     int held_ = 0;
+    bool said_ = false;
 };
+
+constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // Opens the lock file, creating it when missing. A file another user created is
 // opened as it is: in a sticky shared directory O_CREAT on someone else's file may be
-// refused, and a read-only descriptor is enough for flock().
+// refused, and a read-only descriptor is enough for flock(). -1 with errno when it
+// cannot be opened; ELOOP for a link.
 int OpenLockFile(const std::string& path) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = open(path.c_str(), kOpenFlags);
         if (fd >= 0 || errno != ENOENT)
             return fd;
-        fd = open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0644);
         if (fd >= 0 || errno != EEXIST)
             return fd;
         // Another process created it in between: open that one.
@@ -60,7 +119,14 @@ bool UsableDirectory(const std::string& dir) {
     return access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+void ToStderr(const std::string& message) {
+    std::fprintf(stderr, "kelvora: %s\n", message.c_str());
+}
+
 }  // namespace
+
+FlockMutexFactory::FlockMutexFactory(std::string directory, int waitMs)
+    : directory_(std::move(directory)), waitMs_(waitMs), report_(ToStderr) {}
 
 std::string FlockMutexFactory::LockFilePath(const std::string& name) const {
     std::string file = name;
@@ -72,10 +138,22 @@ std::string FlockMutexFactory::LockFilePath(const std::string& name) const {
 }
 
 std::unique_ptr<NamedMutex> FlockMutexFactory::Create(const std::string& name) {
-    const int fd = OpenLockFile(LockFilePath(name));
-    if (fd < 0)
+    const std::string path = LockFilePath(name);
+    const int fd = OpenLockFile(path);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            report_("not using the lock file " + path +
+                    ": it is a symbolic link; the bus is used without it");
         return nullptr;
-    return std::make_unique<FlockMutex>(fd);
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        report_("not using the lock file " + path +
+                ": it is not a regular file; the bus is used without it");
+        close(fd);
+        return nullptr;
+    }
+    return std::make_unique<FlockMutex>(fd, waitMs_, name, path, report_);
 }
 
 std::string ChooseLockDirectory(const char* override, const char* runtimeDir,

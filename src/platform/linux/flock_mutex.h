@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -6,20 +7,35 @@
 
 namespace kelvora::linux_platform {
 
+// How long a Wait tries before it gives up: well below the 5-second monitor cycle.
+inline constexpr int kLockWaitMs = 1000;
+
 // Named mutexes shared between processes: the name is a lock file in one directory,
-// and holding the mutex is holding an exclusive flock() on it. Creating one opens
-// (or creates) the file without taking the lock; Wait blocks without time-out; the
-// kernel drops the lock when the holder's descriptor closes, also when it dies.
+// and holding the mutex is holding an exclusive flock() on it, as cooperating
+// programs do. Creating one opens (or creates) the file without taking the lock.
+// The file is opened without following a link and without waiting on a FIFO, and
+// must be a regular file (anyone may create it, so that all monitoring programs share
+// it; it is only ever locked, never written); a name that is something else is
+// refused and said once. Wait tries for `waitMs` and then gives up, saying once which
+// lock another program holds; the kernel drops the lock when the holder's
+// descriptor closes, also when it dies.
 class FlockMutexFactory : public NamedMutexFactory {
   public:
-    explicit FlockMutexFactory(std::string directory) : directory_(std::move(directory)) {}
+    // Receives each one-line message.
+    using Report = std::function<void(const std::string& message)>;
+
+    explicit FlockMutexFactory(std::string directory, int waitMs = kLockWaitMs);
     std::unique_ptr<NamedMutex> Create(const std::string& name) override;
 
     // The lock file that stands for `name`.
     std::string LockFilePath(const std::string& name) const;
+    // Where the messages go; stderr ("kelvora: ...") unless replaced.
+    void SetReport(Report report) { report_ = std::move(report); }
 
   private:
     std::string directory_;
+    int waitMs_;
+    Report report_;
 };
 
 // Where lock files go: $KELVORA_LOCK_DIR when set, else /run/lock, else

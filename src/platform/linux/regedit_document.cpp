@@ -7,6 +7,8 @@ namespace kelvora::linux_platform {
 namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
+// Editors that save UTF-8 put this byte-order mark before the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr uint32_t kTypeString = 1;
 constexpr uint32_t kTypeBinary = 3;
 constexpr uint32_t kTypeDword = 4;
@@ -171,8 +173,18 @@ std::string_view LineEndOf(std::string_view raw) {
     return "";
 }
 
+// A line that carries on a hex list: hex digits after the indentation. A line that
+// begins a value, a key, a comment or nothing at all is never part of the value
+// before it, whatever that value's last line ends with.
+bool IsContinuation(std::string_view line) {
+    const std::string_view t = Trim(line);
+    return !t.empty() && HexDigit(t.front()) >= 0;
+}
+
 // A value entry starting at lines[i]: its name, then its data, following the
-// continuation lines of a hex list. Advances i past the entry's last line.
+// continuation lines of a hex list. Advances i past the entry's last line. A list
+// whose last line still ends in a backslash (at the end of the file, or before a
+// line that is no continuation) ends there.
 RegeditDocument::Entry ParseValueEntry(const std::vector<std::string_view>& lines, size_t& i) {
     RegeditDocument::Entry e;
     e.raw = std::string(lines[i]);
@@ -189,10 +201,18 @@ RegeditDocument::Entry ParseValueEntry(const std::vector<std::string_view>& line
     rest = Trim(rest.substr(1));
     std::string joined(rest);
     if (StartsWithNoCase(rest, "hex")) {
-        while (!joined.empty() && joined.back() == '\\' && i + 1 < lines.size()) {
+        while (!joined.empty() && joined.back() == '\\') {
+            joined.pop_back();
+            if (i + 1 >= lines.size() || !IsContinuation(lines[i + 1])) {
+                // The list was cut after its comma ("01,02,\"): it ends at the last byte.
+                while (!joined.empty() && IsSpace(joined.back()))
+                    joined.pop_back();
+                if (!joined.empty() && joined.back() == ',')
+                    joined.pop_back();
+                break;
+            }
             ++i;
             e.raw += lines[i];
-            joined.pop_back();
             joined += Trim(lines[i]);
         }
     }
@@ -265,7 +285,10 @@ bool RegeditDocument::Parse(std::string_view text, RegeditDocument& out) {
     if (text.empty())
         return true;
     const std::vector<std::string_view> lines = SplitLines(text);
-    if (Trim(lines[0]) != kHeader)
+    std::string_view first = lines[0];
+    if (first.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        first.remove_prefix(kByteOrderMark.size());
+    if (Trim(first) != kHeader)
         return false;
     out.entries_[0].raw = std::string(lines[0]);
     if (LineEndOf(lines[0]) == "\r\n")
@@ -355,6 +378,10 @@ void RegeditDocument::Set(std::string_view key, std::string_view name, uint32_t 
     v.type = type;
     v.data = data;
     const int i = LastEntryOf(key, name);
+    if (i >= 0 && entries_[i].kind == Entry::kValue && entries_[i].type == type &&
+        entries_[i].data == data) {
+        return;  // already so: the entry keeps its text, as the person wrote it
+    }
     if (i >= 0 && entries_[i].kind == Entry::kValue) {
         v.raw = FormatValue(name, type, data, eol_) + std::string(LineEndOf(entries_[i].raw));
         entries_[i] = v;

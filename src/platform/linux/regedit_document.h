@@ -28,8 +28,9 @@ class RegeditDocument {
 
     // An empty document: the header only.
     RegeditDocument();
-    // False when the text does not start with the "REGEDIT4" header: such a file is no
-    // registry file and is neither read nor rewritten.
+    // False when the text does not start with the "REGEDIT4" header (after a UTF-8
+    // byte-order mark, which is kept): such a file is no registry file and is neither
+    // read nor rewritten.
     static bool Parse(std::string_view text, RegeditDocument& out);
 
     std::string Text() const;
@@ -40,7 +41,8 @@ class RegeditDocument {
     bool Find(std::string_view key, std::string_view name, uint32_t& type,
               std::vector<uint8_t>& data) const;
     // Replaces the value's entry in place, or adds one at the end of the key (creating
-    // the key at the end of the file when needed).
+    // the key at the end of the file when needed). A value that already holds this
+    // type and data is left as it is written, so the text does not change.
     void Set(std::string_view key, std::string_view name, uint32_t type,
              const std::vector<uint8_t>& data);
 

@@ -1,6 +1,12 @@
 #include "platform/linux/registry_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/linux/registry_place.h"
+#include "platform/linux/regular_file.h"
 
 namespace kelvora::linux_platform {
 
@@ -9,44 +15,139 @@ namespace {
 // Directories the store creates hold one user's settings.
 constexpr mode_t kDirectoryMode = 0700;
 
+void ToStderr(const std::string& message) {
+    std::fprintf(stderr, "kelvora: %s\n", message.c_str());
+}
+
+long long Nanoseconds(const struct timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
 }  // namespace
 
 RegistryFile::RegistryFile(std::string path, std::string key)
-    : path_(std::move(path)), key_(std::move(key)) {}
+    : path_(std::move(path)), key_(std::move(key)), report_(ToStderr) {}
 
 RegistryFile::~RegistryFile() {
     if (writing_)
         Commit();
 }
 
-RegistryFile::Load RegistryFile::LoadDocument(RegeditDocument& doc) const {
-    std::string text;
-    bool missing = false;
-    if (path_.empty())
-        return Load::kUnusable;
-    if (!ReadWholeFile(path_, text, missing))
-        return missing ? Load::kMissing : Load::kUnusable;
-    return RegeditDocument::Parse(text, doc) ? Load::kLoaded : Load::kUnusable;
+void RegistryFile::SayNotUsed(const std::string& why) {
+    if (saidNotUsed_)
+        return;
+    saidNotUsed_ = true;
+    report_("the settings in " + path_ + " are not used and no change will be kept: " + why);
+}
+
+void RegistryFile::SayNotSaved(const std::string& why) {
+    if (saidNotSaved_)
+        return;
+    saidNotSaved_ = true;
+    report_("settings are not being saved" + (path_.empty() ? "" : " to " + path_) + ": " + why);
+}
+
+// Reads `file` now, whatever was read before.
+void RegistryFile::Reload(const std::string& file) {
+    ++loads_;
+    snapshot_ = Snapshot();
+    snapshot_.valid = true;
+    snapshot_.file = file;
+    struct stat st {};
+    const FileRead read = ReadRegularFile(file, kMaxInputFileBytes, snapshot_.text, &st);
+    snapshot_.version = {
+        read != FileRead::kMissing, st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
+        Nanoseconds(st.st_ctim)};
+    if (read == FileRead::kMissing)
+        return;
+    if (read != FileRead::kRead) {
+        snapshot_.load = Load::kUnusable;
+        SayNotUsed("it " + DescribeFileRead(read, kMaxInputFileBytes));
+        return;
+    }
+    if (!RegeditDocument::Parse(snapshot_.text, snapshot_.doc)) {
+        snapshot_.load = Load::kUnusable;
+        SayNotUsed("it is not a REGEDIT4 file");
+        return;
+    }
+    snapshot_.load = Load::kLoaded;
+}
+
+// The file as it is on disk now: the last reading while the file has not changed.
+const RegistryFile::Snapshot& RegistryFile::Current() {
+    if (path_.empty()) {
+        snapshot_ = Snapshot();
+        snapshot_.valid = true;
+        return snapshot_;
+    }
+    const RegistryPlace place = ResolveRegistryPlace(path_, ::geteuid());
+    if (!place.refusal.empty()) {
+        snapshot_ = Snapshot();
+        snapshot_.valid = true;
+        snapshot_.load = Load::kUnusable;
+        SayNotUsed(place.refusal);
+        return snapshot_;
+    }
+    struct stat st {};
+    const bool exists = ::stat(place.file.c_str(), &st) == 0;
+    const Version now = exists ? Version{true,
+                                         st.st_dev,
+                                         st.st_ino,
+                                         st.st_size,
+                                         Nanoseconds(st.st_mtim),
+                                         Nanoseconds(st.st_ctim)}
+                               : Version{};
+    if (!snapshot_.valid || snapshot_.file != place.file || !(snapshot_.version == now))
+        Reload(place.file);
+    return snapshot_;
+}
+
+bool RegistryFile::PlaceWritable() {
+    std::string why;
+    if (!CreateParentDirectories(snapshot_.file, kDirectoryMode, why)) {
+        SayNotSaved(why);
+        return false;
+    }
+    const std::string dir = ParentDirectory(snapshot_.file);
+    if (::access(dir.c_str(), W_OK) != 0) {
+        SayNotSaved("the directory " + dir + " is not writable");
+        return false;
+    }
+    return true;
 }
 
 bool RegistryFile::StartWriting() {
     if (writing_)
         return true;
-    if (path_.empty() || !CreateParentDirectories(path_, kDirectoryMode))
+    if (!CreateKey())
         return false;
-    if (!lock_.Acquire(path_ + ".lock"))
+    const std::string file = snapshot_.file;
+    std::string why;
+    if (!lock_.Acquire(file + ".lock", why)) {
+        SayNotSaved(why);
         return false;
+    }
     // Read under the lock, so that what another process wrote before is kept.
-    if (LoadDocument(pending_) == Load::kUnusable) {
+    const Snapshot& now = Current();
+    if (now.load == Load::kUnusable || now.file != file) {
         lock_.Release();
         return false;
     }
+    pending_ = now.doc;
     writing_ = true;
     return true;
 }
 
 bool RegistryFile::Commit() {
-    const bool ok = ReplaceFileAtomically(path_, pending_.Text(), calls_);
+    std::string text = pending_.Text();
+    bool ok = true;
+    // An unchanged file is left alone: no replacement, no flush to disk.
+    if (snapshot_.load != Load::kLoaded || text != snapshot_.text) {
+        std::string why;
+        ok = ReplaceFileAtomically(snapshot_.file, text, calls_, why);
+        if (!ok)
+            SayNotSaved(why);
+    }
     writing_ = false;
     pending_ = RegeditDocument();
     lock_.Release();
@@ -56,25 +157,25 @@ bool RegistryFile::Commit() {
 bool RegistryFile::CreateKey() {
     if (writing_)
         return true;
-    if (path_.empty() || !CreateParentDirectories(path_, kDirectoryMode))
+    if (path_.empty()) {
+        SayNotSaved("no place for the registry file is known (set HOME, or give --registry)");
         return false;
-    RegeditDocument doc;
-    return ::access(ParentDirectory(path_).c_str(), W_OK) == 0 &&
-           LoadDocument(doc) != Load::kUnusable;
+    }
+    return Current().load != Load::kUnusable && PlaceWritable();
 }
 
 bool RegistryFile::OpenKey() {
     if (writing_)
         return pending_.HasKey(key_);
-    RegeditDocument doc;
-    return LoadDocument(doc) == Load::kLoaded && doc.HasKey(key_);
+    const Snapshot& now = Current();
+    return now.load == Load::kLoaded && now.doc.HasKey(key_);
 }
 
 bool RegistryFile::QueryValue(const std::string& name, uint32_t& type, std::vector<uint8_t>& data) {
     if (writing_)
         return pending_.Find(key_, name, type, data);
-    RegeditDocument doc;
-    return LoadDocument(doc) == Load::kLoaded && doc.Find(key_, name, type, data);
+    const Snapshot& now = Current();
+    return now.load == Load::kLoaded && now.doc.Find(key_, name, type, data);
 }
 
 bool RegistryFile::SetValue(const std::string& name, uint32_t type,

@@ -1,4 +1,7 @@
 #pragma once
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 
 #include "platform/linux/atomic_file.h"
@@ -12,17 +15,31 @@ namespace kelvora::linux_platform {
 inline constexpr const char* kSettingsKeyPath =
     "HKEY_LOCAL_MACHINE\\Software\\Orvantis\\Kelvora\\1.30";
 
-// The settings key kept in a REGEDIT4 text file. Every write replaces the file
-// atomically under an exclusive lock on "<file>.lock", after reading it afresh, so
-// writers in other processes lose nothing; a run of writes between BeginBatch and
-// EndBatch holds the lock once and replaces the file once, at EndBatch. Reads take no
-// lock: the file they see is always a whole one. Where the file cannot be written
-// (directory not creatable or not writable, a file that is not a REGEDIT4 file) writes
-// do nothing; where it cannot be read, reads fail. Nothing is reported.
+// The settings key kept in a REGEDIT4 text file.
+//
+// Reading: the file is read and parsed once and its values looked up in memory; it is
+// read again only when it has changed on disk (another inode, size or time). It must
+// be a regular file of at most 1 MiB; a symbolic link is followed only as
+// ResolveRegistryPlace allows.
+//
+// Writing: every write replaces the file atomically under an exclusive lock on
+// "<file>.lock", after reading it afresh, so writers in other processes lose nothing;
+// a run of writes between BeginBatch and EndBatch holds the lock once and replaces the
+// file once, at EndBatch, and only when its text has changed.
+//
+// Where the file cannot be used (not a REGEDIT4 file, too large, not a regular file, a
+// refused link) it is neither read nor ever rewritten, and the report says once that
+// its settings are not used; where it cannot be written (no directory, no right to
+// write, a lock file that cannot be used, a failed replacement) writes fail and the
+// report says once that settings are not being saved, and why.
+//
 // One process keeps one store per file: a second one writing while the first holds a
 // batch open would wait for the first's lock.
 class RegistryFile : public RegistryStore {
   public:
+    // Receives each one-line message ("the settings in ... are not used ...").
+    using Report = std::function<void(const std::string& message)>;
+
     explicit RegistryFile(std::string path, std::string key = kSettingsKeyPath);
     ~RegistryFile() override;  // commits a batch left open
 
@@ -37,20 +54,51 @@ class RegistryFile : public RegistryStore {
     const std::string& Path() const { return path_; }
     // The system calls of the replacement, for tests that make them fail.
     FileCalls& Calls() { return calls_; }
+    // Where the messages go; stderr ("kelvora: ...") unless replaced.
+    void SetReport(Report report) { report_ = std::move(report); }
+    // How many times the file has been read and parsed.
+    int Loads() const { return loads_; }
 
   private:
     enum class Load { kMissing, kLoaded, kUnusable };
-    Load LoadDocument(RegeditDocument& doc) const;
+    // What identifies one version of the file on disk.
+    struct Version {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        long long modifiedNs = 0, changedNs = 0;
+        bool operator==(const Version&) const = default;
+    };
+    // The file as last read.
+    struct Snapshot {
+        bool valid = false;
+        std::string file;  // the file the path stood for
+        Version version;
+        Load load = Load::kMissing;
+        RegeditDocument doc;
+        std::string text;
+    };
+
+    const Snapshot& Current();
+    void Reload(const std::string& file);
     bool StartWriting();
     bool Commit();
+    bool PlaceWritable();
+    void SayNotUsed(const std::string& why);
+    void SayNotSaved(const std::string& why);
 
     std::string path_;
     std::string key_;
     FileCalls calls_;
     FileLock lock_;
+    Report report_;
+    Snapshot snapshot_;
+    int loads_ = 0;
     int batchDepth_ = 0;
     bool writing_ = false;  // lock held and pending_ loaded
     RegeditDocument pending_;
+    bool saidNotUsed_ = false, saidNotSaved_ = false;
 };
 
 }  // namespace kelvora::linux_platform

@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/linux/atomic_file.h"
+#include "platform/linux/registry_place.h"
+#include "platform/linux/trusted_path.h"
+
 extern char** environ;
 
 namespace kelvora::linux_platform {
@@ -25,13 +29,6 @@ std::string CheckOne(const std::string& path, const char* what, unsigned euid) {
         return std::string(what) + " " + path + " is writable by others than its owner";
     }
     return {};
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The child starts with no signal blocked and the default handling of the signals
@@ -72,16 +69,28 @@ const char* LogViewer() {
 std::string RegistryFileUnsafeReason(const std::string& registryPath, unsigned euid) {
     if (registryPath.empty())
         return "the settings do not come from a registry file";
-    std::string why = CheckOne(registryPath, "the registry file", euid);
+    // A link is judged as the registry file itself judges it, then the file it ends at.
+    const RegistryPlace place = ResolveRegistryPlace(registryPath, euid);
+    if (!place.refusal.empty())
+        return "the registry file " + registryPath + ": " + place.refusal;
+    std::string why = CheckOne(place.file, "the registry file", euid);
     if (why.empty())
-        why = CheckOne(DirectoryOf(registryPath), "its directory", euid);
+        why = CheckOne(ParentDirectory(place.file), "its directory", euid);
+    return why;
+}
+
+std::string ProgramUnsafeReason(const std::string& program, const std::string& registryPath,
+                                unsigned euid) {
+    std::string why = UntrustedProgramReason(program, euid);
+    if (why.empty())
+        why = RegistryFileUnsafeReason(registryPath, euid);
     return why;
 }
 
 void SpawnLauncher::RunProgram(const std::string& path) {
     if (path.empty())
         return;
-    const std::string why = RegistryFileUnsafeReason(registryPath_, geteuid());
+    const std::string why = ProgramUnsafeReason(path, registryPath_, geteuid());
     if (!why.empty()) {
         if (!refusalShown_) {
             std::fprintf(stderr, "kelvora: not starting \"%s\": %s\n", path.c_str(), why.c_str());

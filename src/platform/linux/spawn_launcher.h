@@ -11,10 +11,18 @@ namespace kelvora::linux_platform {
 // the file can make this program run whatever they like).
 std::string RegistryFileUnsafeReason(const std::string& registryPath, unsigned euid);
 
+// Why `program`, named in the registry file at `registryPath`, may not be run for
+// user `euid`, or empty when it may: its path must be absolute, the program and the
+// directories on its way trusted (UntrustedProgramReason), and the registry file
+// trusted (RegistryFileUnsafeReason). Board presets never name a program.
+std::string ProgramUnsafeReason(const std::string& program, const std::string& registryPath,
+                                unsigned euid);
+
 // Starts programs with posix_spawn of the path itself (never a shell), no
 // arguments, in the current directory; a file that is not executable is handed to
 // xdg-open. A log is shown by the program $KELVORA_VIEWER names, or else xdg-open,
-// with the log's path as its one argument. Children are not waited for.
+// with the log's path as its one argument. Children are not waited for. A program
+// that may not be run (ProgramUnsafeReason) is skipped, and stderr says why, once.
 class SpawnLauncher : public Launcher {
   public:
     explicit SpawnLauncher(std::string registryPath) : registryPath_(std::move(registryPath)) {}

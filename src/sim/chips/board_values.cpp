@@ -27,6 +27,48 @@ void ReadRegisterObject(const BoardNode& node, unsigned maxReg, unsigned maxValu
     });
 }
 
+InputSpan CountSpan(double atZero, double perCount, int lowest, int highest) {
+    const double a = atZero + (lowest - 0.5) * perCount, b = atZero + (highest + 0.5) * perCount;
+    return a < b ? InputSpan{a, b} : InputSpan{b, a};
+}
+
+InputSpan FanSpan(double clock) {
+    return {0, 2 * clock};
+}
+
+namespace {
+
+// How far beyond a span of 256 counts an input may lie: up to 2^31 counts.
+constexpr double kSpansBeyond = 2147483648.0 / 256.0;
+
+bool Convertible(double value, const std::optional<InputSpan>& span) {
+    if (!std::isfinite(value))
+        return false;
+    if (!span)
+        return true;
+    const double reach = kSpansBeyond * (span->highest - span->lowest);
+    return value >= span->lowest - reach && value <= span->highest + reach;
+}
+
+}  // namespace
+
+void CheckShowable(const BoardNode& v, const ChipModel& model, const std::string& chip,
+                   const std::string& name, double value) {
+    const std::optional<InputSpan> span = model.Showable(name);
+    if (Convertible(value, span))
+        return;
+    char text[256];
+    if (span) {
+        std::snprintf(text, sizeof text,
+                      "input \"%.40s\" = %g is far outside what the %.30s can show (%g to %g)",
+                      name.c_str(), value, chip.c_str(), span->lowest, span->highest);
+    } else {
+        std::snprintf(text, sizeof text, "input \"%.40s\" = %g is no value the %.30s can take",
+                      name.c_str(), value, chip.c_str());
+    }
+    v.Fail(text);
+}
+
 void ApplyInputs(const BoardNode& entry, ChipModel& model, const std::string& chip,
                  const char* known) {
     if (!entry.Has("inputs"))
@@ -37,6 +79,7 @@ void ApplyInputs(const BoardNode& entry, ChipModel& model, const std::string& ch
         if (!model.SetInput(name, v.Number())) {
             v.Fail(chip + " has no input \"" + name + "\" (it has " + known + ")");
         }
+        CheckShowable(v, model, chip, name, v.Number());
     });
 }
 

@@ -24,6 +24,23 @@ void ApplyInputs(const BoardNode& entry, ChipModel& model, const std::string& ch
 // upper-case hex digits.
 std::string Hex(unsigned v);
 
+// The values that a count of `lowest` to `highest` stands for when value = atZero +
+// count x perCount, with the half count beyond each end that still rounds to it.
+InputSpan CountSpan(double atZero, double perCount, int lowest = 0, int highest = 255);
+// Degrees in a two's-complement byte: -128 to 127.
+inline constexpr InputSpan kByteDegrees{-128.5, 127.5};
+// A fan counter of `clock` counts per minute at divisor 1 counts down to 1: anything
+// faster reads as the fastest speed. A stopped fan is 0.
+InputSpan FanSpan(double clock);
+
+// Fails at `v` when `value` is no value the chip can take for input `name`: not a
+// finite number, or so far outside what the chip can show that its count would not
+// fit 32 bits (more than 2^31 / 256 times the span beyond either end, such as 1e19
+// volts). Inputs beyond the span but short of that saturate the part, as a real
+// overloaded input does.
+void CheckShowable(const BoardNode& v, const ChipModel& model, const std::string& chip,
+                   const std::string& name, double value);
+
 // Rounds to the nearest integer and limits it to lo..hi.
 int RoundClamp(double value, int lo, int hi);
 

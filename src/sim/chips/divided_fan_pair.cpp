@@ -8,6 +8,10 @@ namespace {
 constexpr double kFanClock = 1350000.0;
 }
 
+double DividedFanPair::FastestRpm() {
+    return FanSpan(kFanClock).highest;
+}
+
 bool DividedFanPair::SetSpeed(Registers& regs, const std::string& name, double rpm) {
     if (name != "fan1" && name != "fan2")
         return false;

@@ -16,6 +16,10 @@ class DividedFanPair {
 
     // "fan1" or "fan2": the speed that counter follows from now on; false for any other name.
     bool SetSpeed(Registers& regs, const std::string& name, double rpm);
+    // Whether `name` is one of the two counters' inputs.
+    static bool IsFan(const std::string& name) { return name == "fan1" || name == "fan2"; }
+    // The speeds a counter can show.
+    static double FastestRpm();
     // A count written straight into `reg` (if it is one of the two) stays as written.
     void CountGivenRaw(unsigned reg);
     // The counts for the speeds followed, under the divisors now in 0x47.

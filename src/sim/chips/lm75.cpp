@@ -61,6 +61,12 @@ class Lm75 : public ChipModel, public SmbusSlave {
         return true;
     }
 
+    std::optional<InputSpan> Showable(const std::string& name) const override {
+        if (name != "temp")
+            return std::nullopt;
+        return InputSpan{-55.25, 125.25};
+    }
+
     // Registers 0, 2, 3 take the whole degrees (first byte) with the half cleared.
     bool SetRegister(uint16_t reg, uint8_t value) override {
         if (reg > 3)

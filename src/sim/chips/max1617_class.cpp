@@ -113,6 +113,14 @@ class Max1617Class : public ChipModel, public SmbusSlave {
         return false;
     }
 
+    std::optional<InputSpan> Showable(const std::string& name) const override {
+        for (const Input& in : inputs_) {
+            if (in.name == name)
+                return kByteDegrees;
+        }
+        return std::nullopt;
+    }
+
     bool SetRegister(uint16_t reg, uint8_t value) override {
         if (reg > 0xFF || !defined_[reg])
             return false;

@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/chips/board_values.h"
+
 namespace kelvora::sim {
 
 uint8_t VoltToRaw(const InputDef& input, double volts) {
     const double counts = (volts - input.offset) / input.scale - input.add;
     return static_cast<uint8_t>(std::clamp(std::lround(counts), 0l, 255l));
 }
+
+namespace {
+// Half degrees in nine bits: -128 to 127.5.
+constexpr InputSpan kHalfDegrees{-128.25, 127.75};
+}  // namespace
 
 uint8_t SignedDegrees(double degrees) {
     return static_cast<uint8_t>(std::clamp(std::lround(degrees), -128l, 127l) & 0xFF);
@@ -97,6 +104,30 @@ bool MonitorChip::SetInput(const std::string& name, double value) {
     return true;
 }
 
+std::optional<InputSpan> MonitorChip::Showable(const std::string& name) const {
+    const InputDef* s = FindInput(name);
+    if (s == nullptr)
+        return std::nullopt;
+    // The value a count stands for: (count + add) x scale + offset.
+    const InputSpan volts = CountSpan(s->add * s->scale + s->offset, s->scale);
+    switch (s->conv) {
+        case Conv::Volt:
+            return volts;
+        case Conv::SignedTemp:
+            return kByteDegrees;
+        case Conv::OffsetTemp:
+            return InputSpan{-0.5 - s->offset, 255.5 - s->offset};
+        case Conv::HalfTemp:
+            return kHalfDegrees;
+        case Conv::Fan:
+            return FanSpan(design_.fanClock);
+        case Conv::Special:
+            // The banked and sub-client inputs: a voltage byte or a 9-bit temperature.
+            return s->scale != 0 ? volts : kHalfDegrees;
+    }
+    return std::nullopt;
+}
+
 bool MonitorChip::SetRegister(uint16_t reg, uint8_t value) {
     if (reg > 0xFF || !HasRegister(reg))
         return false;
@@ -165,8 +196,9 @@ int MonitorChip::FanCount(int fan) const {
     if (rpm <= 0)
         return 0xFF;  // stopped
     const int exp = design_.fanDivExp != nullptr ? design_.fanDivExp(*this, fan) : 1;
-    const long count = std::lround(design_.fanClock / (rpm * (1 << exp)));
-    return static_cast<int>(std::clamp(count, 1l, 255l));
+    // Limited before rounding: a fan barely turning gives a count no integer holds.
+    const double count = std::clamp(design_.fanClock / (rpm * (1 << exp)), 1.0, 255.0);
+    return static_cast<int>(std::lround(count));
 }
 
 void MonitorChip::UpdateFans() {

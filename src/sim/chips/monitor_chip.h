@@ -78,6 +78,7 @@ class MonitorChip : public ChipModel, public SmbusSlave {
 
     // ChipModel.
     bool SetInput(const std::string& name, double value) override;
+    std::optional<InputSpan> Showable(const std::string& name) const override;
     bool SetRegister(uint16_t reg, uint8_t value) override;
 
     // Board values. RegisterLimit: largest value a board may give (word registers).

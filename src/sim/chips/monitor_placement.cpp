@@ -72,6 +72,7 @@ void ReadInputs(MonitorChip& chip, const BoardNode& node) {
         if (!fresh)
             v.Fail("inputs \"" + it->second + "\" and \"" + name + "\" share one register");
         chip.SetInput(name, v.Number());
+        CheckShowable(v, chip, chip.Design().name, name, v.Number());
     });
 }
 

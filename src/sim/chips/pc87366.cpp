@@ -148,6 +148,21 @@ class Pc87366 : public ChipModel, public PortDevice {
         return false;
     }
 
+    std::optional<InputSpan> Showable(const std::string& name) const override {
+        for (unsigned i = 0; i < kVoltScale.size(); ++i) {
+            if (name == "in" + std::to_string(i))
+                return CountSpan(kVoltScale[i].offset, kVoltScale[i].perCount);
+        }
+        for (unsigned i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i + 1);
+            if (name == "temp" + n || name == "thermistor" + n)
+                return kByteDegrees;
+            if (name == "fan" + n)
+                return FanSpan(kFanClock);
+        }
+        return std::nullopt;
+    }
+
     // reg: 0x0rr configuration register rr; 0x1oo fan block offset oo; 0x2co and 0x3co
     // voltage and temperature block offset o, of channel c for offsets 0x0A-0x0F.
     bool SetRegister(uint16_t reg, uint8_t value) override {

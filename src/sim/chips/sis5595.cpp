@@ -79,6 +79,18 @@ class Sis5595 : public ChipModel, public PortDevice, public PciFunctionModel {
         return fans_.SetSpeed(regs_, name, value);
     }
 
+    std::optional<InputSpan> Showable(const std::string& name) const override {
+        for (int i = 0; i < 5; ++i) {
+            if (name == "in" + std::to_string(i) && !(variantB_ && i == 4))
+                return CountSpan(0, kVoltsPerCount[i]);
+        }
+        if (name == "temp")
+            return CountSpan(8792.0 / 168.7, 140.0 / 168.7, -128, 127);
+        if (DividedFanPair::IsFan(name))
+            return InputSpan{0, DividedFanPair::FastestRpm()};
+        return std::nullopt;
+    }
+
     bool SetRegister(uint16_t reg, uint8_t value) override {
         if (!Exists(reg))
             return false;

@@ -83,6 +83,14 @@ class SmscLpc47 : public ChipModel, public PortDevice {
         return false;
     }
 
+    std::optional<InputSpan> Showable(const std::string& name) const override {
+        for (unsigned i = 0; i < variant_.fans; ++i) {
+            if (name == "fan" + std::to_string(i + 1))
+                return FanSpan(kFanClock);
+        }
+        return std::nullopt;
+    }
+
     // reg 0x00-0x7F: runtime block register; 0x100 + r: global configuration register r.
     bool SetRegister(uint16_t reg, uint8_t value) override {
         if (reg >= 0x100 && reg < 0x130 && reg != 0x107) {

@@ -110,6 +110,22 @@ class Via686a : public ChipModel, public PortDevice, public PciFunctionModel, pu
         return fans_.SetSpeed(regs_, name, value);
     }
 
+    std::optional<InputSpan> Showable(const std::string& name) const override {
+        for (unsigned i = 0; i < kVoltsPerStep.size(); ++i) {
+            if (name == "in" + std::to_string(i))
+                return CountSpan(133.0 * kVoltsPerStep[i], 25.0 * kVoltsPerStep[i]);
+        }
+        for (unsigned i = 0; i < kTempRegs.size(); ++i) {
+            // The curve's ends, with half a step of each end's slope beyond them.
+            if (name == "temp" + std::to_string(i + 1))
+                return InputSpan{DegreesFromCount(0) - 0.5 * 0.427,
+                                 DegreesFromCount(255) + 0.5 * 0.924};
+        }
+        if (DividedFanPair::IsFan(name))
+            return InputSpan{0, DividedFanPair::FastestRpm()};
+        return std::nullopt;
+    }
+
     bool SetRegister(uint16_t reg, uint8_t value) override {
         if (!Exists(reg))
             return false;

@@ -1,8 +1,9 @@
 #include "ui/console/console_front_end.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
-#include <string_view>
+#include <cstring>
 
 #include "monitor/display_unit.h"
 #include "platform/clock.h"
@@ -13,15 +14,49 @@ namespace kelvora {
 
 namespace {
 
-// A label of the program (code page 1252) as a UTF-8 column of `width` characters:
-// cut to that many characters before the conversion, so no character is split,
-// and padded by characters, not bytes.
-std::string Field(const char* text, size_t width) {
-    const std::string_view cp1252(text != nullptr ? text : "");
-    std::string out = Cp1252ToUtf8(cp1252.substr(0, width));
-    out.append(width - std::min(width, cp1252.size()), ' ');
-    return out;
-}
+// The report being formatted: appends stop at the end of the buffer.
+class Report {
+  public:
+    explicit Report(char (&buffer)[kConsoleReportBytes]) : buffer_(buffer) {}
+
+    [[gnu::format(printf, 2, 3)]] void Printf(const char* format, ...) {
+        va_list args;
+        va_start(args, format);
+        const int n = std::vsnprintf(buffer_ + used_, Room(), format, args);
+        va_end(args);
+        if (n > 0)
+            used_ += std::min(static_cast<size_t>(n), Room() > 0 ? Room() - 1 : 0);
+    }
+
+    // A label of the program (code page 1252) as a UTF-8 column of `width`
+    // characters: cut to that many characters before the conversion, so no
+    // character is split, and padded by characters, not bytes.
+    void Field(const char* text, size_t width) {
+        const std::string_view cp1252(text != nullptr ? text : "");
+        const std::string_view shown = cp1252.substr(0, width);
+        used_ += Cp1252ToUtf8Into(shown, buffer_ + used_, Room() > 0 ? Room() - 1 : 0);
+        for (size_t n = shown.size(); n < width; ++n)
+            Printf(" ");
+    }
+
+    void Text(const char* cp1252) {
+        used_ += Cp1252ToUtf8Into(cp1252, buffer_ + used_, Room() > 0 ? Room() - 1 : 0);
+    }
+
+    std::string_view Lines() {
+        if (used_ > 0 && buffer_[used_ - 1] != '\n') {
+            used_ = std::min(used_, kConsoleReportBytes - 1);
+            buffer_[used_++] = '\n';  // a cut report still ends its line
+        }
+        return std::string_view(buffer_, used_);
+    }
+
+  private:
+    size_t Room() const { return kConsoleReportBytes - used_; }
+
+    char (&buffer_)[kConsoleReportBytes];
+    size_t used_ = 0;
+};
 
 // A channel's state as the main window's lamps show it: critical over warning.
 const char* State(int32_t checked, int32_t inWarning, int32_t inCritical) {
@@ -42,45 +77,51 @@ const char* VoltLabel(const Settings& st, int i) {
     return kFixed[i];
 }
 
-void AppendF(std::string& out, const char* format, auto... args) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    out += buffer;
-}
-
 }  // namespace
 
-std::string ConsoleCycleText(System& s) {
+std::string_view FormatConsoleCycle(System& s, char (&buffer)[kConsoleReportBytes]) {
     const Settings& st = s.settings;
     const Readings& r = s.readings;
     const AlarmState& a = s.alarm;
     const LocalTime t = s.platform.clock->Now();
-    std::string out;
-    AppendF(out, "%04d-%02d-%02d %02d:%02d:%02d  warnings %d  critical %d\n", t.year, t.month,
-            t.day, t.hour, t.minute, t.second, a.warningCount, a.criticalCount);
+    Report out(buffer);
+    out.Printf("%04d-%02d-%02d %02d:%02d:%02d  warnings %d  critical %d\n", t.year, t.month, t.day,
+               t.hour, t.minute, t.second, a.warningCount, a.criticalCount);
     for (int i = 0; i < 9; ++i) {
-        AppendF(out, "  %s%7.2f V %s", Field(VoltLabel(st, i), 6).c_str(), r.volt[i],
-                State(st.CheckVolt[i], a.voltInWarning[i], a.voltInCritical[i]));
+        out.Printf("  ");
+        out.Field(VoltLabel(st, i), 6);
+        out.Printf("%7.2f V %s", r.volt[i],
+                   State(st.CheckVolt[i], a.voltInWarning[i], a.voltInCritical[i]));
         if (i % 3 == 2)
-            out += "\n";
+            out.Printf("\n");
     }
     for (int i = 0; i < 4; ++i) {
-        AppendF(out, "  %s%6.1f \xC2\xB0%c %s", Field(st.TempNames[i], 6).c_str(),
-                ToDisplayUnit(st, r.temp[i]), st.TempUnits == 'C' ? 'C' : 'F',
-                State(st.CheckTemp[i], a.tempInWarning[i], a.tempInCritical[i]));
+        out.Printf("  ");
+        out.Field(st.TempNames[i], 6);
+        out.Printf("%6.1f \xC2\xB0%c %s", ToDisplayUnit(st, r.temp[i]),
+                   st.TempUnits == 'C' ? 'C' : 'F',
+                   State(st.CheckTemp[i], a.tempInWarning[i], a.tempInCritical[i]));
     }
-    out += "\n";
+    out.Printf("\n");
     for (int i = 0; i < 3; ++i) {
-        AppendF(out, "  %s%5d rpm %s", Field(st.FanLabelText[i], 6).c_str(), r.fan[i],
-                State(st.CheckFan[i], a.fanInWarning[i], a.fanInCritical[i]));
+        out.Printf("  ");
+        out.Field(st.FanLabelText[i], 6);
+        out.Printf("%5d rpm %s", r.fan[i],
+                   State(st.CheckFan[i], a.fanInWarning[i], a.fanInCritical[i]));
     }
-    out += "\n  tooltip: " + Cp1252ToUtf8(s.tray.toolTip) + "\n";
-    return out;
+    out.Printf("\n  tooltip: ");
+    out.Text(s.tray.toolTip);
+    out.Printf("\n");
+    return out.Lines();
+}
+
+std::string ConsoleCycleText(System& s) {
+    char buffer[kConsoleReportBytes];
+    return std::string(FormatConsoleCycle(s, buffer));
 }
 
 void ConsoleFrontEnd::CycleDone() {
-    std::fputs(ConsoleCycleText(s_).c_str(), out_);
-    std::fflush(out_);
+    out_.Write(FormatConsoleCycle(s_, report_));
 }
 
 }  // namespace kelvora

@@ -1,27 +1,37 @@
 #pragma once
-#include <cstdio>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "app/front_end.h"
+#include "platform/text_output.h"
 
 namespace kelvora {
 
 struct System;
 
+// The cycle's report as the console prints it (UTF-8), formatted into a buffer of
+// the caller's: no allocation. Holds up to kConsoleReportBytes bytes; a report that
+// would be longer (labels of code page 1252 grow in UTF-8) is cut.
+inline constexpr size_t kConsoleReportBytes = 2048;
+std::string_view FormatConsoleCycle(System& s, char (&buffer)[kConsoleReportBytes]);
+
+// The same as a string (for tests and tools; this one allocates).
+std::string ConsoleCycleText(System& s);
+
 // The terminal front end: after every timer-driven cycle, the sixteen values with
-// their states and the tooltip text. It has no main window to open: every cycle's
-// report already shows what the main window would.
+// their states and the tooltip text, as one write that never waits for the reader.
+// It has no main window to open: every cycle's report already shows what the main
+// window would.
 class ConsoleFrontEnd : public FrontEnd {
   public:
-    ConsoleFrontEnd(System& s, std::FILE* out) : s_(s), out_(out) {}
+    ConsoleFrontEnd(System& s, TextOutput& out) : s_(s), out_(out) {}
     void CycleDone() override;
 
   private:
     System& s_;
-    std::FILE* out_;
+    TextOutput& out_;
+    char report_[kConsoleReportBytes] = {};
 };
-
-// The cycle's report as the console prints it (UTF-8).
-std::string ConsoleCycleText(System& s);
 
 }  // namespace kelvora

@@ -1,0 +1,17 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+
+namespace kelvora::linux_platform {
+
+// Opens a file this program writes (a lock file, a log) so that no name another user
+// planted can turn the write elsewhere: a symbolic link is not followed, a FIFO or a
+// device is not waited on, and what was opened must be a regular file of the running
+// user (or root) with no other name. `flags` are the access and creation flags
+// (O_RDWR, O_CREAT, O_EXCL, O_APPEND ...; O_TRUNC is applied only after the checks,
+// so a refused file is never emptied). Returns the descriptor (close-on-exec,
+// blocking), or -1 with the reason in `why` ("is a symbolic link" ...).
+int OpenOwnedFile(const std::string& path, int flags, mode_t mode, std::string& why);
+
+}  // namespace kelvora::linux_platform

@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/log_opener.h"
+
+namespace kelvora::linux_platform {
+
+// The logs as files of the user's own (OpenOwnedFile): a link, a FIFO, a device, a
+// file of another user or a second name of another file planted under a log's name
+// is refused, never written through and never emptied, and the report says so once
+// per log; the log is then off, as for any log that cannot be opened.
+class OwnedLogOpener : public LogOpener {
+  public:
+    using Report = std::function<void(const std::string& message)>;
+    OwnedLogOpener();
+    std::FILE* Open(const char* name, bool clear, bool& created) override;
+    // Where the messages go; stderr ("kelvora: ...") unless replaced.
+    void SetReport(Report report) { report_ = std::move(report); }
+
+  private:
+    void Refuse(const char* name, const std::string& why);
+
+    Report report_;
+    std::string refused_;  // the names already said, each followed by '\n'
+};
+
+}  // namespace kelvora::linux_platform

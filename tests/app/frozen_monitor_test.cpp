@@ -1,0 +1,132 @@
+// The monitor on the real clock against another program that tries to freeze it: a
+// bus lock held for good, an output nobody reads. It goes on monitoring, says what
+// is wrong once, and SIGTERM still ends it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/other_user.h"
+#include "support/run_kelvora.h"
+#include "support/temp_dir.h"
+
+namespace kelvora {
+namespace {
+
+struct Place {
+    test::TempDir home, work;
+    Place() { ::chmod(home.path().c_str(), 0755); }
+    std::vector<std::string> Env() const {
+        return {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+                "XDG_RUNTIME_DIR=" + home.path(), "XDG_CONFIG_HOME=" + home.path() + "/config",
+                "KELVORA_REGISTRY=" + home.path() + "/registry.reg"};
+    }
+};
+
+// The demo board's chip sits at the ISA base: every cycle takes "Access_ISA.HTP.Method".
+TEST(FrozenMonitor, ABusLockHeldElsewhereDoesNotStopTheCycles) {
+    Place place;
+    const std::string lock = place.home.File("Access_ISA.HTP.Method.lock");
+    test::WriteText(lock, "");
+    ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+    // As another user when the test can be one; flock(1) keeps the lock until killed.
+    std::unique_ptr<test::OtherUserProcess> other;
+    pid_t holder = -1;
+    if (test::IsRoot()) {
+        other = std::make_unique<test::OtherUserProcess>(
+            std::vector<std::string>{"flock", "-o", lock, "sleep", "600"});
+        ASSERT_TRUE(other->Started());
+    } else {
+        holder = ::fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) {
+            ::setpgid(0, 0);
+            ::execlp("flock", "flock", "-o", lock.c_str(), "sleep", "600", nullptr);
+            ::_exit(127);
+        }
+    }
+    // Held once a try of our own fails.
+    bool held = false;
+    for (int i = 0; i < 500 && !held; ++i) {
+        const int fd = ::open(lock.c_str(), O_RDONLY);
+        held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!held)
+            ::usleep(10000);
+    }
+    ASSERT_TRUE(held);
+
+    test::RunningKelvora monitor({"--ui", "console"}, place.Env(), place.work.path());
+    // Two cycles: the first at once, the next five seconds later, each waiting about a
+    // second for the lock.
+    EXPECT_TRUE(monitor.WaitFor("  warnings ", 2, 40)) << monitor.out << monitor.err;
+    EXPECT_EQ(monitor.SignalAndWait(SIGTERM, 20), 0) << monitor.err;
+    EXPECT_EQ(test::RunningKelvora::Count(
+                  monitor.err, "another program holds the lock \"Access_ISA.HTP.Method\""),
+              1)
+        << monitor.err;
+    if (holder > 0) {
+        ::kill(-holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
+}
+
+// Whether `pid` blocks `signal`: the real-clock loop takes SIGINT and SIGTERM from a
+// descriptor, so it blocks them once it is running.
+bool Blocks(pid_t pid, int signal) {
+    const std::string status = test::ReadText("/proc/" + std::to_string(pid) + "/status");
+    const size_t at = status.find("SigBlk:\t");
+    if (at == std::string::npos)
+        return false;
+    const unsigned long long mask = std::stoull(status.substr(at + 8, 16), nullptr, 16);
+    return (mask >> (signal - 1) & 1) != 0;
+}
+
+struct EndSignal {
+    const char* name;
+    int signal;
+};
+
+class StalledOutput : public ::testing::TestWithParam<EndSignal> {};
+
+// Standard output is a pipe that is already full and that nobody reads. The first
+// cycle's report cannot go out; the monitor still reaches its loop, and the signal
+// still ends it through the destroy sequence.
+TEST_P(StalledOutput, TheMonitorGoesOnAndTheSignalEndsIt) {
+    Place place;
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ::fcntl(out[1], F_SETFL, O_NONBLOCK);
+    const std::string filler(4096, 'f');
+    while (::write(out[1], filler.data(), filler.size()) > 0) {
+    }
+    ::fcntl(out[1], F_SETFL, 0);
+    test::RunningKelvora monitor({"--ui", "console", "--trace"}, place.Env(), place.work.path(),
+                                 out[1]);
+    ::close(out[1]);
+    bool looping = false;
+    for (int i = 0; i < 400 && !looping; ++i) {
+        looping = Blocks(monitor.Pid(), SIGTERM);
+        if (!looping)
+            ::usleep(50000);
+    }
+    EXPECT_TRUE(looping) << "the monitor never reached its loop: its output stopped it";
+    EXPECT_EQ(monitor.SignalAndWait(GetParam().signal, 20), 0) << monitor.err;
+    // The event log was opened and the first cycle ran: the monitor did its work.
+    EXPECT_NE(test::ReadText(place.work.File("KelvoraEventLog.txt")), "");
+    ::close(out[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledOutput,
+                         ::testing::Values(EndSignal{"Sigterm", SIGTERM},
+                                           EndSignal{"Sigint", SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelvora
