@@ -31,8 +31,8 @@ bool HasBit(int32_t mask, int index) {
     return index >= 0 && index < 31 && (mask >> index) & 1;
 }
 
-// The LM75 decodes only two pointer bits: commands 9 to 11 reach registers 1 to 3
-// again. A device that answers so, with distinct limits, is taken for one.
+// The LM75's registers repeat every 8 commands: commands 9 to 11 reach registers 1 to
+// 3 again. A device that answers so, with distinct limits, is taken for one.
 bool LooksLikeLm75(System& s, unsigned a) {
     const uint8_t c1 = ByteOrZero(s, a, 1);
     const uint16_t h1 = WordOrZero(s, a, 2);
@@ -119,8 +119,14 @@ bool IdentifyMax1617Part(System& s, unsigned a) {
     }
 }
 
-// An LM84 answers command 4 with 0 where the LM83 has a non-zero byte.
+// An LM84 answers command 4 (its company ID) with 0. The LM83 is compatible with it
+// and answers 0 there too, so a part with the LM83's stepping byte (0x03 at 0xFF) is
+// taken for an LM83 whatever command 4 reads.
+constexpr uint8_t kLm83Stepping = 0x03;
+
 void TellLm84FromLm83(System& s, unsigned a) {
+    if (ByteOrZero(s, a, 0xFF) == kLm83Stepping)
+        return;
     if (ByteOrZero(s, a, 0x04) != 0)
         return;
     s.addOns.Max1617Type = 0x70;
@@ -191,7 +197,10 @@ int8_t ReadMax1617Temperature(System& s, int index, int channel) {
     if (!HasBit(s.addOns.Max1617Mask, index))
         return 0;
     int command = channel;
-    if (s.addOns.Max1617Type == 0x60) {
+    if (s.addOns.Max1617Type == 0x20) {
+        // The MAX1618 has no local sensor: its one channel is the remote diode.
+        command = 0x01;
+    } else if (s.addOns.Max1617Type == 0x60) {
         // The LM83 keeps its third and fourth channels at 0x30 and 0x31.
         if (s.addOns.Max1617Channels == 1) {
             command = 1;

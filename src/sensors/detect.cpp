@@ -35,7 +35,11 @@ bool ProbeSis(System& s) {
         return false;
     if ((PciConfigRead(s, bus, dev, 0, 0x7B) & 0x80000000u) == 0)
         return false;
-    s.chipAccess.base = static_cast<int32_t>(PciConfigRead(s, bus, dev, 0, 0x68) & 0xFFF0);
+    const auto base = static_cast<int32_t>(PciConfigRead(s, bus, dev, 0, 0x68) & 0xFFF0);
+    // A window at 0 would put the index/data pair on the DMA controller's ports.
+    if (base == 0)
+        return false;
+    s.chipAccess.base = base;
     s.chip.ChipId = rev == 0x01 ? 0x60 : 0x61;
     return true;
 }
@@ -50,8 +54,12 @@ bool ProbeVia(System& s, bool& viaBridgeFound) {
     viaBridgeFound = true;
     if ((PciConfigRead(s, bus, dev, kViaFunction, 0x74) & 1) == 0)
         return false;
-    s.chipAccess.base =
-        static_cast<int32_t>(PciConfigRead(s, bus, dev, kViaFunction, 0x70) & 0xFF80);
+    const auto base = static_cast<int32_t>(PciConfigRead(s, bus, dev, kViaFunction, 0x70) & 0xFF80);
+    // A window at 0 would cover the DMA controller, the interrupt controllers and the
+    // timer: the monitor is passed over as if it were switched off.
+    if (base == 0)
+        return false;
+    s.chipAccess.base = base;
     s.chip.ChipId = 0x70;
     s.chipAccess.method = kAccessWindow;
     return true;
@@ -129,8 +137,9 @@ int32_t IdentifySmbusAddress(System& s, bool viaBridgeFound) {
         return 0x31;
     if (vendor == 0x5CA3 && ChipRead(s, 0x58) == 0x31)
         return 0x32;
-    // Two separate reads of 0x4C: the W83L784R returns its vendor word byte by byte.
-    if (ChipRead(s, 0x4C) == 0xA3 && ChipRead(s, 0x4C) == 0x5C && ChipRead(s, 0x4E) == 0x50) {
+    // The W83L784R keeps Winbond's vendor word in 0x4C (low byte) and 0x4D (high
+    // byte) and its chip ID in 0x4E.
+    if (ChipRead(s, 0x4C) == 0xA3 && ChipRead(s, 0x4D) == 0x5C && ChipRead(s, 0x4E) == 0x50) {
         return 0x37;
     }
     const uint8_t company = ChipRead(s, 0x3E);
@@ -161,8 +170,13 @@ void ScanSmbusMonitors(System& s, bool viaBridgeFound) {
     }
 }
 
+// The I/O base of a Super-I/O logical device, or 0 when the device does not decode
+// its block: switched off (bit 0 of 0x30, activate, clear) or given no base. Nothing
+// is ever read or written through a base of 0.
 uint16_t LogicalDeviceBase(System& s, uint8_t device) {
     SioWrite(s, 0x07, device);
+    if ((SioRead(s, 0x30) & 0x01) == 0)
+        return 0;
     const uint8_t high = SioRead(s, 0x60);
     const uint8_t low = SioRead(s, 0x61);
     return static_cast<uint16_t>(high << 8 | low);
@@ -209,7 +223,11 @@ void DetectChip(System& s) {
 void IdentifyLm78Family(System& s) {
     ChipWrite(s, 0x4E, 0x00);  // Winbond bank 0 with the low byte selected
     if (ChipReadWide(s, 0x4F) == 0x5CA3) {
-        s.chip.ChipId = WinbondChip(ChipRead(s, 0x58));
+        const uint8_t chipIdRegister = ChipRead(s, 0x58);
+        // The second AS99127F carries Winbond's vendor word and, unlike the first,
+        // its own address in 0x48, so it arrives here; its chip ID 0x31 would read
+        // as a W83782D by the high nibble alone.
+        s.chip.ChipId = chipIdRegister == 0x31 ? 0x32 : WinbondChip(chipIdRegister);
         return;
     }
     const uint8_t r = ChipRead(s, 0x58);
@@ -244,10 +262,17 @@ void ProbePc87366(System& s) {
         return;
     if (SioRead(s, 0x20) != 0xE9)
         return;
+    const uint16_t fan = LogicalDeviceBase(s, 0x09);   // fan speed
+    const uint16_t volt = LogicalDeviceBase(s, 0x0D);  // voltage-level monitor
+    const uint16_t temp = LogicalDeviceBase(s, 0x0E);  // temperature sensor
+    // The readout needs all three blocks; one that does not decode would send its
+    // channel selects to the DMA controller's ports, so the part is taken as absent.
+    if (fan == 0 || volt == 0 || temp == 0)
+        return;
     s.chip.ChipId = 0xC0;
-    s.chipAccess.base = LogicalDeviceBase(s, 0x09);      // fan speed
-    s.chipAccess.voltBase = LogicalDeviceBase(s, 0x0D);  // voltage-level monitor
-    s.chipAccess.tempBase = LogicalDeviceBase(s, 0x0E);  // temperature sensor
+    s.chipAccess.base = fan;
+    s.chipAccess.voltBase = volt;
+    s.chipAccess.tempBase = temp;
     s.chipAccess.method = kAccessPc87366;
 }
 
@@ -256,9 +281,15 @@ void ProbeSmscSuperIo(System& s) {
         return;
     const auto port = static_cast<uint16_t>(s.chipAccess.superIoPort);
     PortWrite8(s, port, 0x55);  // enter the configuration state
-    s.chip.SuperIoCode = SuperIoCodeForDeviceId(SioRead(s, 0x20));
-    if (s.chip.SuperIoCode != 0)
-        s.chipAccess.sioRuntimeBase = LogicalDeviceBase(s, 0x0A);
+    const int32_t code = SuperIoCodeForDeviceId(SioRead(s, 0x20));
+    if (code != 0) {
+        // The fans are read from the runtime block: without one, there are none.
+        const uint16_t runtime = LogicalDeviceBase(s, 0x0A);
+        if (runtime != 0) {
+            s.chip.SuperIoCode = code;
+            s.chipAccess.sioRuntimeBase = runtime;
+        }
+    }
     PortWrite8(s, port, 0xAA);  // leave it, whatever was found
 }
 

@@ -167,6 +167,11 @@ void ReadSensorTypes(System& s, int32_t t[3]) {
 }
 
 void WriteSensorTypes(System& s, int32_t t0, int32_t t1, int32_t t2) {
+    // A sensor type is a flag: any stored value but 0 is a diode. Taken as 0 or 1,
+    // a hand-edited registry value cannot spill into the neighbouring bits.
+    t0 = t0 != 0 ? 1 : 0;
+    t1 = t1 != 0 ? 1 : 0;
+    t2 = t2 != 0 ? 1 : 0;
     const int32_t id = s.chip.ChipId;
     if (Between(id, 0x33, 0x35)) {
         ChipWrite(s, 0x5D, Byte((ChipRead(s, 0x5D) & 0xF1) | t2 << 3 | t1 << 2 | t0 << 1));

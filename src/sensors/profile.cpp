@@ -104,7 +104,11 @@ void StartMonitoring(System& s) {
     const int32_t id = s.chip.ChipId;
     if (id == 0)
         return;
-    if ((id & 0xF0) == 0x80 || id == 0x90) {
+    if (id == 0x88) {
+        // Bit 4 of 0x03 chooses between the second temperature and VIN4 on the
+        // GL520SM; the profile was set from it, so the start keeps it as it is.
+        ChipWrite(s, 0x03, static_cast<uint8_t>(0x40 | (ChipRead(s, 0x03) & 0x10)));
+    } else if ((id & 0xF0) == 0x80 || id == 0x90) {
         ChipWrite(s, 0x03, 0x40);
     } else if ((id & 0xF0) == 0xA0) {
         ChipWrite(s, 0x00, 0x01);

@@ -65,8 +65,13 @@ void ReadSmbusGenesys(System& s) {
     r.rawVolt[3] = ChipRead(s, 0x15);
     r.rawVolt[4] = ChipRead(s, 0x13);
     r.rawTemp[0] = ChipRead(s, 0x04);
-    if (s.chip.ChipId == 0x88)
-        r.rawTemp[1] = ChipRead(s, 0x0E);
+    if (s.chip.ChipId == 0x88) {
+        // Register 0x0E is the second temperature, or the VIN4 input when bit 4 of
+        // 0x03 chose that mode at set-up: the profile then has one temperature and
+        // shows slot 5 as -12V.
+        uint8_t& vin4OrTemp2 = s.profile.tempCount == 1 ? r.rawVolt[5] : r.rawTemp[1];
+        vin4OrTemp2 = ChipRead(s, 0x0E);
+    }
     // Both fan counts travel in one word; a failed read gives 0 (no fan) for both.
     uint16_t w = 0;
     if (SmbusTransferWord(s, static_cast<unsigned>(s.chipAccess.base), kSmbusRead, 0x07, w) == 0)
@@ -312,6 +317,17 @@ void ReadThermalOnlyChip(System& s) {
         s.values.temp[2] = Signed(ChipRead(s, 0x20));
 }
 
+// The fans an SMSC Super-I/O counts beside a chip that has none of its own.
+void ReadSuperIoFans(System& s) {
+    if (s.chip.SuperIoCode == 0)
+        return;
+    ReadFanDivisors(s);
+    const auto rt = static_cast<uint16_t>(s.chipAccess.sioRuntimeBase);
+    s.raw.rawFan[0] = PortRead8(s, static_cast<uint16_t>(rt + 0x59));
+    s.raw.rawFan[1] = PortRead8(s, static_cast<uint16_t>(rt + 0x5A));
+    ConvertFansByChip(s);
+}
+
 // The ISA index/data pair is shared with other monitoring programs while a cycle runs.
 NamedMutex* IsaBracket(System& s) {
     return s.chipAccess.method == 1 ? s.chipAccess.isaMutex.get() : nullptr;
@@ -347,6 +363,11 @@ void ReadRawRegisters(System& s) {
             ReadIsaAutoIncrement(s);
             break;
         case 2:
+            // The SiS950 and IT8712F keep their own register map on the SMBus too.
+            if (Family(s) == 0xA0) {
+                ReadIsaSisFamily(s);
+                return;
+            }
             if (id == 0x70) {
                 ReadViaLayout(s, [&](int reg) { return ChipRead(s, static_cast<uint8_t>(reg)); });
                 return;
@@ -377,8 +398,11 @@ void ReadChip(System& s) {
     const int32_t id = s.chip.ChipId;
     if (id == 0 && s.chip.SuperIoCode == 0)
         return;
-    if (id == 0xD0) {
+    // The 0xD0 family (the ADM1028 included) has temperatures only, read directly;
+    // an SMSC Super-I/O beside it supplies the fans.
+    if (Family(s) == 0xD0) {
         ReadThermalOnlyChip(s);
+        ReadSuperIoFans(s);
         return;
     }
     NamedMutex* isa = IsaBracket(s);

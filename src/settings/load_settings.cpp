@@ -106,7 +106,7 @@ void ReadOrWriteAll(RegistryStore& r, Settings& s) {
 // The loaded record fitted to the chip found; in memory only, the registry keeps what
 // it holds until a page or the main window writes the values again.
 void FitToChip(const ChipProfile& p, Settings& s) {
-    if (p.voltCount == 6 && s.CheckVolt[1] == 1 && s.CheckVolt[7] == 1)
+    if (p.voltCount == 6 && s.CheckVolt[1] != 0 && s.CheckVolt[7] != 0)
         s.CheckVolt[1] = 0;
     if (p.voltCount == 0)
         s.CheckVolt[3] = s.CheckVolt[4] = s.CheckVolt[5] = 0;

@@ -158,6 +158,31 @@ TEST_P(SensorTypeRoundTrip, WritesTheChipsBitsAndReadsThemBack) {
 INSTANTIATE_TEST_SUITE_P(Chips, SensorTypeRoundTrip, testing::ValuesIn(SensorCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A hand-edited registry can hold any number as a sensor type: any value but 0 is a
+// diode, written exactly as 1 is (0x7FFFFFFF used to overflow the W83L784R's
+// two-bits-per-input multiplication).
+TEST(SensorTypes, AnyNonZeroStoredValueIsADiode) {
+    const struct {
+        int32_t chipId;
+        uint8_t reg;
+    } chips[] = {{0x34, 0x5D}, {0x37, 0x53}, {0xA1, 0x51}, {0xB0, 0x4A}};
+    for (const auto& chip : chips) {
+        ChipBench asOne(chip.chipId);
+        WriteSensorTypes(*asOne, 1, 0, 1);
+        for (const int32_t stored : {2, -1, 0x7FFFFFFF}) {
+            ChipBench b(chip.chipId);
+            WriteSensorTypes(*b, stored, 0, stored);
+            EXPECT_EQ(int(b.ports.regs[chip.reg]), int(asOne.ports.regs[chip.reg]))
+                << "chip 0x" << std::hex << chip.chipId << ", stored " << stored;
+        }
+    }
+    ChipBench pc(0xC0, 4);
+    WriteSensorTypes(*pc, 0x7FFFFFFF, 0, -5);
+    EXPECT_EQ(pc->selections.sensorTypeMem[0], 1);
+    EXPECT_EQ(pc->selections.sensorTypeMem[1], 0);
+    EXPECT_EQ(pc->selections.sensorTypeMem[2], 1);
+}
+
 TEST(SensorTypes, Pc87366KeepsThemInMemoryAndReportsNone) {
     ChipBench b(0xC0, 4);
     WriteSensorTypes(*b, 1, 0, 1);

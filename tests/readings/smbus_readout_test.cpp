@@ -55,19 +55,19 @@ const std::vector<SmbusCase>& Cases() {
           {What::Volt, 2, 0x9B * 0.019},
           {What::Rpm, 0, 480000 / (0x64 * 2)},
           {What::Rpm, 1, 480000 / (0x96 * 2)}}},
-        // With register 0x03 bit 4 set the GL520SM shows slot 5 as -12V, but the cycle
-        // reads only slots 1 to 4: register 0x0E still feeds temperature 2, and slot 5
-        // is the bare offset 0 x 0.095 - 4.0 x 5.
-        {"Gl520smMinus12SlotIsNeverRead",
+        // With register 0x03 bit 4 set (a profile of one temperature) the GL520SM's
+        // 0x0E is the VIN4 input, shown as -12V from slot 5: 0x8A = 138 counts of
+        // 0.095 V less 4.0 x 5 V is -6.89 V, not the -20 V of an unread slot.
+        {"Gl520smVin4FeedsSlot5",
          0x88,
          0x2C,
-         R"({"address": "0x2C", "registers": {"0x04": "0xA0", "0x0E": "0x30", "0x03": "0x10"}})",
+         R"({"address": "0x2C", "registers": {"0x04": "0xA0", "0x0E": "0x8A", "0x03": "0x10"}})",
          [](System& s) {
              s.profile.tempCount = 1;
              s.profile.scale[5] = 0.095;
              s.profile.negRef1 = 4.0;
          },
-         {{What::Volt, 5, 0 * 0.095 - 4.0 * 5}, {What::Temp, 1, 0x30 - 130}}},
+         {{What::Volt, 5, 138 * 0.095 - 4.0 * 5}, {What::Temp, 0, 30.0}}},
         // Nothing answers at 0x2E: every byte and the fan word read as 0.
         {"Gl518smWithoutAnswerReadsZero",
          0x80,

@@ -151,6 +151,9 @@ TEST(ScanMax1617, IdentifiesThePartByItsBytes) {
         {"GL523SM", 0x23, 0x00, false, 0x50, "GL523SM", 2},
         {"LM83", 0x01, 0x00, false, 0x60, "LM83", 4},
         {"LM84", 0x01, 0x00, true, 0x70, "LM84", 2},
+        // The LM83 answers 0 at 0x04 as well (it keeps the LM84's company ID register):
+        // its stepping byte 0x03 keeps it an LM83.
+        {"LM83 stepping, 0x04 reads 0", 0x01, 0x03, true, 0x60, "LM83", 4},
         {"MAX1617A", 0x4D, 0x01, false, 0x11, "MAX1617A", 2},
         {"MAX1618", 0x4D, 0x02, false, 0x20, "MAX1618", 1},
         {"MAX1668", 0x4D, 0x03, false, 0x30, "MAX1668", 5},
@@ -250,8 +253,14 @@ TEST(ScanMax1617, ReadsChannelsByTheirCommands) {
         uint8_t command;
     };
     const Case cases[] = {
-        {0x49, 0, 0, 0x00}, {0x49, 0, 1, 0x01}, {0x01, 0, 1, 0x01},
-        {0x01, 0, 2, 0x30}, {0x01, 0, 3, 0x31}, {0x4D, 0x03, 4, 0x04},
+        {0x49, 0, 0, 0x00},
+        {0x49, 0, 1, 0x01},
+        {0x01, 0, 1, 0x01},
+        {0x01, 0, 2, 0x30},
+        {0x01, 0, 3, 0x31},
+        {0x4D, 0x03, 4, 0x04},
+        // The MAX1618 has no local sensor: its one channel is the remote diode.
+        {0x4D, 0x02, 0, 0x01},
     };
     for (const Case& c : cases) {
         OnHost h;
@@ -299,11 +308,12 @@ TEST(AddOnScans, NothingWithoutAHost) {
 TEST(AddOnScans, AnLm75At4CIsFoundByTheLm75ScanAlone) {
     OnHost h;
     test::ScriptedSlave d;
-    // A real LM75 decodes two pointer bits: every command reads one of its four registers.
+    // A real LM75's registers repeat every 8 commands (4 to 7 repeat the last answer,
+    // here the temperature).
     for (int c = 0; c < 256; ++c) {
-        const int reg = c & 3;
-        d.bytes[c] = reg == 1 ? 0x00 : 0x19;
-        d.words[c] = reg == 0 ? 0x1900 : reg == 2 ? 0x4B00 : reg == 3 ? 0x5000 : 0x0000;
+        const int reg = c & 7;
+        d.bytes[c] = reg == 1 ? 0x00 : reg == 2 ? 0x4B : reg == 3 ? 0x50 : 0x19;
+        d.words[c] = reg == 1 ? 0x0000 : reg == 2 ? 0x4B00 : reg == 3 ? 0x5000 : 0x1900;
     }
     h.s.machine->smbus.Attach(0x4C, &d);
     h.Start();

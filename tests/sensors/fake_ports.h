@@ -134,7 +134,9 @@ class FakeSuperIo : public sim::PortDevice {
             devices[global[0x07]][index_] = value;
         }
     }
-    void SetBase(uint8_t device, uint16_t base) {
+    // Places a logical device's block, switched on (bit 0 of 0x30) unless told not.
+    void SetBase(uint8_t device, uint16_t base, bool active = true) {
+        devices[device][0x30] = active ? 0x01 : 0x00;
         devices[device][0x60] = static_cast<uint8_t>(base >> 8);
         devices[device][0x61] = static_cast<uint8_t>(base);
     }

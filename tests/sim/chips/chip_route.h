@@ -90,6 +90,8 @@ class SmbusRoute : public ChipRoute {
 inline int IdentifyLm78Kind(ChipRoute& r) {
     r.Write(0x4E, 0x00);
     if (r.ReadWide(0x4F) == 0x5CA3) {
+        if (r.Read(0x58) == 0x31)
+            return 0x32;  // the second AS99127F
         switch (r.Read(0x58) & 0xF0) {
             case 0x10:
                 return 0x30;
@@ -135,7 +137,7 @@ inline int IdentifyOnSmbus(SmbusRoute& r, bool viaBridge = false) {
         return 0x31;
     if (w == 0x5CA3 && r.Read(0x58) == 0x31)
         return 0x32;
-    if (r.Read(0x4C) == 0xA3 && r.Read(0x4C) == 0x5C && r.Read(0x4E) == 0x50)
+    if (r.Read(0x4C) == 0xA3 && r.Read(0x4D) == 0x5C && r.Read(0x4E) == 0x50)
         return 0x37;
     const uint8_t company = r.Read(0x3E);
     const uint8_t rev = r.Read(0x3F) & 0xF0;
