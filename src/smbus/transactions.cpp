@@ -1,6 +1,7 @@
 #include "smbus/transactions.h"
 
 #include "hw/port_access.h"
+#include "platform/mutex_hold.h"
 #include "system.h"
 
 namespace kelvora {
@@ -87,24 +88,6 @@ const RegisterSet* SetFor(const SmbusHost& h) {
         return &kAmd;
     return nullptr;
 }
-
-// Holds the shared SMBus mutex for one transaction and releases it on every path.
-class MutexHold {
-  public:
-    explicit MutexHold(NamedMutex* m) : m_(m) {
-        if (m_ != nullptr)
-            m_->Wait();
-    }
-    ~MutexHold() {
-        if (m_ != nullptr)
-            m_->Release();
-    }
-    MutexHold(const MutexHold&) = delete;
-    MutexHold& operator=(const MutexHold&) = delete;
-
-  private:
-    NamedMutex* m_;
-};
 
 class Host {
   public:
@@ -203,7 +186,7 @@ int Transfer(System& s, unsigned address, int direction, uint8_t command, bool w
     // Without a present host the base is not a host's: nothing is touched.
     if (h.present != 1 || set == nullptr)
         return 0;
-    MutexHold hold(h.mutex.get());
+    const MutexHold hold(h.mutex.get());  // the shared SMBus lock, for this transaction
     Host host(s, *set, h.base);
     const int ok = RunTransfer(host, *set, address, direction, command, word, value);
     host.ReleaseInUse();  // on every path, before the shared mutex is let go

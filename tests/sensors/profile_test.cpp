@@ -294,12 +294,34 @@ TEST(ChipProfile, SmscFansWhenTheChipHasNone) {
     }
 }
 
+// "+5Vsb" for the chips whose channel 2 is a +5VSB input (the W83627HF, the W83782D,
+// the SiS950 and the IT8712F), "+2.5V" for every other code, the W83697HF included
+// although it maps slot 7 to channel 2 too.
 TEST(ChipProfile, AltVoltLabel) {
     test::SimSystem s(kBareBoard);
-    for (const int32_t code : {0x00, 0x10, 0x30, 0x33, 0x34, 0x35, 0x36, 0xA0, 0xA1, 0xAF, 0xB0}) {
-        s->chip.ChipId = code;
-        const bool sb = code == 0x33 || code == 0x34 || (code & 0xF0) == 0xA0;
-        EXPECT_STREQ(AltVoltLabel(*s), sb ? "+5Vsb" : "+2.5V") << code;
+    const struct {
+        int32_t code;
+        const char* label;
+    } cases[] = {
+        {.code = 0x00, .label = "+2.5V"}, {.code = 0x10, .label = "+2.5V"},
+        {.code = 0x11, .label = "+2.5V"}, {.code = 0x12, .label = "+2.5V"},
+        {.code = 0x18, .label = "+2.5V"}, {.code = 0x20, .label = "+2.5V"},
+        {.code = 0x30, .label = "+2.5V"}, {.code = 0x31, .label = "+2.5V"},
+        {.code = 0x32, .label = "+2.5V"}, {.code = 0x33, .label = "+5Vsb"},
+        {.code = 0x34, .label = "+5Vsb"}, {.code = 0x35, .label = "+2.5V"},
+        {.code = 0x36, .label = "+2.5V"}, {.code = 0x37, .label = "+2.5V"},
+        {.code = 0x40, .label = "+2.5V"}, {.code = 0x50, .label = "+2.5V"},
+        {.code = 0x58, .label = "+2.5V"}, {.code = 0x60, .label = "+2.5V"},
+        {.code = 0x61, .label = "+2.5V"}, {.code = 0x70, .label = "+2.5V"},
+        {.code = 0x80, .label = "+2.5V"}, {.code = 0x88, .label = "+2.5V"},
+        {.code = 0x90, .label = "+2.5V"}, {.code = 0xA0, .label = "+5Vsb"},
+        {.code = 0xA1, .label = "+5Vsb"}, {.code = 0xB0, .label = "+2.5V"},
+        {.code = 0xC0, .label = "+2.5V"}, {.code = 0xD0, .label = "+2.5V"},
+        {.code = 0xD8, .label = "+2.5V"}, {.code = 0x13, .label = "+2.5V"},
+    };
+    for (const auto& c : cases) {
+        s->chip.ChipId = c.code;
+        EXPECT_STREQ(AltVoltLabel(*s), c.label) << c.code;
     }
 }
 
