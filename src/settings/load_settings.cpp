@@ -4,6 +4,7 @@
 
 #include "platform/registry_store.h"
 #include "settings/registry_ops.h"
+#include "settings/voltage_channels.h"
 #include "system.h"
 
 namespace kelvora {
@@ -143,10 +144,8 @@ void LoadSettings(System& s) {
 
 void BindNameTables(System& s) {
     Settings& st = s.settings;
-    const char* volt[9] = {"Vccp1", st.VoltLabel1, st.VoltLabel2, "+3.3V", "+5V",
-                           "+12V",  "-5V",         "-12V",        "Vbat"};
-    for (int i = 0; i < 9; ++i)
-        st.VoltNames[i] = volt[i];
+    for (int i = 0; i < kVoltChannels; ++i)
+        st.VoltNames[i] = VoltChannelLabel(st, i);
     const char* temp[4] = {"MB", "CPU", st.TempLabel3, st.TempLabel4};
     for (int i = 0; i < 4; ++i)
         st.TempNames[i] = temp[i];

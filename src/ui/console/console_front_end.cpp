@@ -6,6 +6,7 @@
 
 #include "monitor/display_unit.h"
 #include "platform/clock.h"
+#include "settings/voltage_channels.h"
 #include "system.h"
 #include "text/text_utf8.h"
 
@@ -32,16 +33,6 @@ const char* State(int32_t checked, int32_t inWarning, int32_t inCritical) {
     return inWarning != 0 ? "WARN" : "ok  ";
 }
 
-const char* VoltLabel(const Settings& st, int i) {
-    static constexpr const char* kFixed[9] = {"Vccp1", "",    "",     "+3.3V", "+5V",
-                                              "+12V",  "-5V", "-12V", "Vbat"};
-    if (i == 1)
-        return st.VoltLabel1;
-    if (i == 2)
-        return st.VoltLabel2;
-    return kFixed[i];
-}
-
 void AppendF(std::string& out, const char* format, auto... args) {
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, format, args...);
@@ -59,7 +50,7 @@ std::string ConsoleCycleText(System& s) {
     AppendF(out, "%04d-%02d-%02d %02d:%02d:%02d  warnings %d  critical %d\n", t.year, t.month,
             t.day, t.hour, t.minute, t.second, a.warningCount, a.criticalCount);
     for (int i = 0; i < 9; ++i) {
-        AppendF(out, "  %s%7.2f V %s", Field(VoltLabel(st, i), 6).c_str(), r.volt[i],
+        AppendF(out, "  %s%7.2f V %s", Field(VoltChannelLabel(st, i), 6).c_str(), r.volt[i],
                 State(st.CheckVolt[i], a.voltInWarning[i], a.voltInCritical[i]));
         if (i % 3 == 2)
             out += "\n";
