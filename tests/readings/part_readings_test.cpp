@@ -51,6 +51,11 @@ struct PartCase {
     std::vector<Shown> shown;
 };
 
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const PartCase& c, std::ostream* os) {
+    *os << c.board;
+}
+
 const char* Group(Kind k) {
     return k == Kind::Volt ? "voltages" : k == Kind::Temp ? "temperatures" : "fans";
 }

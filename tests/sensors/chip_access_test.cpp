@@ -7,6 +7,7 @@
 #include "sensors/fake_ports.h"
 #include "sensors/fake_slaves.h"
 #include "smbus/host_discovery.h"
+#include "support/fake_chip_ports.h"
 #include "support/sim_system.h"
 
 namespace kelvora {

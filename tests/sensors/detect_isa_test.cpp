@@ -16,6 +16,7 @@
 #include "sensors/profile.h"
 #include "sensors/readout.h"
 #include "smbus/host_discovery.h"
+#include "support/fake_chip_ports.h"
 #include "support/sim_system.h"
 
 namespace kelvora {

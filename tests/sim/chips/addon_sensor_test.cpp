@@ -97,6 +97,11 @@ struct PartCase {
     bool zeroAt04;  // command 0x04 reads 0: the LM84's company ID, which the LM83 keeps too
 };
 
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const PartCase& c, std::ostream* os) {
+    *os << c.chip;
+}
+
 class Max1617Parts : public ::testing::TestWithParam<PartCase> {};
 
 // Each part passes both alias tests, shows its identification bytes, and reads its
