@@ -37,7 +37,9 @@ struct RawStep {
     Op op;
     RawSlot to;
     uint8_t reg = 0;
-    RawSlot from = {};  // Copy: the byte copied; RegisterByTempCount: the one-temperature byte
+    // Copy: the byte copied; FanWord: the second fan's byte (the word's low byte);
+    // RegisterByTempCount: the byte fed while the profile has one temperature.
+    RawSlot from = {};
 };
 constexpr RawStep Read(RawSlot to, uint8_t reg) {
     return {RawStep::Op::Register, to, reg, {}};
