@@ -266,8 +266,8 @@ struct ChipDescriptor {
     const char* altVoltLabel = "+2.5V";
 };
 
-// The row of a chip code; a code without one gets the row of the chips the Parts
-// call "every other chip", which carries no profile.
+// The row of a chip code; a code without one gets the LM78 kind's row, which carries
+// no profile.
 [[nodiscard]] const ChipDescriptor& DescriptorOf(int32_t chipId);
 
 // The fan divisors of an SMSC Super-I/O's runtime block.

@@ -619,7 +619,7 @@ constexpr ChipDescriptor kRows[] = {
     {.code = chip::kAdm1028, .directTemperatures = kThmc50Temperatures, .profile = Thmc50Profile()},
 };
 
-// A code no row names: what the Parts give "every other chip", and no profile.
+// A code no row names: the LM78 kind, which every other chip follows, and no profile.
 constexpr ChipDescriptor kEveryOtherChip = {.code = -1};
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(ChipDescriptors, EveryRowStaysInsideTheRawAndConvertedRecords) {
     }
 }
 
-// What the Parts say of a whole family holds for each of its rows.
+// What holds for a whole family holds for each of its rows.
 TEST(ChipDescriptors, FamilyRulesHoldForEveryMember) {
     for (const int32_t code : kEveryCode) {
         const ChipDescriptor& d = DescriptorOf(code);
