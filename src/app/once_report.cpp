@@ -6,6 +6,7 @@
 #include "monitor/display_unit.h"
 #include "monitor/refresh.h"
 #include "sensors/detect.h"
+#include "settings/voltage_channels.h"
 #include "system.h"
 #include "text/text_utf8.h"
 
@@ -54,15 +55,6 @@ bool Fahrenheit(const System& s) {
 }
 double Display(const System& s, double celsius) {
     return ToDisplayUnit(s.settings, celsius);
-}
-
-double NominalOf(const System& s, int ch) {
-    static constexpr double kFixed[4] = {5.0, 12.0, -5.0, -12.0};
-    if (ch <= 3)
-        return s.settings.VoltNominal[ch];
-    if (ch == 8)
-        return s.settings.VoltNominal[4];
-    return kFixed[ch - 4];
 }
 
 bool VoltAbsent(const System& s, int ch) {
@@ -144,7 +136,7 @@ void PrintOnceJson(const System& s, std::FILE* out) {
                      i == 0 ? "" : ",", i, JsonString(VoltLabel(s, i)).c_str(),
                      Num(r.volt[i]).c_str(), Bool(VoltAbsent(s, i)));
         std::fprintf(out, "\"nominal\": %s, \"warn_low\": %s, \"warn_high\": %s, ",
-                     Num(NominalOf(s, i)).c_str(), Num(r.warnLow[i]).c_str(),
+                     Num(VoltChannelNominal(s.settings, i)).c_str(), Num(r.warnLow[i]).c_str(),
                      Num(r.warnHigh[i]).c_str());
         std::fprintf(out, "\"crit_low\": %s, \"crit_high\": %s, ", Num(r.critLow[i]).c_str(),
                      Num(r.critHigh[i]).c_str());

@@ -5,9 +5,9 @@ namespace kelvora {
 
 struct System;
 
-uint8_t PortRead8(System& s, uint16_t port);
+[[nodiscard]] uint8_t PortRead8(System& s, uint16_t port);
 void PortWrite8(System& s, uint16_t port, uint8_t value);
-uint32_t PortRead32(System& s, uint16_t port);
+[[nodiscard]] uint32_t PortRead32(System& s, uint16_t port);
 void PortWrite32(System& s, uint16_t port, uint32_t value);
 
 }  // namespace kelvora

@@ -1,6 +1,7 @@
 #include "logs/log_files.h"
 #include "logs/log_text.h"
 #include "monitor/display_unit.h"
+#include "settings/voltage_channels.h"
 #include "system.h"
 
 namespace kelvora {
@@ -8,17 +9,6 @@ namespace kelvora {
 namespace {
 
 constexpr size_t kLabelSize = sizeof Settings::VoltLabel1;
-
-// Voltage channel labels in channel order; channels 1 and 2 carry the user's labels.
-const char* VoltLabel(const Settings& st, int channel) {
-    static constexpr const char* kFixed[9] = {"Vccp1", nullptr, nullptr, "+3.3V", "+5V",
-                                              "+12V",  "-5V",   "-12V",  "Vbat"};
-    if (channel == 1)
-        return st.VoltLabel1;
-    if (channel == 2)
-        return st.VoltLabel2;
-    return kFixed[channel];
-}
 
 }  // namespace
 
@@ -34,7 +24,7 @@ void WriteEventEntry(System& s) {
         if (a.voltInWarning[i] == 1) {
             // "  %-6s: %6.2fV\n", the label converted.
             std::fputs("  ", f);
-            PutCp1252Padded(f, VoltLabel(s.settings, i), kLabelSize, 6);
+            PutCp1252Padded(f, VoltChannelLabel(s.settings, i), kLabelSize, 6);
             std::fprintf(f, ": %6.2fV\n", r.volt[i]);
         }
     }

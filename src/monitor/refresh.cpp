@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "logs/log_files.h"
+#include "monitor/board_corrections.h"
 #include "sensors/addon_sensors.h"
 #include "sensors/fan_divisors.h"
 #include "sensors/readout.h"
+#include "settings/voltage_channels.h"
 #include "system.h"
 
 namespace kelvora {
@@ -37,52 +39,6 @@ int32_t SlotOfChannel(const ChipProfile& p, int channel) {
     }
 }
 
-// Raw voltage slot i as an unsigned count.
-int Raw(const System& s, int i) {
-    return ChipRawVolt(s, i);
-}
-
-// Board makers put other dividers in front of the chip's inputs than the chip's
-// reference design; the user names the board and these channels are recomputed.
-void ApplyVoltDivider(System& s) {
-    double* v = s.readings.volt;
-    switch (s.settings.VoltDivider) {
-        case 1:  // "Winbond"
-            v[5] = Raw(s, 4) * 0.0608;
-            v[6] = Raw(s, 6) * -0.0240794701986755;
-            v[7] = Raw(s, 5) * -0.05562913907284769;
-            break;
-        case 2:  // "Tekram"
-            v[7] = Raw(s, 5) * 0.06304;
-            break;
-        case 3:  // "Abit KA7"
-            v[2] = (25 * Raw(s, 1) + 133) * 0.010730593607305935;
-            break;
-        case 4:  // "FIC AZ-11"
-            v[0] = (25 * Raw(s, 0) + 133) * 0.00023782343987823439;
-            v[2] = (25 * Raw(s, 1) + 133) * 0.000380517503805175;
-            v[4] = (25 * Raw(s, 3) + 133) * 0.00076103500761035;
-            v[5] = (25 * Raw(s, 4) + 133) * 0.0018645357686453577;
-            break;
-        case 5:  // "PC-Chips M590"
-            v[0] = Raw(s, 0) * 0.016;
-            v[3] = Raw(s, 1) * 0.013333333333333334;
-            v[4] = Raw(s, 2) * 0.02688;
-            v[5] = Raw(s, 3) * 0.064;
-            break;
-        case 6:  // "PC-Chips M599"
-            v[5] = Raw(s, 0) * 0.0608;
-            break;
-        case 7:  // "QDI BX1": the +5V input sits behind the usual 0.0608 V/count divider
-            v[0] = Raw(s, 0) * 0.01;
-            v[1] = Raw(s, 1) * 0.01;
-            v[4] = Raw(s, 3) * 0.0608;
-            break;
-        default:
-            break;
-    }
-}
-
 double TempSourceValue(System& s, int32_t code) {
     if (code >= 0x10 && code <= 0x12)
         return ChipTemp(s, code - 0x10);
@@ -91,10 +47,9 @@ double TempSourceValue(System& s, int32_t code) {
     if (code >= 0x30 && code <= 0x7F && (code & 0x0F) <= 8) {
         return ReadMax1617Temperature(s, code & 0x0F, (code >> 4) - 3);
     }
-    if (code == 0xF0)
-        return 25 - ChipTemp(s, 1) * 0.023255813953488372 * (-30);  // "Asus CUSL2"
-    if (code == 0xF1)
-        return ChipRawVolt(s, 1) * 0.627 - 1.88;  // "Tekram"
+    double degrees = 0.0;
+    if (BoardFormulaTemperature(code, s.values.temp, s.raw, degrees))
+        return degrees;
     return 0.0;  // none, a chip temperature the chip lacks, or an unknown code
 }
 
@@ -106,15 +61,6 @@ int32_t FanLimit(int32_t nominal, int32_t percent) {
     if (limit <= -2147483648.0)
         return INT32_MIN;
     return static_cast<int32_t>(limit);
-}
-
-double NominalVolt(const Settings& st, int channel) {
-    static constexpr double kFixed[4] = {5.0, 12.0, -5.0, -12.0};
-    if (channel <= 3)
-        return st.VoltNominal[channel];
-    if (channel == 8)
-        return st.VoltNominal[4];
-    return kFixed[channel - 4];
 }
 
 }  // namespace
@@ -133,7 +79,7 @@ void RefreshVoltsAndFans(System& s) {
     WriteFanDivisors(s, st.FanDivisor[0], st.FanDivisor[1], st.FanDivisor[2]);
     for (int ch = 0; ch < 9; ++ch)
         s.readings.volt[ch] = MappedVolt(s, ch);
-    ApplyVoltDivider(s);
+    ApplyVoltDivider(s.settings.VoltDivider, s.raw, s.readings.volt);
     const int fans = s.profile.fanCount < 3 ? s.profile.fanCount : 3;
     for (int i = 0; i < fans; ++i)
         s.readings.fan[i] = ChipFanRpm(s, i);
@@ -171,7 +117,7 @@ void ApplyLimits(System& s) {
     const double lowC = 1 - st.VoltCriticalThreshold * 0.01,
                  highC = 1 + st.VoltCriticalThreshold * 0.01;
     for (int ch = 0; ch < 9; ++ch) {
-        const double n = NominalVolt(st, ch);
+        const double n = VoltChannelNominal(st, ch);
         // For the negative rails the low limit stays the more negative one.
         const bool negative = ch == 6 || ch == 7;
         r.warnLow[ch] = n * (negative ? highW : lowW);

@@ -1,6 +1,7 @@
 #include "sensors/board_prep.h"
 
 #include "hw/pci_config.h"
+#include "sensors/bridge_monitors.h"
 #include "sensors/chip_access.h"
 #include "settings/registry_ops.h"
 #include "system.h"
@@ -10,14 +11,17 @@ namespace kelvora {
 namespace {
 
 // VT82C686A function 4: hardware-monitor I/O base in 0x70, enable in bit 0 of 0x74.
+// A monitor without a base is left off: it would answer at the DMA controller's ports.
 void SwitchOnViaMonitor(System& s) {
+    namespace via = vt82c686a_bridge;
     unsigned bus = 0, dev = 0;
-    if (!PciFindDevice(s, 0x1106, 0x3057, 4, bus, dev))
+    if (!PciFindDevice(s, via::kVendor, via::kDevice, via::kFunction, bus, dev))
         return;
-    const uint32_t base = PciConfigRead(s, bus, dev, 4, 0x70) & 0xFF80;
-    const uint32_t enable = PciConfigRead(s, bus, dev, 4, 0x74);
+    const uint32_t base =
+        PciConfigRead(s, bus, dev, via::kFunction, via::kMonitorBase) & via::kMonitorBaseMask;
+    const uint32_t enable = PciConfigRead(s, bus, dev, via::kFunction, via::kMonitorEnable);
     if ((enable & 1) == 0 && base != 0)
-        PciConfigWrite(s, bus, dev, 4, 0x74, enable | 1);
+        PciConfigWrite(s, bus, dev, via::kFunction, via::kMonitorEnable, enable | 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "sensors/chip_access.h"
 
 #include "hw/port_access.h"
+#include "sensors/chip_registers.h"
 #include "smbus/transactions.h"
 #include "system.h"
 
@@ -10,17 +11,17 @@ namespace {
 
 // The LM78 family's ISA pair: index port at base + 5, data port at base + 6.
 uint16_t IndexPort(const ChipAccess& a) {
-    return static_cast<uint16_t>(a.base + 5);
+    return static_cast<uint16_t>(a.base + lm78::kIsaIndexPort);
 }
 uint16_t DataPort(const ChipAccess& a) {
-    return static_cast<uint16_t>(a.base + 6);
+    return static_cast<uint16_t>(a.base + lm78::kIsaDataPort);
 }
 uint16_t WindowPort(const ChipAccess& a, uint8_t reg) {
     return static_cast<uint16_t>(a.base + reg);
 }
 
-// Bit 7 of register 0x4E selects the high byte of a Winbond 16-bit register.
-constexpr uint8_t kBankSelect = 0x4E;
+// Bit 7 of the bank-select register selects the high byte of a Winbond 16-bit register.
+constexpr uint8_t kBankSelect = winbond::kBankSelect;
 constexpr uint8_t kHighByteSelect = 0x80;
 constexpr uint8_t kLowByteSelect = 0x7F;
 
@@ -34,7 +35,7 @@ uint8_t ChipRead(System& s, uint8_t reg) {
             return PortRead8(s, DataPort(a));
         case kAccessSmbus: {
             uint8_t value = 0;  // a failed transaction leaves it 0
-            SmbusTransferByte(s, static_cast<unsigned>(a.base), kSmbusRead, reg, value);
+            (void)SmbusTransferByte(s, static_cast<unsigned>(a.base), kSmbusRead, reg, value);
             return value;
         }
         case kAccessWindow:
@@ -52,7 +53,8 @@ void ChipWrite(System& s, uint8_t reg, uint8_t value) {
             PortWrite8(s, DataPort(a), value);
             return;
         case kAccessSmbus:
-            SmbusTransferByte(s, static_cast<unsigned>(a.base), kSmbusWrite, reg, value);
+            // A failed write is lost; the next refresh writes again.
+            (void)SmbusTransferByte(s, static_cast<unsigned>(a.base), kSmbusWrite, reg, value);
             return;
         case kAccessWindow:
             PortWrite8(s, WindowPort(a, reg), value);

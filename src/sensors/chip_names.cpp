@@ -1,4 +1,4 @@
-
+#include "sensors/chip_codes.h"
 #include "sensors/chip_state.h"
 #include "sensors/detect.h"
 #include "system.h"
@@ -14,13 +14,31 @@ struct CodeName {
 
 // Codes whose name does not depend on the company ID.
 constexpr CodeName kChipNames[] = {
-    {0x00, "None"},      {0x10, "LM78"},     {0x11, "LM78-J"},    {0x12, "LM79"},
-    {0x18, "MTP008"},    {0x20, "LM80"},     {0x30, "W83781D"},   {0x31, "AS99127F"},
-    {0x32, "AS99127F"},  {0x33, "W83627HF"}, {0x34, "W83782D"},   {0x35, "W83783S"},
-    {0x36, "W83697HF"},  {0x37, "W83L784R"}, {0x60, "SiS5595"},   {0x61, "SiS5595B"},
-    {0x70, "VT82C686A"}, {0x80, "GL518SM"},  {0x88, "GL520SM"},   {0x90, "GL525SM"},
-    {0xA0, "SiS950"},    {0xA1, "IT8712F"},  {0xB0, "ALi M5897"}, {0xC0, "PC87366"},
-    {0xD8, "ADM1028"},
+    {chip::kNone, "None"},
+    {chip::kLm78, "LM78"},
+    {chip::kLm78J, "LM78-J"},
+    {chip::kLm79, "LM79"},
+    {chip::kMtp008, "MTP008"},
+    {chip::kLm80, "LM80"},
+    {chip::kW83781d, "W83781D"},
+    {chip::kAs99127f, "AS99127F"},
+    {chip::kAs99127fRev2, "AS99127F"},
+    {chip::kW83627hf, "W83627HF"},
+    {chip::kW83782d, "W83782D"},
+    {chip::kW83783s, "W83783S"},
+    {chip::kW83697hf, "W83697HF"},
+    {chip::kW83l784r, "W83L784R"},
+    {chip::kSis5595, "SiS5595"},
+    {chip::kSis5595b, "SiS5595B"},
+    {chip::kVt82c686a, "VT82C686A"},
+    {chip::kGl518sm, "GL518SM"},
+    {chip::kGl520sm, "GL520SM"},
+    {chip::kGl525sm, "GL525SM"},
+    {chip::kSis950, "SiS950"},
+    {chip::kIt8712f, "IT8712F"},
+    {chip::kAliM5897, "ALi M5897"},
+    {chip::kPc87366, "PC87366"},
+    {chip::kAdm1028, "ADM1028"},
 };
 
 // Codes named by the company-ID byte (register 0x3E). A row with company -1 is the
@@ -31,30 +49,53 @@ struct CompanyName {
     const char* name;
 };
 
+constexpr int32_t kAnyOther = -1;
+
 constexpr CompanyName kCompanyNames[] = {
-    {0x40, 0x01, "LM81"},    {0x40, 0x23, "ADM9240"}, {0x40, 0xDA, "DS1780"},
-    {0x40, -1, "Heceta 2"},  {0x50, 0x02, "LM87"},    {0x50, 0x41, "ADM1024"},
-    {0x50, -1, "Heceta 3"},  {0x58, 0x41, "ADM1025"}, {0x58, -1, "Heceta 4"},
-    {0xD0, 0x23, "ADM1022"}, {0xD0, 0x41, "ADM1022"}, {0xD0, 0x49, "THMC50"},
-    {0xD0, 0xFC, "FMS2701"}, {0xD0, -1, "VTMon"},
+    {chip::kLm81Class, 0x01, "LM81"},
+    {chip::kLm81Class, 0x23, "ADM9240"},
+    {chip::kLm81Class, 0xDA, "DS1780"},
+    {chip::kLm81Class, kAnyOther, "Heceta 2"},
+    {chip::kLm87Class, 0x02, "LM87"},
+    {chip::kLm87Class, 0x41, "ADM1024"},
+    {chip::kLm87Class, kAnyOther, "Heceta 3"},
+    {chip::kAdm1025Class, 0x41, "ADM1025"},
+    {chip::kAdm1025Class, kAnyOther, "Heceta 4"},
+    {chip::kThmc50Class, 0x23, "ADM1022"},
+    {chip::kThmc50Class, 0x41, "ADM1022"},
+    {chip::kThmc50Class, 0x49, "THMC50"},
+    {chip::kThmc50Class, 0xFC, "FMS2701"},
+    {chip::kThmc50Class, kAnyOther, "VTMon"},
 };
 
+// The SMSC Super-I/O parts by their device ID (configuration register 0x20), with the
+// fans their runtime block counts.
 struct SuperIoRow {
     int32_t code;
     uint8_t deviceId;
     const char* name;
+    int32_t fans;
 };
 
 constexpr SuperIoRow kSuperIo[] = {
-    {0xE0, 0x51, "LPC47B27x"}, {0xE1, 0x52, "LPC47B37x"}, {0xE2, 0x59, "LPC47M10x"},
-    {0xE3, 0x5F, "LPC47M14x"}, {0xE4, 0x57, "LPC47S42x"},
+    {superio::kLpc47b27x, 0x51, "LPC47B27x", 2}, {superio::kLpc47b37x, 0x52, "LPC47B37x", 2},
+    {superio::kLpc47m10x, 0x59, "LPC47M10x", 2}, {superio::kLpc47m14x, 0x5F, "LPC47M14x", 2},
+    {superio::kLpc47s42x, 0x57, "LPC47S42x", 1},
 };
+
+const SuperIoRow* SuperIoRowOf(int32_t superIoCode) {
+    for (const SuperIoRow& row : kSuperIo) {
+        if (row.code == superIoCode)
+            return &row;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 const char* ChipNameFor(int32_t chipId, int32_t companyId) {
     for (const CompanyName& row : kCompanyNames) {
-        if (row.code == chipId && (row.company == companyId || row.company == -1))
+        if (row.code == chipId && (row.company == companyId || row.company == kAnyOther))
             return row.name;
     }
     for (const CodeName& row : kChipNames) {
@@ -65,11 +106,8 @@ const char* ChipNameFor(int32_t chipId, int32_t companyId) {
 }
 
 const char* SuperIoNameFor(int32_t superIoCode) {
-    for (const SuperIoRow& row : kSuperIo) {
-        if (row.code == superIoCode)
-            return row.name;
-    }
-    return "";
+    const SuperIoRow* row = SuperIoRowOf(superIoCode);
+    return row != nullptr ? row->name : "";
 }
 
 int32_t SuperIoCodeForDeviceId(uint8_t deviceId) {
@@ -77,7 +115,12 @@ int32_t SuperIoCodeForDeviceId(uint8_t deviceId) {
         if (row.deviceId == deviceId)
             return row.code;
     }
-    return 0;
+    return superio::kNone;
+}
+
+int32_t SuperIoFanCount(int32_t superIoCode) {
+    const SuperIoRow* row = SuperIoRowOf(superIoCode);
+    return row != nullptr ? row->fans : 0;
 }
 
 std::string ChipName(const System& s) {

@@ -3,7 +3,10 @@
 #include "hw/pci_config.h"
 #include "hw/port_access.h"
 #include "platform/named_mutex.h"
+#include "sensors/bridge_monitors.h"
 #include "sensors/chip_access.h"
+#include "sensors/chip_codes.h"
+#include "sensors/chip_registers.h"
 #include "smbus/transactions.h"
 #include "system.h"
 
@@ -11,48 +14,50 @@ namespace kelvora {
 
 namespace {
 
-// SiS5595 south bridge: the monitor is enabled by bit 7 of configuration byte 0x7B,
-// and its index/data pair sits at the base in dword 0x68.
-constexpr uint16_t kSisVendor = 0x1039;
-constexpr uint16_t kSisBridge = 0x0008;
-
-// VT82C686A power-management function 4: monitor enable in bit 0 of 0x74, I/O base in
-// 0x70 (128-byte aligned).
-constexpr uint16_t kViaVendor = 0x1106;
-constexpr uint16_t kViaBridge = 0x3057;
-constexpr unsigned kViaFunction = 4;
-
 constexpr unsigned kSmbusFirstMonitor = 0x28;
 constexpr unsigned kSmbusLastMonitor = 0x2F;
 
 // Returns true when the SiS bridge's monitor decides the chip.
 bool ProbeSis(System& s) {
+    namespace sis = sis5595_bridge;
     unsigned bus = 0, dev = 0;
-    if (!PciFindDevice(s, kSisVendor, kSisBridge, 0, bus, dev))
+    if (!PciFindDevice(s, sis::kVendor, sis::kDevice, sis::kFunction, bus, dev))
         return false;
-    const uint32_t rev = PciConfigRead(s, bus, dev, 0, 0x08) & 0xFF;
-    if (rev != 0x01 && rev < 0xB0)
+    const uint32_t rev = PciConfigRead(s, bus, dev, sis::kFunction, sis::kRevision) & 0xFF;
+    if (rev != sis::kSis5595Revision && rev < sis::kFirstSis5595bRevision)
         return false;
-    if ((PciConfigRead(s, bus, dev, 0, 0x7B) & 0x80000000u) == 0)
+    if ((PciConfigRead(s, bus, dev, sis::kFunction, sis::kMonitorEnable) &
+         sis::kMonitorEnableBit) == 0)
         return false;
-    s.chipAccess.base = static_cast<int32_t>(PciConfigRead(s, bus, dev, 0, 0x68) & 0xFFF0);
-    s.chip.ChipId = rev == 0x01 ? 0x60 : 0x61;
+    const auto base = static_cast<int32_t>(
+        PciConfigRead(s, bus, dev, sis::kFunction, sis::kMonitorBase) & 0xFFF0);
+    // A window at 0 would put the index/data pair on the DMA controller's ports.
+    if (base == 0)
+        return false;
+    s.chipAccess.base = base;
+    s.chip.ChipId = rev == sis::kSis5595Revision ? chip::kSis5595 : chip::kSis5595b;
     return true;
 }
 
 // Returns true when the VIA bridge's monitor window decides the chip. Sets
 // viaBridgeFound whenever the bridge exists, enabled or not.
 bool ProbeVia(System& s, bool& viaBridgeFound) {
+    namespace via = vt82c686a_bridge;
     viaBridgeFound = false;
     unsigned bus = 0, dev = 0;
-    if (!PciFindDevice(s, kViaVendor, kViaBridge, kViaFunction, bus, dev))
+    if (!PciFindDevice(s, via::kVendor, via::kDevice, via::kFunction, bus, dev))
         return false;
     viaBridgeFound = true;
-    if ((PciConfigRead(s, bus, dev, kViaFunction, 0x74) & 1) == 0)
+    if ((PciConfigRead(s, bus, dev, via::kFunction, via::kMonitorEnable) & 1) == 0)
         return false;
-    s.chipAccess.base =
-        static_cast<int32_t>(PciConfigRead(s, bus, dev, kViaFunction, 0x70) & 0xFF80);
-    s.chip.ChipId = 0x70;
+    const auto base = static_cast<int32_t>(
+        PciConfigRead(s, bus, dev, via::kFunction, via::kMonitorBase) & via::kMonitorBaseMask);
+    // A window at 0 would cover the DMA controller, the interrupt controllers and the
+    // timer: the monitor is passed over as if it were switched off.
+    if (base == 0)
+        return false;
+    s.chipAccess.base = base;
+    s.chip.ChipId = chip::kVt82c686a;
     s.chipAccess.method = kAccessWindow;
     return true;
 }
@@ -64,7 +69,8 @@ void ProbeIsaBase(System& s) {
     for (int i = 0; i < 8; ++i) {
         port[i] = PortRead8(s, static_cast<uint16_t>(s.chipAccess.base + i));
     }
-    const bool empty = port[0] == 0xFF && port[4] == 0xFF && port[5] == 0xFF && port[6] == 0xFF;
+    const bool empty = port[0] == 0xFF && port[4] == 0xFF && port[lm78::kIsaIndexPort] == 0xFF &&
+                       port[lm78::kIsaDataPort] == 0xFF;
     if (!empty)
         IdentifyLm78Family(s);
 }
@@ -76,7 +82,9 @@ void CreateIsaMutex(System& s) {
 }
 
 // A register file that repeats every 0x40 addresses (LM80, or the VT82C686A monitor
-// answering on the SMBus) is told apart from chips that alias every 0x20 addresses.
+// answering on the SMBus) is told apart from chips that alias every 0x20 addresses:
+// readings 2 and 3 (0x22, 0x23) that equal registers 0x02 and 0x03 skip the address;
+// otherwise register 5 must read the same at 0x45, 0x85 and 0xC5.
 int32_t AliasTest(System& s, bool viaBridgeFound) {
     const uint8_t r22 = ChipRead(s, 0x22);
     const uint8_t r02 = ChipRead(s, 0x02);
@@ -84,70 +92,80 @@ int32_t AliasTest(System& s, bool viaBridgeFound) {
         const uint8_t r23 = ChipRead(s, 0x23);
         const uint8_t r03 = ChipRead(s, 0x03);
         if (r23 == r03)
-            return 0;  // the address is skipped
+            return chip::kNone;  // the address is skipped
     }
-    const uint8_t r5 = ChipRead(s, 0x05);
-    if (r5 != ChipRead(s, 0x45))
-        return 0;
-    if (r5 != ChipRead(s, 0x85))
-        return 0;
-    if (r5 != ChipRead(s, 0xC5))
-        return 0;
-    return viaBridgeFound ? 0x70 : 0x20;
+    constexpr uint8_t kProbe = 0x05;
+    const uint8_t r5 = ChipRead(s, kProbe);
+    for (const uint8_t repeat :
+         {uint8_t{kProbe + 0x40}, uint8_t{kProbe + 0x80}, uint8_t{kProbe + 0xC0}}) {
+        if (r5 != ChipRead(s, repeat))
+            return chip::kNone;
+    }
+    return viaBridgeFound ? chip::kVt82c686a : chip::kLm80;
 }
 
 // The Genesys parts hold their chip ID in register 0x00, which ignores the write of
 // 0x01 that a plain read/write register would read back.
 int32_t GenesysOrAliasTest(System& s, bool viaBridgeFound) {
-    ChipWrite(s, 0x00, 0x01);
-    const uint8_t r0 = ChipRead(s, 0x00);
+    ChipWrite(s, gl5xx::kChipId, 0x01);
+    const uint8_t r0 = ChipRead(s, gl5xx::kChipId);
     switch (r0) {
-        case 0x80:
-            return 0x80;
-        case 0x20:
-            return 0x88;
-        case 0x25:
-            return 0x90;
+        case gl5xx::kGl518ChipId:
+            return chip::kGl518sm;
+        case gl5xx::kGl520ChipId:
+            return chip::kGl520sm;
+        case gl5xx::kGl525ChipId:
+            return chip::kGl525sm;
         default:
             break;
     }
     if (r0 & 0x80)
-        return 0;
+        return chip::kNone;
     return AliasTest(s, viaBridgeFound);
+}
+
+// The company and stepping bytes of the National, Analog Devices and Heceta parts:
+// steppings 0xC0 and above are the temperature-only parts, 0x10 (or National's company
+// ID) the LM87 kind, 0x20 the ADM1025 kind.
+int32_t IdentifyByStepping(System& s, bool viaBridgeFound) {
+    const uint8_t company = ChipRead(s, lm78::kCompanyId);
+    const uint8_t rev = ChipRead(s, lm78::kRevision) & 0xF0;
+    s.chip.ChipRevision = rev;  // left behind even when this address yields nothing
+    if (rev >= 0xC0)
+        return chip::kThmc50Class;
+    if (rev == 0x10 || company == 0x02)
+        return chip::kLm87Class;
+    if (rev == 0x20)
+        return chip::kAdm1025Class;
+    return GenesysOrAliasTest(s, viaBridgeFound);
 }
 
 // The identification chain at one SMBus address that answered a read; the chip code
 // or 0.
 int32_t IdentifySmbusAddress(System& s, bool viaBridgeFound) {
-    if (ChipRead(s, 0x48) == s.chipAccess.base) {
+    if (ChipRead(s, lm78::kSerialAddress) == s.chipAccess.base) {
         IdentifyLm78Family(s);
-        if (s.chip.ChipId != 0)
+        if (s.chip.ChipId != chip::kNone)
             return s.chip.ChipId;
     }
-    const uint16_t vendor = ChipReadWide(s, 0x4F);
-    if (vendor == 0x12C3 && ChipRead(s, 0x58) == 0x31)
-        return 0x31;
-    if (vendor == 0x5CA3 && ChipRead(s, 0x58) == 0x31)
-        return 0x32;
-    // Two separate reads of 0x4C: the W83L784R returns its vendor word byte by byte.
-    if (ChipRead(s, 0x4C) == 0xA3 && ChipRead(s, 0x4C) == 0x5C && ChipRead(s, 0x4E) == 0x50) {
-        return 0x37;
+    const uint16_t vendor = ChipReadWide(s, winbond::kVendorId);
+    if (vendor == winbond::kVendorAsus && ChipRead(s, lm78::kChipId) == winbond::kAs99127fChipId)
+        return chip::kAs99127f;
+    if (vendor == winbond::kVendorWinbond && ChipRead(s, lm78::kChipId) == winbond::kAs99127fChipId)
+        return chip::kAs99127fRev2;
+    // The W83L784R keeps Winbond's vendor word in 0x4C (low byte) and 0x4D (high
+    // byte) and its chip ID in 0x4E.
+    if (ChipRead(s, w83l784r::kVendorLow) == (winbond::kVendorWinbond & 0xFF) &&
+        ChipRead(s, w83l784r::kVendorHigh) == (winbond::kVendorWinbond >> 8) &&
+        ChipRead(s, w83l784r::kChipId) == w83l784r::kChipIdValue) {
+        return chip::kW83l784r;
     }
-    const uint8_t company = ChipRead(s, 0x3E);
-    const uint8_t rev = ChipRead(s, 0x3F) & 0xF0;
-    s.chip.ChipRevision = rev;  // left behind even when this address yields nothing
-    if (rev >= 0xC0)
-        return 0xD0;
-    if (rev == 0x10 || company == 0x02)
-        return 0x50;
-    if (rev == 0x20)
-        return 0x58;
-    return GenesysOrAliasTest(s, viaBridgeFound);
+    return IdentifyByStepping(s, viaBridgeFound);
 }
 
 void ScanSmbusMonitors(System& s, bool viaBridgeFound) {
     s.chipAccess.method = kAccessSmbus;
-    s.chip.ChipId = 0;
+    s.chip.ChipId = chip::kNone;
     for (s.chipAccess.base = kSmbusFirstMonitor;
          s.chipAccess.base <= static_cast<int32_t>(kSmbusLastMonitor); ++s.chipAccess.base) {
         uint8_t probe = 0;
@@ -156,32 +174,56 @@ void ScanSmbusMonitors(System& s, bool viaBridgeFound) {
             continue;
         }
         s.chip.ChipId = IdentifySmbusAddress(s, viaBridgeFound);
-        if (s.chip.ChipId != 0)
+        if (s.chip.ChipId != chip::kNone)
             return;
     }
 }
 
+// The I/O base of a Super-I/O logical device, or 0 when the device does not decode
+// its block: switched off (bit 0 of 0x30, activate, clear) or given no base. Nothing
+// is ever read or written through a base of 0.
 uint16_t LogicalDeviceBase(System& s, uint8_t device) {
-    SioWrite(s, 0x07, device);
-    const uint8_t high = SioRead(s, 0x60);
-    const uint8_t low = SioRead(s, 0x61);
+    SioWrite(s, superio_reg::kLogicalDevice, device);
+    if ((SioRead(s, superio_reg::kActivate) & 0x01) == 0)
+        return 0;
+    const uint8_t high = SioRead(s, superio_reg::kBaseHigh);
+    const uint8_t low = SioRead(s, superio_reg::kBaseLow);
     return static_cast<uint16_t>(high << 8 | low);
 }
 
+// The Winbond parts by the high nibble of their chip ID (register 0x58).
+struct WinbondChipId {
+    uint8_t nibble;
+    int32_t code;
+};
+constexpr WinbondChipId kWinbondChipIds[] = {
+    {0x10, chip::kW83781d}, {0x20, chip::kW83627hf}, {0x30, chip::kW83782d},
+    {0x40, chip::kW83783s}, {0x60, chip::kW83697hf},
+};
+
 int32_t WinbondChip(uint8_t chipIdRegister) {
-    switch (chipIdRegister & 0xF0) {
-        case 0x10:
-            return 0x30;
-        case 0x20:
-            return 0x33;
-        case 0x30:
-            return 0x34;
+    for (const WinbondChipId& row : kWinbondChipIds) {
+        if (row.nibble == (chipIdRegister & 0xF0))
+            return row.code;
+    }
+    return chip::kNone;
+}
+
+// The LM78 kind by the ID bits 6-7 of register 0x49.
+int32_t Lm78ByIdBits(System& s) {
+    const bool overSmbus = s.chipAccess.method == kAccessSmbus;
+    switch (ChipRead(s, lm78::kChipIdBits) & 0xC0) {
+        case 0x00:
+            return overSmbus && ChipRead(s, lm78::kRevision) == ali_m5897::kRevisionValue
+                       ? chip::kAliM5897
+                       : chip::kLm78;
         case 0x40:
-            return 0x35;
-        case 0x60:
-            return 0x36;
+            return chip::kLm78J;
+        case 0xC0:
+            return chip::kLm79;
         default:
-            return 0;
+            // The serial-bus-only select: the LM81 kind, over the SMBus only.
+            return overSmbus ? chip::kLm81Class : chip::kNone;
     }
 }
 
@@ -195,59 +237,56 @@ void DetectChip(System& s) {
     if (ProbeVia(s, viaBridgeFound))
         return;
     ProbeIsaBase(s);
-    if (s.chip.ChipId != 0) {
+    if (s.chip.ChipId != chip::kNone) {
         CreateIsaMutex(s);
         return;
     }
     if (!s.smbusHost.present)
         return;
     ScanSmbusMonitors(s, viaBridgeFound);
-    if (s.chip.ChipId == 0)
+    if (s.chip.ChipId == chip::kNone)
         ProbePc87366(s);
 }
 
 void IdentifyLm78Family(System& s) {
-    ChipWrite(s, 0x4E, 0x00);  // Winbond bank 0 with the low byte selected
-    if (ChipReadWide(s, 0x4F) == 0x5CA3) {
-        s.chip.ChipId = WinbondChip(ChipRead(s, 0x58));
+    ChipWrite(s, winbond::kBankSelect, 0x00);  // Winbond bank 0 with the low byte selected
+    if (ChipReadWide(s, winbond::kVendorId) == winbond::kVendorWinbond) {
+        const uint8_t chipIdRegister = ChipRead(s, lm78::kChipId);
+        // The second AS99127F carries Winbond's vendor word and, unlike the first,
+        // its own address in 0x48, so it arrives here; its chip ID 0x31 would read
+        // as a W83782D by the high nibble alone.
+        s.chip.ChipId = chipIdRegister == winbond::kAs99127fChipId ? chip::kAs99127fRev2
+                                                                   : WinbondChip(chipIdRegister);
         return;
     }
-    const uint8_t r = ChipRead(s, 0x58);
-    if (r == 0x90) {
-        s.chip.ChipId = ChipRead(s, 0x0A) != 0 ? 0xA1 : 0xA0;
+    const uint8_t r = ChipRead(s, lm78::kChipId);
+    if (r == ite::kVendorIdValue) {
+        s.chip.ChipId = ChipRead(s, ite::kVid) != 0 ? chip::kIt8712f : chip::kSis950;
         return;
     }
-    if (r == 0xAC) {
-        s.chip.ChipId = 0x18;
+    if (r == mtp008::kChipIdValue) {
+        s.chip.ChipId = chip::kMtp008;
         return;
     }
-    const bool overSmbus = s.chipAccess.method == kAccessSmbus;
-    switch (ChipRead(s, 0x49) & 0xC0) {
-        case 0x00:
-            s.chip.ChipId = overSmbus && ChipRead(s, 0x3F) == 0x01 ? 0xB0 : 0x10;
-            return;
-        case 0x40:
-            s.chip.ChipId = 0x11;
-            return;
-        case 0xC0:
-            s.chip.ChipId = 0x12;
-            return;
-        default:
-            if (overSmbus)
-                s.chip.ChipId = 0x40;
-            return;
-    }
+    s.chip.ChipId = Lm78ByIdBits(s);
 }
 
 void ProbePc87366(System& s) {
     if (s.chipAccess.superIoPort == 0)
         return;
-    if (SioRead(s, 0x20) != 0xE9)
+    if (SioRead(s, superio_reg::kDeviceId) != pc87366::kDeviceIdValue)
         return;
-    s.chip.ChipId = 0xC0;
-    s.chipAccess.base = LogicalDeviceBase(s, 0x09);      // fan speed
-    s.chipAccess.voltBase = LogicalDeviceBase(s, 0x0D);  // voltage-level monitor
-    s.chipAccess.tempBase = LogicalDeviceBase(s, 0x0E);  // temperature sensor
+    const uint16_t fan = LogicalDeviceBase(s, pc87366::kFanDevice);
+    const uint16_t volt = LogicalDeviceBase(s, pc87366::kVoltageDevice);
+    const uint16_t temp = LogicalDeviceBase(s, pc87366::kTemperatureDevice);
+    // The readout needs all three blocks; one that does not decode would send its
+    // channel selects to the DMA controller's ports, so the part is taken as absent.
+    if (fan == 0 || volt == 0 || temp == 0)
+        return;
+    s.chip.ChipId = chip::kPc87366;
+    s.chipAccess.base = fan;
+    s.chipAccess.voltBase = volt;
+    s.chipAccess.tempBase = temp;
     s.chipAccess.method = kAccessPc87366;
 }
 
@@ -255,11 +294,17 @@ void ProbeSmscSuperIo(System& s) {
     if (s.chipAccess.superIoPort == 0)
         return;
     const auto port = static_cast<uint16_t>(s.chipAccess.superIoPort);
-    PortWrite8(s, port, 0x55);  // enter the configuration state
-    s.chip.SuperIoCode = SuperIoCodeForDeviceId(SioRead(s, 0x20));
-    if (s.chip.SuperIoCode != 0)
-        s.chipAccess.sioRuntimeBase = LogicalDeviceBase(s, 0x0A);
-    PortWrite8(s, port, 0xAA);  // leave it, whatever was found
+    PortWrite8(s, port, lpc47::kEnterConfiguration);
+    const int32_t code = SuperIoCodeForDeviceId(SioRead(s, superio_reg::kDeviceId));
+    if (code != superio::kNone) {
+        // The fans are read from the runtime block: without one, there are none.
+        const uint16_t runtime = LogicalDeviceBase(s, lpc47::kRuntimeDevice);
+        if (runtime != 0) {
+            s.chip.SuperIoCode = code;
+            s.chipAccess.sioRuntimeBase = runtime;
+        }
+    }
+    PortWrite8(s, port, lpc47::kLeaveConfiguration);  // whatever was found
 }
 
 }  // namespace kelvora

@@ -13,14 +13,16 @@ void DetectChip(System& s);
 void IdentifyLm78Family(System& s);
 void ProbePc87366(System& s);
 void ProbeSmscSuperIo(System& s);
-std::string ChipName(const System& s);
-std::string SuperIoName(const System& s);
-const char* AccessKindName(const System& s);
+[[nodiscard]] std::string ChipName(const System& s);
+[[nodiscard]] std::string SuperIoName(const System& s);
+[[nodiscard]] const char* AccessKindName(const System& s);
 
 // The name tables behind ChipName and SuperIoName.
-const char* ChipNameFor(int32_t chipId, int32_t companyId);
-const char* SuperIoNameFor(int32_t superIoCode);
+[[nodiscard]] const char* ChipNameFor(int32_t chipId, int32_t companyId);
+[[nodiscard]] const char* SuperIoNameFor(int32_t superIoCode);
 // The SMSC device ID (configuration register 0x20) as a SuperIoCode; 0 when unknown.
-int32_t SuperIoCodeForDeviceId(uint8_t deviceId);
+[[nodiscard]] int32_t SuperIoCodeForDeviceId(uint8_t deviceId);
+// The fans an SMSC part's runtime block counts; 0 for no part.
+[[nodiscard]] int32_t SuperIoFanCount(int32_t superIoCode);
 
 }  // namespace kelvora

@@ -1,8 +1,10 @@
 #include "sensors/profile.h"
 
 #include "sensors/chip_access.h"
+#include "sensors/chip_codes.h"
+#include "sensors/chip_descriptor.h"
+#include "sensors/chip_registers.h"
 #include "sensors/detect.h"
-#include "sensors/profile_tables.h"
 #include "system.h"
 
 namespace kelvora {
@@ -11,10 +13,12 @@ namespace {
 
 // The Winbond family names the SMBus addresses of its two temperature sub-clients in
 // one register: bits 0-2 for the first, bits 4-6 for the second, above 0x48.
+constexpr int32_t kSubClientBase = 0x48;
+
 void ReadSubClients(System& s, uint8_t reg) {
     const uint8_t v = ChipRead(s, reg);
-    s.chipAccess.subAddr1 = (v & 7) | 0x48;
-    s.chipAccess.subAddr2 = ((v >> 4) & 7) | 0x48;
+    s.chipAccess.subAddr1 = (v & 7) | kSubClientBase;
+    s.chipAccess.subAddr2 = ((v >> 4) & 7) | kSubClientBase;
 }
 
 void ApplyCounts(ChipProfile& p, const ProfileCounts& c) {
@@ -57,77 +61,61 @@ void ApplyConditions(System& s, const ProfileRow& row) {
     }
 }
 
-void ReadIdentity(System& s, IdentityReads kind) {
-    ChipIdentity& c = s.chip;
-    switch (kind) {
-        case IdentityReads::kNone:
-            return;
-        case IdentityReads::kCompanyThenRevisionLow:
-            c.ChipCompanyId = ChipRead(s, 0x3E);
-            c.ChipRevision = ChipRead(s, 0x3F) & 0x0F;
-            return;
-        case IdentityReads::kRevision3F:
-            c.ChipRevision = ChipRead(s, 0x3F);
-            return;
-        case IdentityReads::kRevision01:
-            c.ChipRevision = ChipRead(s, 0x01);
-            return;
-        case IdentityReads::kRevisionSio27:
-            c.ChipRevision = SioRead(s, 0x27);
-            return;
-        case IdentityReads::kRevisionThenCompany:
-            c.ChipRevision = ChipRead(s, 0x3F);
-            c.ChipCompanyId = ChipRead(s, 0x3E);
-            return;
+void ReadIdentity(System& s, std::span<const IdentityRead> reads) {
+    for (const IdentityRead& r : reads) {
+        const uint8_t v = r.superIo ? SioRead(s, r.reg) : ChipRead(s, r.reg);
+        const int32_t value = v & r.mask;
+        if (r.field == IdentityRead::Field::Revision) {
+            s.chip.ChipRevision = value;
+        } else {
+            s.chip.ChipCompanyId = value;
+        }
     }
 }
 
 void ApplyProfile(System& s) {
-    const int32_t id = s.chip.ChipId;
-    if (id >= 0x30 && id <= 0x37)
-        ReadSubClients(s, id == 0x37 ? 0x4B : 0x4A);
-    const ProfileRow* row = FindProfile(id);
-    if (row == nullptr)
+    const ChipDescriptor& d = DescriptorOf(s.chip.ChipId);
+    if (d.subClientRegister >= 0)
+        ReadSubClients(s, static_cast<uint8_t>(d.subClientRegister));
+    const ProfileRow& row = d.profile;
+    if (!row.known)
         return;
-    ApplyCounts(s.profile, row->counts);
-    ApplySlots(s.profile, row->slots);
-    if (const ProfileScales* sc = FindScales(id))
-        ApplyScales(s.profile, *sc);
-    ApplyConditions(s, *row);
-    ReadIdentity(s, row->identity);
-    // The ADM1028 is a 0xD0-family part with revision 0xDx; it keeps that profile.
-    if ((id & 0xF0) == 0xD0 && (s.chip.ChipRevision & 0xF0) == 0xD0)
-        s.chip.ChipId = 0xD8;
+    ApplyCounts(s.profile, row.counts);
+    ApplySlots(s.profile, row.slots);
+    ApplyScales(s.profile, row.scales);
+    ApplyConditions(s, row);
+    ReadIdentity(s, row.identity);
+    // The ADM1028 is a 0xD0-family part with stepping 0xDx; it keeps that profile.
+    if (row.variant.code != 0 && (s.chip.ChipRevision & 0xF0) == row.variant.stepping)
+        s.chip.ChipId = row.variant.code;
 }
 
 void StartMonitoring(System& s) {
-    const int32_t id = s.chip.ChipId;
-    if (id == 0)
+    const std::optional<StartWrite>& start = DescriptorOf(s.chip.ChipId).start;
+    if (!start)
         return;
-    if ((id & 0xF0) == 0x80 || id == 0x90) {
-        ChipWrite(s, 0x03, 0x40);
-    } else if ((id & 0xF0) == 0xA0) {
-        ChipWrite(s, 0x00, 0x01);
-    } else {
-        ChipWrite(s, 0x40, 0x01);  // no effect on the PC87366, which is not read this way
-    }
+    // No effect on the PC87366, which is not reached this way.
+    const uint8_t kept = start->keep != 0 ? ChipRead(s, start->reg) & start->keep : 0;
+    ChipWrite(s, start->reg, static_cast<uint8_t>(start->value | kept));
 }
 
 void SetDefaults(System& s) {
     s.profile = ChipProfile{};
-    s.chip.ChipId = 0;
+    s.chip.ChipId = chip::kNone;
     s.chip.ChipRevision = -1;
-    s.chipAccess.base = 0x290;
+    s.chipAccess.base = lm78::kCustomaryIsaBase;
 }
 
+// Without a chip, or with a part that measures temperatures only, no voltage, fan or
+// mapped channel is offered, whatever the profile's defaults said.
 void ClearWhenNoMonitor(System& s) {
     const int32_t id = s.chip.ChipId;
-    if (id != 0 && id != 0xD0)
+    if (id != chip::kNone && id != chip::kThmc50Class)
         return;
     ChipProfile& p = s.profile;
     p.fanDivisorCount = p.fanCount = p.voltCount = 0;
     p.slotMinus12 = p.slotMinus5 = p.slotVccp2 = p.slotVccp1 = -1;
-    if (id == 0)
+    if (id == chip::kNone)
         s.chipAccess.method = kAccessNone;
 }
 
@@ -135,10 +123,9 @@ void ClearWhenNoMonitor(System& s) {
 void UseSuperIoFans(System& s) {
     if (s.profile.fanCount == 0)
         ProbeSmscSuperIo(s);
-    const int32_t code = s.chip.SuperIoCode;
-    if (code == 0)
+    if (s.chip.SuperIoCode == superio::kNone)
         return;
-    const int32_t fans = code == 0xE4 ? 1 : 2;
+    const int32_t fans = SuperIoFanCount(s.chip.SuperIoCode);
     s.profile.fanCount = s.profile.fanDivisorCount = fans;
 }
 
@@ -158,10 +145,7 @@ void ApplyChipProfile(System& s) {
 }
 
 const char* AltVoltLabel(const System& s) {
-    const int32_t id = s.chip.ChipId;
-    if (id == 0x33 || id == 0x34 || (id & 0xF0) == 0xA0)
-        return "+5Vsb";
-    return "+2.5V";
+    return DescriptorOf(s.chip.ChipId).altVoltLabel;
 }
 
 }  // namespace kelvora

@@ -1,7 +1,10 @@
 #include "sensors/readout.h"
 
 #include "hw/port_access.h"
+#include "platform/mutex_hold.h"
 #include "sensors/chip_access.h"
+#include "sensors/chip_codes.h"
+#include "sensors/chip_descriptor.h"
 #include "sensors/fan_divisors.h"
 #include "smbus/transactions.h"
 #include "system.h"
@@ -10,399 +13,309 @@ namespace kelvora {
 
 namespace {
 
-constexpr int32_t kClockLm78 = 1350000;
-constexpr int32_t kClockGenesys = 480000;  // GL518SM, GL520SM and the PC87366
-constexpr int32_t kClockAli = 960000;
-constexpr int32_t kClockSmsc = 983000;
-
-// PC87366 voltage-level monitor channel behind each raw voltage slot; slot 6 has none.
-constexpr int kPcVoltChannel[9] = {2, 3, 7, 1, 5, 6, -1, 4, 10};
-
-double Signed(uint8_t b) {
-    return static_cast<double>(static_cast<int8_t>(b));
-}
-double Unsigned(uint8_t b) {
-    return static_cast<double>(static_cast<int>(b));
-}
-int32_t Family(const System& s) {
-    return s.chip.ChipId & 0xF0;
-}
 int Clamp3(int32_t n) {
     return n < 0 ? 0 : (n > 3 ? 3 : n);
 }
 
-// --- raw readout, by access method ---
-
-void ReadIsaAutoIncrement(System& s) {
-    ChipRaw& r = s.raw;
-    const auto base = static_cast<uint16_t>(s.chipAccess.base);
-    // One index write into the 0x60 mirror: each data read advances the index.
-    PortWrite8(s, static_cast<uint16_t>(base + 5), 0x60);
-    const auto data = static_cast<uint16_t>(base + 6);
-    for (int i = 0; i < 7; ++i)
-        r.rawVolt[i] = PortRead8(s, data);
-    r.rawTemp[0] = PortRead8(s, data);
-    for (int i = 0; i < 3; ++i)
-        r.rawFan[i] = PortRead8(s, data);
-    if (s.chip.ChipId == 0x61)
-        r.rawTemp[0] = r.rawVolt[4];
+uint8_t& RawByte(ChipRaw& r, RawSlot slot) {
+    switch (slot.kind) {
+        case RawKind::Volt:
+            return r.rawVolt[slot.index];
+        case RawKind::Temp:
+            return r.rawTemp[slot.index];
+        case RawKind::Fan:
+            break;
+    }
+    return r.rawFan[slot.index];
 }
 
-void ReadIsaSisFamily(System& s) {
-    ChipRaw& r = s.raw;
-    for (int i = 0; i < 9; ++i)
-        r.rawVolt[i] = ChipRead(s, static_cast<uint8_t>(0x20 + i));
-    for (int i = 0; i < 3; ++i)
-        r.rawTemp[i] = ChipRead(s, static_cast<uint8_t>(0x29 + i));
-    for (int i = 0; i < 3; ++i)
-        r.rawFan[i] = ChipRead(s, static_cast<uint8_t>(0x0D + i));
-}
+// --- raw readout -------------------------------------------------------------------
 
-void ReadSmbusGenesys(System& s) {
-    ChipRaw& r = s.raw;
-    r.rawVolt[1] = ChipRead(s, 0x0D);
-    r.rawVolt[2] = ChipRead(s, 0x14);
-    r.rawVolt[3] = ChipRead(s, 0x15);
-    r.rawVolt[4] = ChipRead(s, 0x13);
-    r.rawTemp[0] = ChipRead(s, 0x04);
-    if (s.chip.ChipId == 0x88)
-        r.rawTemp[1] = ChipRead(s, 0x0E);
-    // Both fan counts travel in one word; a failed read gives 0 (no fan) for both.
+// Both fan counts of the Genesys parts travel in one word, fan 1 first; a failed read
+// gives 0 (no fan) for both.
+void ReadFanWord(System& s, const RawStep& step) {
     uint16_t w = 0;
-    if (SmbusTransferWord(s, static_cast<unsigned>(s.chipAccess.base), kSmbusRead, 0x07, w) == 0)
+    if (SmbusTransferWord(s, static_cast<unsigned>(s.chipAccess.base), kSmbusRead, step.reg, w) ==
+        0)
         w = 0;
-    r.rawFan[0] = static_cast<uint8_t>(w >> 8);
-    r.rawFan[1] = static_cast<uint8_t>(w & 0xFF);
+    RawByte(s.raw, step.to) = static_cast<uint8_t>(w >> 8);
+    RawByte(s.raw, step.from) = static_cast<uint8_t>(w & 0xFF);
 }
 
-// The VIA monitor's register layout, through any byte reader.
-template <typename Reader>
-void ReadViaLayout(System& s, Reader read) {
-    ChipRaw& r = s.raw;
-    for (int i = 0; i < 5; ++i)
-        r.rawVolt[i] = read(0x22 + i);
-    for (int i = 0; i < 2; ++i)
-        r.rawFan[i] = read(0x29 + i);
-    r.rawTemp[0] = read(0x20);
-    r.rawTemp[1] = read(0x21);
-    r.rawTemp[2] = read(0x1F);
-}
-
-void ReadSmbusCommon(System& s) {
-    ChipRaw& r = s.raw;
-    for (int i = 0; i < 7; ++i)
-        r.rawVolt[i] = ChipRead(s, static_cast<uint8_t>(0x20 + i));
-    r.rawTemp[0] = ChipRead(s, 0x27);
-    for (int i = 0; i < 3; ++i)
-        r.rawFan[i] = ChipRead(s, static_cast<uint8_t>(0x28 + i));
-}
-
-void SmbusAdjustments(System& s) {
-    ChipRaw& r = s.raw;
-    switch (s.chip.ChipId) {
-        case 0x50:
-            r.rawTemp[1] = r.rawVolt[6];
-            r.rawTemp[2] = r.rawVolt[0];
-            break;
-        case 0x58:
-            r.rawTemp[1] = r.rawVolt[6];
-            break;
-        case 0x90:
-            r.rawTemp[1] = r.rawVolt[6];
-            r.rawTemp[2] = r.rawVolt[1];
-            break;
-        case 0xB0:
-            r.rawTemp[1] = ChipRead(s, 0x4E);
-            break;
-        default:
-            break;
+void ReadSteps(System& s, std::span<const RawStep> steps) {
+    for (const RawStep& step : steps) {
+        switch (step.op) {
+            case RawStep::Op::Register:
+                RawByte(s.raw, step.to) = ChipRead(s, step.reg);
+                break;
+            case RawStep::Op::Copy:
+                RawByte(s.raw, step.to) = RawByte(s.raw, step.from);
+                break;
+            case RawStep::Op::FanWord:
+                ReadFanWord(s, step);
+                break;
+            case RawStep::Op::RegisterByTempCount:
+                RawByte(s.raw, s.profile.tempCount == 1 ? step.from : step.to) =
+                    ChipRead(s, step.reg);
+                break;
+        }
     }
 }
 
-uint8_t PcChannel(System& s, int32_t blockBase, int channel) {
-    PortWrite8(s, static_cast<uint16_t>(blockBase + 0x09), static_cast<uint8_t>(channel));
-    return PortRead8(s, static_cast<uint16_t>(blockBase + 0x0B));
+// One index write into the LM78 kind's 0x60-0x7F mirror; each data read then returns
+// the next of the consecutive value registers.
+void ReadAutoIncrement(System& s, std::span<const RawStep> values) {
+    const auto base = static_cast<uint16_t>(s.chipAccess.base);
+    PortWrite8(s, static_cast<uint16_t>(base + lm78::kIsaIndexPort),
+               static_cast<uint8_t>(values.front().reg + lm78::kAutoIncrementMirror));
+    const auto data = static_cast<uint16_t>(base + lm78::kIsaDataPort);
+    for (const RawStep& step : values)
+        RawByte(s.raw, step.to) = PortRead8(s, data);
 }
 
-void ReadPc87366(System& s) {
+// Returns whether the common tail follows.
+bool ReadByLayout(System& s, const ReadLayout* layout) {
+    if (layout == nullptr)
+        return true;
+    if (layout->autoIncrement && s.chipAccess.method == kAccessIsa) {
+        ReadAutoIncrement(s, layout->values);
+    } else {
+        ReadSteps(s, layout->values);
+    }
+    ReadSteps(s, layout->adjustments);
+    return layout->commonTail;
+}
+
+uint8_t Pc87366Channel(System& s, int32_t blockBase, int channel) {
+    PortWrite8(s, static_cast<uint16_t>(blockBase + pc87366::kChannelSelect),
+               static_cast<uint8_t>(channel));
+    return PortRead8(s, static_cast<uint16_t>(blockBase + pc87366::kChannelReading));
+}
+
+void ReadBlocks(System& s, const BlockLayout* blocks) {
+    if (blocks == nullptr)
+        return;
     ChipRaw& r = s.raw;
     const ChipAccess& a = s.chipAccess;
-    for (int slot = 0; slot < 9; ++slot) {
-        if (kPcVoltChannel[slot] >= 0)
-            r.rawVolt[slot] = PcChannel(s, a.voltBase, kPcVoltChannel[slot]);
+    for (const VoltChannel& c : blocks->volts)
+        r.rawVolt[c.slot] = Pc87366Channel(s, a.voltBase, c.channel);
+    for (int i = 0; i < 3; ++i) {
+        const int offset = pc87366::kFan1Count + pc87366::kFanStride * i;
+        r.rawFan[i] = PortRead8(s, static_cast<uint16_t>(a.base + offset));
     }
-    for (int i = 0; i < 3; ++i)
-        r.rawFan[i] = PortRead8(s, static_cast<uint16_t>(a.base + 7 + 3 * i));
     for (int i = 0; i < 3; ++i) {
         // A diode is read from the temperature block, a thermistor from the voltage block.
-        r.rawTemp[i] = s.selections.sensorTypeMem[i] != 0 ? PcChannel(s, a.tempBase, i)
-                                                          : PcChannel(s, a.voltBase, 11 + i);
+        r.rawTemp[i] = s.selections.sensorTypeMem[i] != 0
+                           ? Pc87366Channel(s, a.tempBase, i)
+                           : Pc87366Channel(s, a.voltBase, pc87366::kThermistor1Channel + i);
     }
 }
 
-void CommonTail(System& s) {
-    ChipRaw& r = s.raw;
-    const int32_t id = s.chip.ChipId;
-    if (id == 0x33 || id == 0x34 || id == 0x36) {
-        ChipWrite(s, 0x4E, 5);
-        r.rawVolt[7] = ChipRead(s, 0x50);
-        r.rawVolt[8] = ChipRead(s, 0x51);
-        ChipWrite(s, 0x4E, 0);
-    } else if (id == 0x18) {
-        r.rawTemp[1] = r.rawVolt[4];
-        r.rawTemp[2] = r.rawVolt[5];
-    } else if (s.chip.SuperIoCode != 0) {
-        const auto rt = static_cast<uint16_t>(s.chipAccess.sioRuntimeBase);
-        r.rawFan[0] = PortRead8(s, static_cast<uint16_t>(rt + 0x59));
-        r.rawFan[1] = PortRead8(s, static_cast<uint16_t>(rt + 0x5A));
+// The fan counts of an SMSC Super-I/O's runtime block.
+void ReadSuperIoFanCounts(System& s) {
+    const auto rt = static_cast<uint16_t>(s.chipAccess.sioRuntimeBase);
+    s.raw.rawFan[0] = PortRead8(s, static_cast<uint16_t>(rt + lpc47::kFan1Count));
+    s.raw.rawFan[1] = PortRead8(s, static_cast<uint16_t>(rt + lpc47::kFan2Count));
+}
+
+void CommonTail(System& s, const ChipDescriptor& d) {
+    if (!d.bankedReads.steps.empty()) {
+        ChipWrite(s, winbond::kBankSelect, d.bankedReads.bank);
+        ReadSteps(s, d.bankedReads.steps);
+        ChipWrite(s, winbond::kBankSelect, 0);
+    } else if (!d.tailCopies.empty()) {
+        ReadSteps(s, d.tailCopies);
+    } else if (s.chip.SuperIoCode != superio::kNone) {
+        ReadSuperIoFanCounts(s);
     }
 }
 
-// --- conversion ---
+// --- conversion --------------------------------------------------------------------
 
-void ConvertVolts(System& s) {
-    const ChipRaw& r = s.raw;
+double FormulaVolts(const System& s, const VoltFormula& f) {
+    const uint8_t raw = s.raw.rawVolt[f.raw];
+    const int counts = f.vt82c686aCounts ? Vt82c686aCounts(raw) : raw + f.countOffset;
+    const double perCount = f.scale != kFixedFactor ? s.profile.scale[f.scale] : f.factor;
+    if (f.reference != 0.0)
+        return VoltsFromReferencedCounts(counts, f.reference, perCount);
+    return VoltsFromCounts(counts, perCount);
+}
+
+void ConvertFormulas(System& s, std::span<const VoltFormula> formulas) {
+    for (const VoltFormula& f : formulas)
+        s.values.volt[f.slot] = FormulaVolts(s, f);
+}
+
+double Degrees(const TempRule& rule, uint8_t raw) {
+    switch (rule.form) {
+        case TempRule::Form::Vt82c686aCurve:
+            return ViaTempFromRaw(raw);
+        case TempRule::Form::Sis5595Diode:
+            return Sis5595DegreesFromRaw(raw);
+        case TempRule::Form::OffsetCounts:
+            return DegreesFromOffsetCounts(raw, rule.offsetCounts);
+        case TempRule::Form::SignedByte:
+            break;
+    }
+    return DegreesFromSignedByte(raw);
+}
+
+void ConvertTemps(System& s, const TempRule& rule) {
+    const int inputs = rule.inputs != 0 ? rule.inputs : Clamp3(s.profile.tempCount);
+    for (int i = 0; i < inputs; ++i)
+        s.values.temp[i] = Degrees(rule, s.raw.rawTemp[i]);
+}
+
+void ApplyCorrections(System& s, std::span<const RailCorrection> corrections) {
     const ChipProfile& p = s.profile;
-    double* v = s.values.volt;
-    const int32_t id = s.chip.ChipId;
-    if (id == 0x70) {
-        for (int i = 0; i < 5; ++i)
-            v[i] = (25 * static_cast<int>(r.rawVolt[i]) + 133) * p.scale[i];
-    } else if (Family(s) == 0x60) {
-        v[1] = Unsigned(r.rawVolt[3]) * p.scale[1];
-        v[2] = Unsigned(r.rawVolt[2]) * p.scale[2];
-        v[3] = Unsigned(r.rawVolt[1]) * p.scale[3];
-        v[4] = Unsigned(r.rawVolt[0]) * p.scale[4];
-    } else if (id == 0xB0) {
-        v[0] = (static_cast<int>(r.rawVolt[2]) + 2) * p.scale[0];
-        v[2] = (static_cast<int>(r.rawVolt[0]) + 2) * p.scale[2];
-        v[3] = (static_cast<int>(r.rawVolt[3]) + 2) * p.scale[3];
-        v[4] = (static_cast<int>(r.rawVolt[1]) + 2) * p.scale[4];
-    } else if (id == 0x90) {
-        for (int i : {0, 1, 2, 4, 5})
-            v[i] = (static_cast<int>(r.rawVolt[i]) + 3) * p.scale[i];
-        v[3] = (static_cast<int>(r.rawVolt[3]) - 3) * p.scale[3];
-        v[5] = v[5] - p.negRef1 * 2.57;
-    } else {
-        for (int i = 0; i < 7; ++i)
-            v[i] = Unsigned(r.rawVolt[i]) * p.scale[i];
-    }
-}
-
-void ConvertChipTemps(System& s) {
-    const int32_t id = s.chip.ChipId;
-    if (id == 0x70) {
-        for (int i = 0; i < 3; ++i)
-            s.values.temp[i] = ViaTempFromRaw(s.raw.rawTemp[i]);
-    } else if (Family(s) == 0x60) {
-        s.values.temp[0] = (8792 + 140 * static_cast<int>(static_cast<int8_t>(s.raw.rawTemp[0]))) *
-                           0.005927682276229995;
-    } else {
-        for (int i = 0; i < Clamp3(s.profile.tempCount); ++i)
-            s.values.temp[i] = Signed(s.raw.rawTemp[i]);
-    }
-}
-
-// Temperature from a byte and a half-degree flag byte (bit 7).
-double HalfDegrees(uint8_t whole, uint8_t flags) {
-    return Signed(whole) + ((flags & 0x80) != 0 ? 0.5 : 0.0);
-}
-
-void WinbondExtraTemps(System& s) {
-    if (s.chipAccess.method == 1) {
-        for (int i = 1; i <= 2; ++i) {
-            ChipWrite(s, 0x4E, static_cast<uint8_t>(i));
-            const uint8_t whole = ChipRead(s, 0x50);
-            s.values.temp[i] = HalfDegrees(whole, ChipRead(s, 0x51));
+    for (const RailCorrection& c : corrections) {
+        double& v = s.values.volt[c.slot];
+        switch (c.op) {
+            case RailCorrection::Op::SubtractNegRef1:
+                v = v - p.negRef1 * c.value;
+                break;
+            case RailCorrection::Op::SubtractNegRef2:
+                v = v - p.negRef2 * c.value;
+                break;
+            case RailCorrection::Op::AddVolts:
+                v = v + c.value;
+                break;
         }
-        ChipWrite(s, 0x4E, 0);
+    }
+}
+
+// Temperatures 2 and 3 of the Winbond family: banks 1 and 2 over ISA, the two
+// sub-clients' LM75-style words over the SMBus.
+void ReadBankedTemperatures(System& s) {
+    if (s.chipAccess.method == kAccessIsa) {
+        const uint8_t banks[2] = {winbond::kTemperature2Bank, winbond::kTemperature3Bank};
+        for (int i = 1; i <= 2; ++i) {
+            ChipWrite(s, winbond::kBankSelect, banks[i - 1]);
+            const uint8_t whole = ChipRead(s, winbond::kBanked0);
+            s.values.temp[i] = DegreesWithHalf(whole, ChipRead(s, winbond::kBanked1));
+        }
+        ChipWrite(s, winbond::kBankSelect, 0);
         return;
     }
     const int32_t subs[2] = {s.chipAccess.subAddr1, s.chipAccess.subAddr2};
     for (int i = 1; i <= 2; ++i) {
         uint16_t w = 0;
         // A sub-client that does not answer reads 0 degrees.
-        if (SmbusTransferWord(s, static_cast<unsigned>(subs[i - 1]), kSmbusRead, 0x00, w) == 0) {
+        if (SmbusTransferWord(s, static_cast<unsigned>(subs[i - 1]), kSmbusRead,
+                              winbond::kSubClientTemperature, w) == 0) {
             s.values.temp[i] = 0.0;
             continue;
         }
         s.values.temp[i] =
-            HalfDegrees(static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w & 0xFF));
+            DegreesWithHalf(static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w & 0xFF));
     }
 }
 
-void ChipAdditions(System& s) {
-    const ChipRaw& r = s.raw;
-    const ChipProfile& p = s.profile;
-    double* v = s.values.volt;
-    double* t = s.values.temp;
-    const int32_t id = s.chip.ChipId;
-    if (id == 0x34) {
-        v[7] = Unsigned(r.rawVolt[7]) * p.scale[3];
-        v[8] = Unsigned(r.rawVolt[8]) * 0.016;
-    } else if (id == 0x33 || id == 0x36) {
-        v[7] = Unsigned(r.rawVolt[7]) * 0.024242424242424242;
-        v[8] = Unsigned(r.rawVolt[8]) * 0.016;
-    }
-    if (Family(s) == 0x30) {
-        if (id >= 0x32) {
-            v[5] = v[5] - p.negRef1 * 3.6;
-            v[6] = v[6] - p.negRef2 * 3.6;
-        }
-        WinbondExtraTemps(s);
-    } else if (id == 0x20) {
-        v[5] = v[5] - p.negRef1 * 5;
-        v[6] = v[6] - p.negRef2 * 5;
-        if ((ChipRead(s, 0x06) & 0x80) != 0)
-            t[0] = t[0] + 0.5;
-    } else if (id == 0x40 || id == 0x50) {
-        v[6] = Unsigned(r.rawVolt[5]) * p.scale[6] - p.negRef1 * 5;
-        if (id == 0x40 && (ChipRead(s, 0x4B) & 0x80) != 0)
-            t[0] = t[0] + 0.5;
-    } else if (Family(s) == 0xA0) {
-        if (id == 0xA1)
-            v[5] = v[5] - p.negRef1 * 4.096;
-        v[6] = v[6] - p.negRef2 * 4.096;
-        v[7] = Unsigned(r.rawVolt[7]) * p.scale[3];
-        v[8] = Unsigned(r.rawVolt[8]) * 0.016;
-    } else if (Family(s) == 0xC0) {
-        v[5] = v[5] + 3.3;
-        v[7] = Unsigned(r.rawVolt[7]) * 1.235 * 0.014929687500000002;
-        v[8] = Unsigned(r.rawVolt[8]) * 1.235 * 0.018662109375;
-    }
+// What the chip computes beyond its plain inputs: extra rails, the negative rails'
+// corrections, a half degree, the banked temperatures.
+void ConvertAdditions(System& s, const ChipDescriptor& d) {
+    ConvertFormulas(s, d.extraRails);
+    ApplyCorrections(s, d.corrections);
+    if (d.halfDegreeRegister != 0 && (ChipRead(s, d.halfDegreeRegister) & 0x80) != 0)
+        s.values.temp[0] = s.values.temp[0] + 0.5;
+    if (d.bankedTemperatures)
+        ReadBankedTemperatures(s);
 }
 
-void GenesysTemps(System& s) {
-    const ChipRaw& r = s.raw;
-    if (s.chip.ChipId == 0x80) {
-        s.values.temp[0] = static_cast<int>(r.rawTemp[0]) - 119;
-    } else if (s.chip.ChipId == 0x88) {
-        s.values.volt[5] = s.values.volt[5] - s.profile.negRef1 * 5;
-        s.values.temp[0] = static_cast<int>(r.rawTemp[0]) - 130;
-        s.values.temp[1] = static_cast<int>(r.rawTemp[1]) - 130;
-    }
-}
-
-void ConvertFans(System& s, int32_t clock) {
-    for (int i = 0; i < Clamp3(s.profile.fanCount); ++i)
-        s.values.rpm[i] = FanRpm(s, i, clock);
-}
-
-void ConvertFansByChip(System& s) {
-    if (s.chip.SuperIoCode != 0) {
+void ConvertFans(System& s, const ChipDescriptor& d) {
+    const int fans = Clamp3(s.profile.fanCount);
+    if (s.chip.SuperIoCode != superio::kNone) {
         const auto rt = static_cast<uint16_t>(s.chipAccess.sioRuntimeBase);
-        for (int i = 0; i < Clamp3(s.profile.fanCount); ++i) {
+        for (int i = 0; i < fans; ++i) {
             // The runtime block's preload register is added to the computed speed.
-            s.values.rpm[i] =
-                PortRead8(s, static_cast<uint16_t>(rt + 0x5B + i)) + FanRpm(s, i, kClockSmsc);
+            s.values.rpm[i] = PortRead8(s, static_cast<uint16_t>(rt + lpc47::kFan1Preload + i)) +
+                              FanRpm(s, i, kSmscFanClock);
         }
-    } else if (Family(s) == 0xC0) {
-        ConvertFans(s, kClockGenesys);
-    } else if (Family(s) == 0xB0) {
-        ConvertFans(s, kClockAli);
-    } else {
-        ConvertFans(s, kClockLm78);
+        return;
     }
+    for (int i = 0; i < fans; ++i)
+        s.values.rpm[i] = FanRpm(s, i, d.fanClock);
 }
 
-void ReadThermalOnlyChip(System& s) {
-    s.values.temp[0] = Signed(ChipRead(s, 0x27));
-    s.values.temp[1] = Signed(ChipRead(s, 0x26));
-    if (s.profile.tempCount == 3)
-        s.values.temp[2] = Signed(ChipRead(s, 0x20));
+// The parts with temperatures only are read directly, as signed degrees; an SMSC
+// Super-I/O beside them supplies the fans.
+void ReadTemperatureOnlyChip(System& s, const ChipDescriptor& d) {
+    const int temps = s.profile.tempCount == 3 ? 3 : 2;
+    for (int i = 0; i < temps; ++i)
+        s.values.temp[i] = DegreesFromSignedByte(ChipRead(s, d.directTemperatures[i]));
+    if (s.chip.SuperIoCode == superio::kNone)
+        return;
+    ReadFanDivisors(s);
+    ReadSuperIoFanCounts(s);
+    ConvertFans(s, d);
 }
 
-// The ISA index/data pair is shared with other monitoring programs while a cycle runs.
-NamedMutex* IsaBracket(System& s) {
-    return s.chipAccess.method == 1 ? s.chipAccess.isaMutex.get() : nullptr;
+// The ISA index/data pair is shared with other monitoring programs: a chip found at
+// the ISA base holds the lock from the divisors to the last banked temperature.
+NamedMutex* IsaLockFor(System& s) {
+    return s.chipAccess.method == kAccessIsa ? s.chipAccess.isaMutex.get() : nullptr;
+}
+
+// False, with nothing read, when another program kept the ISA port past the wait in
+// this cycle; later reads in the same cycle then give up without waiting again.
+bool ReadAndConvertUnderIsaLock(System& s, const ChipDescriptor& d) {
+    NamedMutex* isa = IsaLockFor(s);
+    if (isa != nullptr && s.chipAccess.isaLockRefused)
+        return false;
+    const MutexHold hold(isa);
+    if (!hold.Held()) {
+        s.chipAccess.isaLockRefused = true;
+        return false;
+    }
+    ReadFanDivisors(s);
+    ReadRawRegisters(s);
+    ConvertFormulas(s, d.volts);
+    ConvertTemps(s, d.temps);
+    ConvertAdditions(s, d);
+    return true;
 }
 
 }  // namespace
 
 int32_t FanRpm(const System& s, int index, int32_t clock) {
-    const int count = s.raw.rawFan[index];
-    const int32_t div = s.selections.fanDiv[index];
-    if (count == 0 || count == 255 || div <= 0)
-        return 0;
-    return clock / (count * div);
-}
-
-double ViaTempFromRaw(uint8_t raw) {
-    const double r = Unsigned(raw);
-    if (raw < 169)
-        return r * 0.427 - 32.08;
-    if (raw <= 202)
-        return r * 0.582 - 58.16;
-    return r * 0.924 - 127.33;
+    return RpmFromCount(s.raw.rawFan[index], s.selections.fanDiv[index], clock);
 }
 
 void ReadRawRegisters(System& s) {
-    const int32_t id = s.chip.ChipId;
+    const ChipDescriptor& d = DescriptorOf(s.chip.ChipId);
+    bool tail = true;
     switch (s.chipAccess.method) {
-        case 1:
-            if (Family(s) == 0xA0) {
-                ReadIsaSisFamily(s);
-                return;
-            }
-            ReadIsaAutoIncrement(s);
+        case kAccessIsa:
+            tail = ReadByLayout(s, d.overIsa);
             break;
-        case 2:
-            if (id == 0x70) {
-                ReadViaLayout(s, [&](int reg) { return ChipRead(s, static_cast<uint8_t>(reg)); });
-                return;
-            }
-            if (Family(s) == 0x80) {
-                ReadSmbusGenesys(s);
-            } else {
-                ReadSmbusCommon(s);
-            }
-            SmbusAdjustments(s);
+        case kAccessSmbus:
+            tail = ReadByLayout(s, d.overSmbus);
             break;
-        case 3: {
-            const int32_t base = s.chipAccess.base;
-            ReadViaLayout(s,
-                          [&](int reg) { return PortRead8(s, static_cast<uint16_t>(base + reg)); });
-            return;
-        }
-        case 4:
-            ReadPc87366(s);
+        case kAccessWindow:
+            tail = ReadByLayout(s, d.overWindow);
+            break;
+        case kAccessPc87366:
+            ReadBlocks(s, d.overBlocks);
             break;
         default:
             break;
     }
-    CommonTail(s);
+    if (tail)
+        CommonTail(s, d);
 }
 
 void ReadChip(System& s) {
-    const int32_t id = s.chip.ChipId;
-    if (id == 0 && s.chip.SuperIoCode == 0)
+    if (s.chip.ChipId == chip::kNone && s.chip.SuperIoCode == superio::kNone)
         return;
-    if (id == 0xD0) {
-        ReadThermalOnlyChip(s);
+    const ChipDescriptor& d = DescriptorOf(s.chip.ChipId);
+    if (!d.directTemperatures.empty()) {
+        ReadTemperatureOnlyChip(s, d);
         return;
     }
-    NamedMutex* isa = IsaBracket(s);
     // Another program keeps the ISA port: this cycle's values stay as they were.
-    if (isa != nullptr && (s.chipAccess.isaLockRefused || !isa->Wait())) {
-        s.chipAccess.isaLockRefused = true;
+    if (!ReadAndConvertUnderIsaLock(s, d))
         return;
-    }
-    ReadFanDivisors(s);
-    ReadRawRegisters(s);
-    ConvertVolts(s);
-    if (Family(s) == 0x80) {
-        GenesysTemps(s);
-        if (isa != nullptr)
-            isa->Release();
-        ConvertFans(s, kClockGenesys);
-        return;
-    }
-    ConvertChipTemps(s);
-    if (id != 0x70)
-        ChipAdditions(s);
-    if (isa != nullptr)
-        isa->Release();
-    ConvertFansByChip(s);
+    ConvertFans(s, d);
 }
 
 double ChipVolt(const System& s, int i) {

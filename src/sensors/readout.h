@@ -1,17 +1,18 @@
 #pragma once
 #include <cstdint>
 
+#include "sensors/conversions.h"  // ViaTempFromRaw
+
 namespace kelvora {
 
 struct System;
 
 void ReadChip(System& s);
 void ReadRawRegisters(System& s);
-int32_t FanRpm(const System& s, int index, int32_t clock);
-double ViaTempFromRaw(uint8_t raw);
-double ChipVolt(const System& s, int i);
-double ChipTemp(const System& s, int i);
-uint8_t ChipRawVolt(const System& s, int i);
-int32_t ChipFanRpm(const System& s, int i);
+[[nodiscard]] int32_t FanRpm(const System& s, int index, int32_t clock);
+[[nodiscard]] double ChipVolt(const System& s, int i);
+[[nodiscard]] double ChipTemp(const System& s, int i);
+[[nodiscard]] uint8_t ChipRawVolt(const System& s, int i);
+[[nodiscard]] int32_t ChipFanRpm(const System& s, int i);
 
 }  // namespace kelvora

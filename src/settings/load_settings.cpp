@@ -4,6 +4,7 @@
 
 #include "platform/registry_store.h"
 #include "settings/registry_ops.h"
+#include "settings/voltage_channels.h"
 #include "system.h"
 
 namespace kelvora {
@@ -106,7 +107,7 @@ void ReadOrWriteAll(RegistryStore& r, Settings& s) {
 // The loaded record fitted to the chip found; in memory only, the registry keeps what
 // it holds until a page or the main window writes the values again.
 void FitToChip(const ChipProfile& p, Settings& s) {
-    if (p.voltCount == 6 && s.CheckVolt[1] == 1 && s.CheckVolt[7] == 1)
+    if (p.voltCount == 6 && s.CheckVolt[1] != 0 && s.CheckVolt[7] != 0)
         s.CheckVolt[1] = 0;
     if (p.voltCount == 0)
         s.CheckVolt[3] = s.CheckVolt[4] = s.CheckVolt[5] = 0;
@@ -143,10 +144,8 @@ void LoadSettings(System& s) {
 
 void BindNameTables(System& s) {
     Settings& st = s.settings;
-    const char* volt[9] = {"Vccp1", st.VoltLabel1, st.VoltLabel2, "+3.3V", "+5V",
-                           "+12V",  "-5V",         "-12V",        "Vbat"};
-    for (int i = 0; i < 9; ++i)
-        st.VoltNames[i] = volt[i];
+    for (int i = 0; i < kVoltChannels; ++i)
+        st.VoltNames[i] = VoltChannelLabel(st, i);
     const char* temp[4] = {"MB", "CPU", st.TempLabel3, st.TempLabel4};
     for (int i = 0; i < 4; ++i)
         st.TempNames[i] = temp[i];

@@ -56,7 +56,7 @@ void AddSmbusHost(Machine& m, const BoardNode& node) {
     const BoardNode type = node.At("type");
     const SmbusHostRegisterSet* set = FindSmbusHostRegisterSet(type.String().c_str());
     if (set == nullptr)
-        type.Fail("type must be \"piix4\", \"ali\" or \"amd\"");
+        type.Fail("type must be \"piix4\", \"ich\", \"ali\" or \"amd\"");
     const uint16_t base = ReadBase(m, node, *set);
     const SmbusHostFault fault = ReadFault(node);
     auto host = std::make_unique<SmbusHostModel>(*set, m.smbus, fault);

@@ -14,7 +14,9 @@ void SmbusHostModel::Attach(PortSpace& ports, uint16_t base) {
 }
 
 uint8_t SmbusHostModel::ReadStatus() {
-    const uint8_t shown = (Busy() ? set_.busy : set_.idle) | latched_ | stuck_;
+    const uint8_t semaphore = inUse_ ? set_.inUse : 0;
+    const uint8_t shown = (Busy() ? set_.busy : set_.idle) | latched_ | stuck_ | semaphore;
+    inUse_ = set_.inUse != 0;
     if (busyLeft_ > 0 && --busyLeft_ == 0)
         latched_ |= pending_;
     return shown;
@@ -31,6 +33,8 @@ void SmbusHostModel::Out8(uint16_t port, uint8_t value) {
     const unsigned reg = static_cast<unsigned>(port - first_);
     if (reg == set_.status) {
         latched_ &= static_cast<uint8_t>(~(value & set_.clearable));
+        if ((value & set_.inUse) != 0)
+            inUse_ = false;
     } else if (reg == set_.statusHigh) {
         regs_[reg] &= static_cast<uint8_t>(~value);
     } else if (reg == set_.start) {

@@ -32,11 +32,12 @@ struct SmbusHostRegisterSet {
     uint8_t noAck;      // latched when no slave acknowledges its address
     uint8_t failed;     // latched for a protocol the model does not run
     uint8_t clearable;  // latched bits that a 1 written to status clears
+    uint8_t inUse;      // the ICH's semaphore bit; 0 for the hosts without one
 };
 
 inline constexpr uint8_t kNoRegister = 0xFF;
 
-// The PIIX4, ALi and AMD sets; null for an unknown type name.
+// The PIIX4, ICH, ALi and AMD sets; null for an unknown type name.
 const SmbusHostRegisterSet* FindSmbusHostRegisterSet(const char* type);
 
 // Faults a board can inject into the controller.
@@ -50,7 +51,9 @@ enum class SmbusHostFault {
 // An SMBus host controller as a state machine at its I/O base. A start runs the
 // transaction on the bus at once; the status then shows busy for a few reads before
 // it turns idle with the done bit, or with the error bits when no slave answered.
-// Status bits are cleared by writing back what was read (a 1 clears).
+// Status bits are cleared by writing back what was read (a 1 clears). The ICH's
+// in-use bit is a semaphore: a status read shows it and sets it, so the first read
+// after a release shows it clear and every later one set, until a 1 is written to it.
 class SmbusHostModel : public PortDevice, public Device {
   public:
     // Status reads that show busy after each start.
@@ -66,6 +69,8 @@ class SmbusHostModel : public PortDevice, public Device {
 
     // Transactions started since the machine was built.
     uint64_t Transactions() const { return transactions_; }
+    // Whether the in-use semaphore is held (always false without one).
+    bool InUse() const { return inUse_; }
 
   private:
     uint8_t ReadStatus();
@@ -83,6 +88,7 @@ class SmbusHostModel : public PortDevice, public Device {
     uint8_t stuck_ = 0;
     int busyLeft_ = 0;
     bool stuckBusy_ = false;
+    bool inUse_ = false;
     uint64_t transactions_ = 0;
 };
 

@@ -53,13 +53,20 @@ void SetBit(System& s, const Found& f, unsigned reg, unsigned bit) {
 // true when it runs to its end.
 using Procedure = bool (*)(System&, const Found&);
 
+// The I/O base read from the host's base register. A base of 0 is no host's: the
+// ports there are the DMA controller's, so the host is found but not usable, and
+// the Info page shows it the way it shows a disabled one.
+void TakeBase(System& s, uint32_t baseRegister) {
+    s.smbusHost.base = BaseOf(baseRegister);
+    s.smbusHost.present = s.smbusHost.base != 0 ? 1 : 0;
+}
+
 // Shared tail of the PIIX4-like hosts: host enable at bit 16 of 0xD0 (byte 0xD2
 // bit 0), I/O base at 0x90.
 bool HostEnableAndBase90(System& s, const Found& f) {
     if (!Bit(Read(s, f, 0xD0), 16))
         return false;
-    s.smbusHost.base = BaseOf(Read(s, f, 0x90));
-    s.smbusHost.present = 1;
+    TakeBase(s, Read(s, f, 0x90));
     return true;
 }
 
@@ -91,8 +98,7 @@ bool Via596aProcedure(System& s, const Found& f) {
     const uint32_t enable = Read(s, f, 0x84);
     if (!Bit(enable, 0) || !Bit(enable, 2))
         return false;
-    s.smbusHost.base = BaseOf(Read(s, f, 0x80));
-    s.smbusHost.present = 1;
+    TakeBase(s, Read(s, f, 0x80));
     return true;
 }
 
@@ -104,16 +110,14 @@ bool Via686Procedure(System& s, const Found& f) {
 bool Via8233Procedure(System& s, const Found& f) {
     if (!Bit(Read(s, f, 0xD0), 16))
         return false;
-    s.smbusHost.base = BaseOf(Read(s, f, 0xB0));
-    s.smbusHost.present = 1;
+    TakeBase(s, Read(s, f, 0xB0));
     return true;
 }
 
 bool AmdProcedure(System& s, const Found& f) {
     if (!Bit(Read(s, f, 0x40), 15))
         return false;
-    s.smbusHost.base = BaseOf(Read(s, f, 0x58));
-    s.smbusHost.present = 1;
+    TakeBase(s, Read(s, f, 0x58));
     return true;
 }
 
@@ -127,24 +131,29 @@ uint16_t IchSmbusDeviceId(int32_t code) {
     return 0x2443;
 }
 
+// Tests the SMBus function the bridge shows; false when discovery stops there.
+bool IchSmbusFunction(System& s, int32_t code) {
+    Found smb{0, 0, 3};
+    if (PciFindDevice(s, 0x8086, IchSmbusDeviceId(code), 3, smb.bus, smb.dev) != 1)
+        return true;  // no such function: present stays 0, and the procedure goes on
+    if (!IoSpaceEnabled(s, smb))
+        return false;
+    if (!Bit(Read(s, smb, 0x40), 0))
+        return false;
+    TakeBase(s, Read(s, smb, 0x20));
+    return true;
+}
+
 bool IchProcedure(System& s, const Found& bridge) {
     const uint32_t disable = Read(s, bridge, 0xF0);
     const bool unhidden = Bit(disable, 19) && Bit(disable, 24);
     if (unhidden)
         Write(s, bridge, 0xF0, disable & ~(1u << 19));
-
-    Found smb{0, 0, 3};
-    if (PciFindDevice(s, 0x8086, IchSmbusDeviceId(s.smbusHost.code), 3, smb.bus, smb.dev) == 1) {
-        if (!IoSpaceEnabled(s, smb))
-            return false;
-        if (!Bit(Read(s, smb, 0x40), 0))
-            return false;
-        s.smbusHost.base = BaseOf(Read(s, smb, 0x20));
-        s.smbusHost.present = 1;
-    }
+    const bool goesOn = IchSmbusFunction(s, s.smbusHost.code);
+    // The function is hidden again whether the procedure stopped or not.
     if (unhidden)
         SetBit(s, bridge, 0xF0, 19);
-    return true;
+    return goesOn;
 }
 
 // ALi: the SMBus host is in the power-management unit 0x10B9:0x7101, which the
@@ -173,17 +182,14 @@ bool AliM1533Host(System& s, const Found& bridge, const Found& pmu, bool pmuWasH
     if (!Bit(Read(s, pmu, 0xE0), 0))
         return false;
     const bool unlocked = ClearIfSet(s, bridge, 0x74, 31);
-    s.smbusHost.base = BaseOf(Read(s, pmu, 0x14));
-    if (s.smbusHost.base != 0) {
-        s.smbusHost.present = 1;
+    TakeBase(s, Read(s, pmu, 0x14));
+    if (s.smbusHost.present == 1) {
         if (unlocked)
             SetBit(s, bridge, 0x74, 31);
     } else {
         s.smbusHost.code = 0x61;
         const bool pmuUnlocked = ClearIfSet(s, pmu, 0x58, 26);
-        s.smbusHost.base = BaseOf(Read(s, pmu, 0x14));
-        if (s.smbusHost.base != 0)
-            s.smbusHost.present = 1;
+        TakeBase(s, Read(s, pmu, 0x14));
         if (pmuUnlocked)
             SetBit(s, pmu, 0x58, 26);
     }
@@ -196,32 +202,35 @@ bool AliM1535Host(System& s, const Found& pmu) {
     if (!Bit(Read(s, pmu, 0xF0), 0))
         return false;
     const bool unlocked = ClearIfSet(s, pmu, 0x80, 2);
-    s.smbusHost.base = BaseOf(Read(s, pmu, 0xE0) >> 16);
-    if (s.smbusHost.base != 0)
-        s.smbusHost.present = 1;
+    TakeBase(s, Read(s, pmu, 0xE0) >> 16);
     if (unlocked)
         SetBit(s, pmu, 0x80, 2);
     return true;
+}
+
+// The PMU's host by its code, once the PMU is visible; false when discovery stops.
+bool AliHost(System& s, const Found& bridge, const Found& pmu, bool pmuWasHidden) {
+    if (!ProbeAliCommand(s, pmu))
+        return false;
+    if (s.smbusHost.code == 0x68)
+        return AliM1535Host(s, pmu);
+    return AliM1533Host(s, bridge, pmu, pmuWasHidden);
 }
 
 bool AliProcedure(System& s, const Found& bridge) {
     const uint32_t revision = Revision(s, bridge);
     s.smbusHost.code = revision >= 0xC0 ? 0x62 : 0x60;
     Found pmu{0, 0, 0};
-    bool pmuWasHidden = false;
-    if (!FindAliPmu(s, pmu)) {
-        pmuWasHidden = true;
-        if (revision < 0xC0)
-            s.smbusHost.code = 0x61;
-        ClearIfSet(s, bridge, 0x5C, 26);
-        if (!FindAliPmu(s, pmu))
-            return false;
-    }
-    if (!ProbeAliCommand(s, pmu))
-        return false;
-    if (s.smbusHost.code == 0x68)
-        return AliM1535Host(s, pmu);
-    return AliM1533Host(s, bridge, pmu, pmuWasHidden);
+    if (FindAliPmu(s, pmu))
+        return AliHost(s, bridge, pmu, false);
+    if (revision < 0xC0)
+        s.smbusHost.code = 0x61;
+    const bool shown = ClearIfSet(s, bridge, 0x5C, 26);
+    const bool goesOn = FindAliPmu(s, pmu) && AliHost(s, bridge, pmu, true);
+    // A stop hides again the PMU that was shown to reach it.
+    if (!goesOn && shown)
+        SetBit(s, bridge, 0x5C, 26);
+    return goesOn;
 }
 
 struct SearchRow {

@@ -1,6 +1,7 @@
 #include "smbus/transactions.h"
 
 #include "hw/port_access.h"
+#include "platform/mutex_hold.h"
 #include "system.h"
 
 namespace kelvora {
@@ -40,6 +41,7 @@ struct RegisterSet {
     StatusTest clean;  // a status failing this is cleared before the start
     StatusTest ready;  // and must then pass this
     uint8_t errors;    // any of these after the transaction: failed
+    uint8_t inUse;     // semaphore bit given back (a 1 written) after every transaction
 };
 
 // clang-format off
@@ -48,58 +50,44 @@ constexpr RegisterSet kPiix4 = {
     .address = 0x04, .command = 0x03, .data0 = 0x05, .data1 = 0x06,
     .byteData = 0x08, .wordData = 0x0C, .startBit = 0x40,
     .busy = {0x01, 0x01}, .idle = {0x01, 0x00}, .clean = {0xFF, 0x00}, .ready = {0x1F, 0x00},
-    .errors = 0x1C};
+    .errors = 0x1C, .inUse = 0x00};
+
+// The ICH (82801AA and later) adds the in-use semaphore in status bit 6: any status
+// read takes it, so it is given back after each transaction, or the firmware and the
+// other drivers that test it would find the host taken for good.
+constexpr RegisterSet kIch = {
+    .status = 0x00, .statusHigh = kNone, .control = 0x02, .controlHigh = kNone, .start = kNone,
+    .address = 0x04, .command = 0x03, .data0 = 0x05, .data1 = 0x06,
+    .byteData = 0x08, .wordData = 0x0C, .startBit = 0x40,
+    .busy = {0x01, 0x01}, .idle = {0x01, 0x00}, .clean = {0xFF, 0x00}, .ready = {0x1F, 0x00},
+    .errors = 0x1C, .inUse = 0x40};
 
 constexpr RegisterSet kAli = {
     .status = 0x00, .statusHigh = kNone, .control = 0x01, .controlHigh = kNone, .start = 0x02,
     .address = 0x03, .command = 0x07, .data0 = 0x04, .data1 = 0x05,
     .byteData = 0x20, .wordData = 0x30, .startBit = 0x00,
     .busy = {0x0C, 0x08}, .idle = {0x0C, 0x04}, .clean = {0x0C, 0x04}, .ready = {0x0C, 0x04},
-    .errors = 0xE0};
+    .errors = 0xE0, .inUse = 0x00};
 
 constexpr RegisterSet kAmd = {
     .status = 0xE0, .statusHigh = 0xE1, .control = 0xE2, .controlHigh = 0xE3, .start = kNone,
     .address = 0xE4, .command = 0xE8, .data0 = 0xE6, .data1 = 0xE7,
     .byteData = 0x02, .wordData = 0x03, .startBit = 0x08,
     .busy = {0x08, 0x08}, .idle = {0x08, 0x00}, .clean = {0xFF, 0x00}, .ready = {0x2F, 0x00},
-    .errors = 0x27};
+    .errors = 0x27, .inUse = 0x00};
 // clang-format on
 
-// Every code below 0x60 drives the PIIX4 set; 0x60 and above go by family.
+// Every code below 0x60 drives the PIIX4 set (the ICH family with its semaphore);
+// 0x60 and above go by family.
 const RegisterSet* SetFor(const SmbusHost& h) {
     if (h.code < 0x60)
-        return &kPiix4;
+        return h.family == 0x20 ? &kIch : &kPiix4;
     if (h.family == 0x60)
         return &kAli;
     if (h.family == 0x70)
         return &kAmd;
     return nullptr;
 }
-
-// Holds the shared SMBus mutex for one transaction and releases it on every path.
-// When another program keeps it past the wait, the transaction fails, and so does
-// every later one until the host's refusal is cleared, without waiting again.
-class MutexHold {
-  public:
-    explicit MutexHold(SmbusHost& h) : m_(h.mutex.get()) {
-        if (m_ != nullptr && (h.lockRefused || !m_->Wait())) {
-            h.lockRefused = true;
-            m_ = nullptr;
-            held_ = false;
-        }
-    }
-    ~MutexHold() {
-        if (m_ != nullptr)
-            m_->Release();
-    }
-    MutexHold(const MutexHold&) = delete;
-    MutexHold& operator=(const MutexHold&) = delete;
-    bool Held() const { return held_; }
-
-  private:
-    NamedMutex* m_;
-    bool held_ = true;
-};
 
 class Host {
   public:
@@ -146,6 +134,12 @@ class Host {
         return (status & set_.errors) == 0;
     }
 
+    // Gives the in-use semaphore back, where the set has one.
+    void ReleaseInUse() {
+        if (set_.inUse != 0)
+            Out(set_.status, set_.inUse);
+    }
+
   private:
     uint16_t Port(uint8_t reg) const { return static_cast<uint16_t>(base_ + reg); }
 
@@ -153,6 +147,35 @@ class Host {
     const RegisterSet& set_;
     uint16_t base_;
 };
+
+// The host's steps of one transaction, on a host taken under the shared mutex.
+int RunTransfer(Host& host, const RegisterSet& set, unsigned address, int direction,
+                uint8_t command, bool word, uint16_t& value) {
+    const bool read = (direction & 1) == 1;
+    uint8_t status = 0;
+    if (!host.Poll(set.idle, status))
+        return 0;
+    host.ClearStatus();
+    host.Out(set.command, command);
+    if (!read) {
+        // The first data byte on the bus is the word's high byte.
+        host.Out(set.data0, static_cast<uint8_t>(word ? value >> 8 : value));
+        if (word)
+            host.Out(set.data1, static_cast<uint8_t>(value));
+    }
+    host.Out(set.address, static_cast<uint8_t>((address & 0x7F) << 1 | (direction & 1)));
+    if (!host.Execute(word ? set.wordData : set.byteData))
+        return 0;
+    if (read) {
+        if (word) {
+            const uint8_t low = host.In(set.data1);
+            value = static_cast<uint16_t>(host.In(set.data0) << 8 | low);
+        } else {
+            value = host.In(set.data0);
+        }
+    }
+    return 1;
+}
 
 // One byte-data or word-data transaction; `value` holds the byte or word to write
 // and receives the one read, and is left alone when the transaction fails.
@@ -163,35 +186,19 @@ int Transfer(System& s, unsigned address, int direction, uint8_t command, bool w
     // Without a present host the base is not a host's: nothing is touched.
     if (h.present != 1 || set == nullptr)
         return 0;
-    const bool read = (direction & 1) == 1;
-
-    MutexHold hold(h);
-    if (!hold.Held())
+    // Another program kept the shared SMBus lock past the wait earlier in this cycle:
+    // fail at once instead of waiting again.
+    if (h.lockRefused)
         return 0;
+    const MutexHold hold(h.mutex.get());  // the shared SMBus lock, for this transaction
+    if (!hold.Held()) {
+        h.lockRefused = true;
+        return 0;
+    }
     Host host(s, *set, h.base);
-    uint8_t status = 0;
-    if (!host.Poll(set->idle, status))
-        return 0;
-    host.ClearStatus();
-    host.Out(set->command, command);
-    if (!read) {
-        // The first data byte on the bus is the word's high byte.
-        host.Out(set->data0, static_cast<uint8_t>(word ? value >> 8 : value));
-        if (word)
-            host.Out(set->data1, static_cast<uint8_t>(value));
-    }
-    host.Out(set->address, static_cast<uint8_t>((address & 0x7F) << 1 | (direction & 1)));
-    if (!host.Execute(word ? set->wordData : set->byteData))
-        return 0;
-    if (read) {
-        if (word) {
-            const uint8_t low = host.In(set->data1);
-            value = static_cast<uint16_t>(host.In(set->data0) << 8 | low);
-        } else {
-            value = host.In(set->data0);
-        }
-    }
-    return 1;
+    const int ok = RunTransfer(host, *set, address, direction, command, word, value);
+    host.ReleaseInUse();  // on every path, before the shared mutex is let go
+    return ok;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "readings/fake_chip_ports.h"
+#include "support/fake_chip_ports.h"
 
 namespace kelvora {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "readings/fake_chip_ports.h"
 #include "sim/sim_platform.h"
+#include "support/fake_chip_ports.h"
 
 namespace kelvora {
 namespace {
@@ -22,6 +22,11 @@ struct PlacementCase {
     int32_t tempSensor[4];
     int32_t shown[4];  // CheckTemp = TempStatusIcon = TempToolTip
 };
+
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A one-temperature LM78-kind chip (or more, through the profile) with two fans turning.
 class Defaults : public testing::TestWithParam<PlacementCase> {};

@@ -206,6 +206,11 @@ struct FamilyCase {
     void (*check)(const OnceRun&);
 };
 
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const FamilyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const std::vector<FamilyCase>& Families() {
     static const std::vector<FamilyCase> cases = {
         {"Lm78OnIsa",

@@ -9,8 +9,8 @@
 
 #include "monitor/channel_tests.h"
 #include "monitor/refresh.h"
-#include "readings/fake_chip_ports.h"
 #include "settings/defaults.h"
+#include "support/fake_chip_ports.h"
 
 namespace kelvora {
 namespace {

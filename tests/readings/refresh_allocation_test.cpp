@@ -3,9 +3,9 @@
 #include "app/once_command.h"
 #include "monitor/channel_tests.h"
 #include "monitor/refresh.h"
-#include "readings/fake_chip_ports.h"
 #include "settings/defaults.h"
 #include "support/allocation_counter.h"
+#include "support/fake_chip_ports.h"
 #include "support/sim_system.h"
 
 namespace {

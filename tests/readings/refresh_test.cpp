@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "readings/fake_chip_ports.h"
 #include "sensors/readout.h"
+#include "support/fake_chip_ports.h"
 
 namespace kelvora {
 namespace {

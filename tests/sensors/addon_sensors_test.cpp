@@ -145,20 +145,113 @@ TEST(ScanMax1617, IdentifiesThePartByItsBytes) {
         int32_t channels;
     };
     const Case cases[] = {
-        {"THMC10", 0x49, 0x00, false, 0x80, "THMC10", 2},
-        {"ADM1021", 0x41, 0x0A, false, 0x40, "ADM1021", 2},
-        {"ADM1023", 0x41, 0x3A, false, 0x41, "ADM1023", 2},
-        {"GL523SM", 0x23, 0x00, false, 0x50, "GL523SM", 2},
-        {"LM83", 0x01, 0x00, false, 0x60, "LM83", 4},
-        {"LM84", 0x01, 0x00, true, 0x70, "LM84", 2},
-        {"MAX1617A", 0x4D, 0x01, false, 0x11, "MAX1617A", 2},
-        {"MAX1618", 0x4D, 0x02, false, 0x20, "MAX1618", 1},
-        {"MAX1668", 0x4D, 0x03, false, 0x30, "MAX1668", 5},
-        {"MAX1619", 0x4D, 0x04, false, 0x12, "MAX1619", 2},
-        {"MAX1805", 0x4D, 0x05, false, 0x31, "MAX1805", 3},
-        {"Maxim, other device", 0x4D, 0x47, false, 0x00, "None", 2},
-        {"MAX1617", 0x00, 0x00, false, 0x10, "MAX1617", 2},
-        {"command 0x04 only matters for 0x01", 0x49, 0x00, true, 0x80, "THMC10", 2},
+        {.what = "THMC10",
+         .manufacturer = 0x49,
+         .device = 0x00,
+         .lm84 = false,
+         .type = 0x80,
+         .name = "THMC10",
+         .channels = 2},
+        {.what = "ADM1021",
+         .manufacturer = 0x41,
+         .device = 0x0A,
+         .lm84 = false,
+         .type = 0x40,
+         .name = "ADM1021",
+         .channels = 2},
+        {.what = "ADM1023",
+         .manufacturer = 0x41,
+         .device = 0x3A,
+         .lm84 = false,
+         .type = 0x41,
+         .name = "ADM1023",
+         .channels = 2},
+        {.what = "GL523SM",
+         .manufacturer = 0x23,
+         .device = 0x00,
+         .lm84 = false,
+         .type = 0x50,
+         .name = "GL523SM",
+         .channels = 2},
+        {.what = "LM83",
+         .manufacturer = 0x01,
+         .device = 0x00,
+         .lm84 = false,
+         .type = 0x60,
+         .name = "LM83",
+         .channels = 4},
+        {.what = "LM84",
+         .manufacturer = 0x01,
+         .device = 0x00,
+         .lm84 = true,
+         .type = 0x70,
+         .name = "LM84",
+         .channels = 2},
+        // The LM83 answers 0 at 0x04 as well (it keeps the LM84's company ID register):
+        // its stepping byte 0x03 keeps it an LM83.
+        {.what = "LM83 stepping, 0x04 reads 0",
+         .manufacturer = 0x01,
+         .device = 0x03,
+         .lm84 = true,
+         .type = 0x60,
+         .name = "LM83",
+         .channels = 4},
+        {.what = "MAX1617A",
+         .manufacturer = 0x4D,
+         .device = 0x01,
+         .lm84 = false,
+         .type = 0x11,
+         .name = "MAX1617A",
+         .channels = 2},
+        {.what = "MAX1618",
+         .manufacturer = 0x4D,
+         .device = 0x02,
+         .lm84 = false,
+         .type = 0x20,
+         .name = "MAX1618",
+         .channels = 1},
+        {.what = "MAX1668",
+         .manufacturer = 0x4D,
+         .device = 0x03,
+         .lm84 = false,
+         .type = 0x30,
+         .name = "MAX1668",
+         .channels = 5},
+        {.what = "MAX1619",
+         .manufacturer = 0x4D,
+         .device = 0x04,
+         .lm84 = false,
+         .type = 0x12,
+         .name = "MAX1619",
+         .channels = 2},
+        {.what = "MAX1805",
+         .manufacturer = 0x4D,
+         .device = 0x05,
+         .lm84 = false,
+         .type = 0x31,
+         .name = "MAX1805",
+         .channels = 3},
+        {.what = "Maxim, other device",
+         .manufacturer = 0x4D,
+         .device = 0x47,
+         .lm84 = false,
+         .type = 0x00,
+         .name = "None",
+         .channels = 2},
+        {.what = "MAX1617",
+         .manufacturer = 0x00,
+         .device = 0x00,
+         .lm84 = false,
+         .type = 0x10,
+         .name = "MAX1617",
+         .channels = 2},
+        {.what = "command 0x04 only matters for 0x01",
+         .manufacturer = 0x49,
+         .device = 0x00,
+         .lm84 = true,
+         .type = 0x80,
+         .name = "THMC10",
+         .channels = 2},
     };
     for (const Case& c : cases) {
         OnHost h;
@@ -186,10 +279,26 @@ TEST(ScanMax1617, FailingReadsCountAsZero) {
         bool accepted;
     };
     const Case cases[] = {
-        {"manufacturer", 0xFE, 0x49, 0x10, true},        // taken as 0: a MAX1617
-        {"LM83 test byte", 0x04, 0x01, 0x70, true},      // taken as 0: an LM84
-        {"alias command 0x0A", 0x0A, 0x49, 0x80, true},  // 0 differs from 0x10
-        {"local temperature", 0x00, 0x49, 0x00, false},
+        {.what = "manufacturer",
+         .failing = 0xFE,
+         .manufacturer = 0x49,
+         .type = 0x10,
+         .accepted = true},  // taken as 0: a MAX1617
+        {.what = "LM83 test byte",
+         .failing = 0x04,
+         .manufacturer = 0x01,
+         .type = 0x70,
+         .accepted = true},  // taken as 0: an LM84
+        {.what = "alias command 0x0A",
+         .failing = 0x0A,
+         .manufacturer = 0x49,
+         .type = 0x80,
+         .accepted = true},  // 0 differs from 0x10
+        {.what = "local temperature",
+         .failing = 0x00,
+         .manufacturer = 0x49,
+         .type = 0x00,
+         .accepted = false},
     };
     for (const Case& c : cases) {
         OnHost h;
@@ -223,10 +332,34 @@ TEST(ScanMax1617, LastPartLeavesTypeAndChannels) {
         int32_t type, channels;
     };
     const Case cases[] = {
-        {"LM83 then MAX1617A", 0x01, 0, 0x4D, 0x01, 0x11, 4},
-        {"MAX1668 then ADM1021", 0x4D, 0x03, 0x41, 0x00, 0x40, 5},
-        {"LM83 then Maxim other", 0x01, 0, 0x4D, 0x77, 0x60, 4},
-        {"MAX1618 then LM83", 0x4D, 0x02, 0x01, 0, 0x60, 4},
+        {.what = "LM83 then MAX1617A",
+         .m1 = 0x01,
+         .d1 = 0,
+         .m2 = 0x4D,
+         .d2 = 0x01,
+         .type = 0x11,
+         .channels = 4},
+        {.what = "MAX1668 then ADM1021",
+         .m1 = 0x4D,
+         .d1 = 0x03,
+         .m2 = 0x41,
+         .d2 = 0x00,
+         .type = 0x40,
+         .channels = 5},
+        {.what = "LM83 then Maxim other",
+         .m1 = 0x01,
+         .d1 = 0,
+         .m2 = 0x4D,
+         .d2 = 0x77,
+         .type = 0x60,
+         .channels = 4},
+        {.what = "MAX1618 then LM83",
+         .m1 = 0x4D,
+         .d1 = 0x02,
+         .m2 = 0x01,
+         .d2 = 0,
+         .type = 0x60,
+         .channels = 4},
     };
     for (const Case& c : cases) {
         OnHost h;
@@ -250,8 +383,14 @@ TEST(ScanMax1617, ReadsChannelsByTheirCommands) {
         uint8_t command;
     };
     const Case cases[] = {
-        {0x49, 0, 0, 0x00}, {0x49, 0, 1, 0x01}, {0x01, 0, 1, 0x01},
-        {0x01, 0, 2, 0x30}, {0x01, 0, 3, 0x31}, {0x4D, 0x03, 4, 0x04},
+        {.manufacturer = 0x49, .device = 0, .channel = 0, .command = 0x00},
+        {.manufacturer = 0x49, .device = 0, .channel = 1, .command = 0x01},
+        {.manufacturer = 0x01, .device = 0, .channel = 1, .command = 0x01},
+        {.manufacturer = 0x01, .device = 0, .channel = 2, .command = 0x30},
+        {.manufacturer = 0x01, .device = 0, .channel = 3, .command = 0x31},
+        {.manufacturer = 0x4D, .device = 0x03, .channel = 4, .command = 0x04},
+        // The MAX1618 has no local sensor: its one channel is the remote diode.
+        {.manufacturer = 0x4D, .device = 0x02, .channel = 0, .command = 0x01},
     };
     for (const Case& c : cases) {
         OnHost h;
@@ -299,11 +438,12 @@ TEST(AddOnScans, NothingWithoutAHost) {
 TEST(AddOnScans, AnLm75At4CIsFoundByTheLm75ScanAlone) {
     OnHost h;
     test::ScriptedSlave d;
-    // A real LM75 decodes two pointer bits: every command reads one of its four registers.
+    // A real LM75's registers repeat every 8 commands (4 to 7 repeat the last answer,
+    // here the temperature).
     for (int c = 0; c < 256; ++c) {
-        const int reg = c & 3;
-        d.bytes[c] = reg == 1 ? 0x00 : 0x19;
-        d.words[c] = reg == 0 ? 0x1900 : reg == 2 ? 0x4B00 : reg == 3 ? 0x5000 : 0x0000;
+        const int reg = c & 7;
+        d.bytes[c] = reg == 1 ? 0x00 : reg == 2 ? 0x4B : reg == 3 ? 0x50 : 0x19;
+        d.words[c] = reg == 1 ? 0x0000 : reg == 2 ? 0x4B00 : reg == 3 ? 0x5000 : 0x1900;
     }
     h.s.machine->smbus.Attach(0x4C, &d);
     h.Start();

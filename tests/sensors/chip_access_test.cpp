@@ -7,6 +7,7 @@
 #include "sensors/fake_ports.h"
 #include "sensors/fake_slaves.h"
 #include "smbus/host_discovery.h"
+#include "support/fake_chip_ports.h"
 #include "support/sim_system.h"
 
 namespace kelvora {
@@ -94,7 +95,7 @@ TEST(ChipAccess, SuperIoConfigurationPair) {
     Logged t;
     SetSuperIoPort(*t.s, 0x2E);
     EXPECT_EQ(t.s->chipAccess.superIoPort, 0x2E);
-    SioRead(*t.s, 0x20);
+    EXPECT_EQ(SioRead(*t.s, 0x20), 0xFF);  // nothing answers at 0x2F
     SioWrite(*t.s, 0x07, 0x0A);
     EXPECT_EQ(
         t.log.log,

@@ -11,7 +11,12 @@
 #include "sensors/chip_access.h"
 #include "sensors/detect.h"
 #include "sensors/fake_ports.h"
+#include "sensors/fake_slaves.h"
+#include "sensors/fan_divisors.h"
 #include "sensors/profile.h"
+#include "sensors/readout.h"
+#include "smbus/host_discovery.h"
+#include "support/fake_chip_ports.h"
 #include "support/sim_system.h"
 
 namespace kelvora {
@@ -124,6 +129,14 @@ TEST(DetectPci, BridgeMonitorsByRevisionAndEnableBit) {
         {R"({"pci": [{"slot": "00:07.4", "id": "1106:3057",
              "config": {"0x70": "0x0000E401", "0x74": "0x00000000"}}]})",
          0, 1, 0x290},
+        // A monitor window at base 0 is passed over like a disabled one: its ports
+        // would be the DMA controller's and the timer's.
+        {R"({"pci": [{"slot": "00:01.0", "id": "1039:0008", "revision": "0x01",
+             "config": {"0x68": "0x0000000F", "0x78": "0x80000000"}}]})",
+         0, 1, 0x290},
+        {R"({"pci": [{"slot": "00:07.4", "id": "1106:3057",
+             "config": {"0x70": "0x0000007F", "0x74": "0x00000001"}}]})",
+         0, 1, 0x290},
     };
     for (const PciCase& c : cases) {
         test::SimSystem s(c.board);
@@ -168,6 +181,84 @@ TEST(DetectSuperIo, Pc87366NeedsAConfigurationPortAndAnSmbusHost) {
         EXPECT_EQ(s->chipAccess.voltBase, 0x0E10);
         EXPECT_EQ(s->chipAccess.tempBase, 0x0E20);
         EXPECT_EQ(s->chipAccess.isaMutex, nullptr);
+    }
+}
+
+// A bridge monitor whose window register reads 0 is never reached through it: no
+// step of the set-up and the read cycle touches the DMA controller, the interrupt
+// controllers or the timer below port 0x48.
+TEST(DetectPci, BridgeMonitorAtBaseZeroTouchesNoLowPort) {
+    const char* boards[] = {
+        R"({"pci": [{"slot": "00:01.0", "id": "1039:0008", "revision": "0xB1",
+             "config": {"0x68": "0x00000005", "0x78": "0x80000000"}}]})",
+        R"({"pci": [{"slot": "00:07.4", "id": "1106:3057",
+             "config": {"0x70": "0x00000001", "0x74": "0x00000001"}}]})",
+    };
+    for (const char* board : boards) {
+        test::SimSystem s(board);
+        test::PortLog log(s.machine->ports);
+        s->platform.ports = &log;
+        SetUpChip(*s);
+        WriteSensorTypes(*s, 1, 1, 1);
+        ReadChip(*s);
+        WriteFanDivisors(*s, 1, 1, 1);
+        EXPECT_EQ(s->chip.ChipId, 0) << board;
+        for (const test::PortLog::Access& a : log.log)
+            EXPECT_GE(a.port, 0x48) << board << ": port " << a.port;
+    }
+}
+
+// A PC87366 whose monitor blocks do not all decode (a logical device switched off,
+// or given no base) is taken as absent, and no port of the low range is touched.
+TEST(DetectSuperIo, Pc87366WithABlockOffOrAtZeroIsAbsent) {
+    struct Case {
+        const char* what;
+        uint8_t device;
+        uint16_t base;
+        bool active;
+    };
+    const Case cases[] = {
+        {"fan block off", 0x09, 0x0E00, false},
+        {"voltage block off", 0x0D, 0x0E10, false},
+        {"temperature block at 0", 0x0E, 0x0000, true},
+    };
+    for (const Case& c : cases) {
+        test::SimSystem s(test::HostBoard());  // an SMBus host with nothing at 0x28..0x2F
+        DiscoverSmbusHost(*s);
+        test::FakeSuperIo sio(s.machine->ports, 0x2E, false);
+        sio.global[0x20] = 0xE9;
+        sio.SetBase(0x09, 0x0E00);
+        sio.SetBase(0x0D, 0x0E10);
+        sio.SetBase(0x0E, 0x0E20);
+        sio.SetBase(c.device, c.base, c.active);
+        test::PortLog log(s.machine->ports);
+        s->platform.ports = &log;
+        SetSuperIoPort(*s, 0x2E);
+        SetUpChip(*s);
+        ReadChip(*s);
+        EXPECT_EQ(s->chip.ChipId, 0) << c.what;
+        EXPECT_EQ(s->chipAccess.method, 0) << c.what;
+        // Below 0x48 only the configuration pair is reached: nothing goes to the DMA
+        // controller, the interrupt controllers or the timer.
+        for (const test::PortLog::Access& a : log.log) {
+            if (a.port != 0x2E && a.port != 0x2F) {
+                EXPECT_GE(a.port, 0x48) << c.what << ": port " << a.port;
+            }
+        }
+    }
+}
+
+TEST(DetectSuperIo, SmscRuntimeBlockOffOrAtZeroGivesNoFans) {
+    for (const bool active : {false, true}) {
+        test::SimSystem s(kBareBoard);
+        test::FakeSuperIo sio(s.machine->ports, 0x2E, true);
+        sio.global[0x20] = 0x59;
+        sio.SetBase(0x0A, active ? 0x0000 : 0x0800, active);
+        SetSuperIoPort(*s, 0x2E);
+        ProbeSmscSuperIo(*s);
+        EXPECT_EQ(s->chip.SuperIoCode, 0) << active;
+        EXPECT_EQ(s->chipAccess.sioRuntimeBase, 0) << active;
+        EXPECT_FALSE(sio.Open());
     }
 }
 

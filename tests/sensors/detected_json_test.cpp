@@ -4,6 +4,7 @@
 
 #include "sensors/fake_ports.h"
 #include "sensors/profile.h"
+#include "support/fake_chip_ports.h"
 #include "support/sim_system.h"
 
 namespace kelvora {

@@ -50,58 +50,6 @@ class PortLog : public PortIo {
     PortIo& inner_;
 };
 
-// A register file of 256 bytes behind the LM78 family's ISA pair (index at base + 5,
-// data at base + 6), or, as a window, register r at base + r. With `winbond` set,
-// register 0x4F answers the vendor word's high byte while bit 7 of 0x4E is set.
-class FakeChipPorts : public sim::PortDevice {
-  public:
-    enum class Kind { IsaPair, Window };
-    FakeChipPorts(sim::PortSpace& ports, uint16_t base, Kind kind = Kind::IsaPair)
-        : base_(base), kind_(kind) {
-        ports.Claim(base, static_cast<uint16_t>(base + (kind == Kind::IsaPair ? 7 : 0xFF)), this);
-    }
-    uint8_t In8(uint16_t port) override {
-        const unsigned off = port - base_;
-        if (kind_ == Kind::Window)
-            return Read(static_cast<uint8_t>(off));
-        if (off == 5)
-            return index_;
-        if (off == 6)
-            return Read(index_);
-        return other[off];
-    }
-    void Out8(uint16_t port, uint8_t value) override {
-        const unsigned off = port - base_;
-        if (kind_ == Kind::Window) {
-            regs[off] = value;
-        } else if (off == 5) {
-            index_ = value;
-        } else if (off == 6) {
-            regs[index_] = value;
-        }
-    }
-    uint8_t Read(uint8_t reg) const {
-        if (winbond && reg == 0x4F) {
-            return (regs[0x4E] & 0x80) ? static_cast<uint8_t>(*winbond >> 8)
-                                       : static_cast<uint8_t>(*winbond);
-        }
-        return regs[reg];
-    }
-    void Set(const std::map<uint8_t, uint8_t>& values) {
-        for (const auto& [r, v] : values)
-            regs[r] = v;
-    }
-
-    std::array<uint8_t, 256> regs{};
-    std::array<uint8_t, 8> other{};  // what the ports other than index and data read
-    std::optional<uint16_t> winbond;
-
-  private:
-    uint16_t base_;
-    Kind kind_;
-    uint8_t index_ = 0;
-};
-
 // A Super-I/O configuration port pair. Registers below 0x30 are global; the others
 // belong to the logical device selected in register 0x07. With `key` set, the part
 // answers only between the key byte 0x55 and the exit byte 0xAA on the index port.
@@ -134,7 +82,9 @@ class FakeSuperIo : public sim::PortDevice {
             devices[global[0x07]][index_] = value;
         }
     }
-    void SetBase(uint8_t device, uint16_t base) {
+    // Places a logical device's block, switched on (bit 0 of 0x30) unless told not.
+    void SetBase(uint8_t device, uint16_t base, bool active = true) {
+        devices[device][0x30] = active ? 0x01 : 0x00;
         devices[device][0x60] = static_cast<uint8_t>(base >> 8);
         devices[device][0x61] = static_cast<uint8_t>(base);
     }

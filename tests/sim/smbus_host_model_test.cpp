@@ -42,7 +42,7 @@ const HostCase kCases[] = {
      0x08,
      0x04,
      0x10,
-     0x20},
+     0x40},  // the M7101's collision bit also reports an address nobody acknowledged
     {"amd", 0x50E8, 0x50E4, {{0x50E3, 0}, {0x50E2, 0x0A}}, 0x50E0, 0x50E6, 0x08, 0x00, 0x10, 0x04},
 };
 
@@ -82,6 +82,28 @@ TEST(SmbusHostModel, BusyThenIdleWithDoneOrErrorClearedByWriteBack) {
     }
 }
 
+// The ICH's status bit 6 is a semaphore between the drivers that share the host: a
+// status read returns it and takes it, a 1 written to it gives it back.
+TEST(SmbusHostModel, IchInUseBitIsTakenByAReadAndGivenBackByWritingOne) {
+    auto m = HostBoard("ich", "none");
+    auto* host = dynamic_cast<SmbusHostModel*>(m->ports.DeviceAt(0x5000));
+    ASSERT_NE(host, nullptr);
+    EXPECT_FALSE(host->InUse());
+    EXPECT_EQ(m->ports.In8(0x5000), 0x00);  // free: this read takes it
+    EXPECT_TRUE(host->InUse());
+    EXPECT_EQ(m->ports.In8(0x5000), 0x40);
+    EXPECT_EQ(m->ports.In8(0x5000), 0x40);
+    m->ports.Out8(0x5000, 0x02);  // another bit written: the semaphore stays taken
+    EXPECT_EQ(m->ports.In8(0x5000), 0x40);
+    m->ports.Out8(0x5000, 0x40);
+    EXPECT_FALSE(host->InUse());
+    EXPECT_EQ(m->ports.In8(0x5000), 0x00);
+    // The PIIX4 has no such bit.
+    auto piix4 = HostBoard("piix4", "none");
+    EXPECT_EQ(piix4->ports.In8(0x5000), 0x00);
+    EXPECT_EQ(piix4->ports.In8(0x5000), 0x00);
+}
+
 TEST(SmbusHostModel, InjectedFaults) {
     for (const HostCase& c : kCases) {
         SCOPED_TRACE(c.type);
@@ -108,7 +130,7 @@ TEST(SmbusHostModel, MalformedBoardEntriesAreNamed) {
         const char* message;
     } cases[] = {
         {R"({"type": "sis", "base": "0x5000"})",
-         "type: type must be \"piix4\", \"ali\" or \"amd\""},
+         "type: type must be \"piix4\", \"ich\", \"ali\" or \"amd\""},
         {R"({"type": "piix4", "base": "0x5008"})", "base: the base must be a multiple of 0x10"},
         {R"({"type": "amd", "base": "0xFF20"})",
          "base: the host's registers would run past port 0xFFFF"},

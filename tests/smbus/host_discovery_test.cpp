@@ -12,6 +12,7 @@
 #include "sim/builtin_boards.h"
 #include "sim/smbus_host_model.h"
 #include "smbus/recording_mutex.h"
+#include "smbus/transactions.h"
 #include "support/sim_system.h"
 
 namespace kelvora {
@@ -45,6 +46,7 @@ const std::vector<DiscoveryCase>& Cases() {
         {"piix4_82371eb", 0x11, "Intel 82371EB", 0x10, 0x5000, 1, {}},
         {"piix4_82371ab_host_disabled", 0x10, "Intel 82371AB", 0, 0xFFF8, 0, {}},
         {"piix4_82371eb_io_disabled", 0x11, "Intel 82371EB", 0, 0xFFF8, 0, {}},
+        {"piix4_82371eb_base_zero", 0x11, "Intel 82371EB", 0x10, 0x0000, 0, {}},
         // Only the low four bits of the revision tell the 82371EB.
         {"piix4_revision_11", 0x10, "Intel 82371AB", 0x10, 0x5000, 1, {}},
         {"ich_82801aa", 0x20, "Intel 82801AA", 0x20, 0xEF00, 1, {}},
@@ -74,30 +76,41 @@ const std::vector<DiscoveryCase>& Cases() {
          0,
          {{"00:1f.0", 0xF0, 0x01080000}}},
         {"ich_82801ab_host_disabled", 0x28, "Intel 82801AB", 0, 0xFFF8, 0, {}},
-        // A stop after the function was shown undoes nothing: bit 19 stays clear.
+        // A stop after the function was shown hides it again.
         {"ich_82801ba_unhidden_io_disabled",
          0x29,
          "Intel 82801BA",
          0,
          0xFFF8,
          0,
-         {{"00:1f.0", 0xF0, 0x01000000}}},
+         {{"00:1f.0", 0xF0, 0x01080000}}},
+        // A base of 0 is found but not usable, and the function is hidden again.
+        {"ich_82801ba_unhidden_base_zero",
+         0x29,
+         "Intel 82801BA",
+         0x20,
+         0x0000,
+         0,
+         {{"00:1f.0", 0xF0, 0x01080000}}},
         {"slc90e66", 0x30, "SMSC SLC90E66", 0x30, 0x5000, 1, {}},
         {"slc90e66_io_disabled", 0x30, "SMSC SLC90E66", 0, 0xFFF8, 0, {}},
         {"osb4", 0x40, "Reliance OSB4", 0x40, 0x0580, 1, {}},
         {"osb4_host_disabled", 0x40, "Reliance OSB4", 0, 0xFFF8, 0, {}},
         {"via_vt82c596a", 0x50, "VIA VT82C596A", 0x50, 0x6000, 1, {}},
         {"via_vt82c596a_host_disabled", 0x50, "VIA VT82C596A", 0, 0xFFF8, 0, {}},
+        {"via_vt82c596a_base_zero", 0x50, "VIA VT82C596A", 0x50, 0x0000, 0, {}},
         {"via_3050_rev20", 0x54, "VIA VT82C596B", 0x50, 0x5000, 1, {}},
         {"via_vt82c596b", 0x54, "VIA VT82C596B", 0x50, 0x5000, 1, {}},
         {"via_vt82c686a", 0x55, "VIA VT82C686A", 0x50, 0x5000, 1, {}},
         {"via_vt82c686b", 0x56, "VIA VT82C686B", 0x50, 0x5000, 1, {}},
         {"via_vt8233", 0x58, "VIA VT8233", 0x50, 0xE800, 1, {}},
         {"via_vt8233_host_disabled", 0x58, "VIA VT8233", 0, 0xFFF8, 0, {}},
+        {"via_vt8233_base_zero", 0x58, "VIA VT8233", 0x50, 0x0000, 0, {}},
         {"amd_755", 0x70, "AMD-755", 0x70, 0x5000, 1, {}},
         {"amd_756", 0x71, "AMD-756", 0x70, 0x5000, 1, {}},
         {"amd_766", 0x72, "AMD-766", 0x70, 0x5000, 1, {}},
         {"amd_756_host_disabled", 0x71, "AMD-756", 0, 0xFFF8, 0, {}},
+        {"amd_756_base_zero", 0x71, "AMD-756", 0x70, 0x0000, 0, {}},
         {"ali_m1533", 0x60, "ALi M1533", 0x60, 0xE800, 1, {}},
         {"ali_m1543c_b1", 0x62, "ALi M1543C B1", 0x60, 0xE800, 1, {}},
         {"ali_pmu_hidden", 0x61, "ALi M1543C", 0x60, 0xE800, 1, {{"00:07.0", 0x5C, 0x04000000}}},
@@ -108,8 +121,8 @@ const std::vector<DiscoveryCase>& Cases() {
          0xE800,
          1,
          {{"00:07.0", 0x5C, 0x04000000}}},
-        // Discovery stops with the PMU's hiding bit cleared: nothing is undone on a stop.
-        {"ali_pmu_missing", 0x61, "ALi M1543C", 0, 0xFFF8, 0, {{"00:07.0", 0x5C, 0}}},
+        // Discovery stops when the PMU does not appear: its hiding bit is set again.
+        {"ali_pmu_missing", 0x61, "ALi M1543C", 0, 0xFFF8, 0, {{"00:07.0", 0x5C, 0x04000000}}},
         // The I/O enable is switched on only to see whether it can be, and off again.
         {"ali_command_writable", 0x60, "ALi M1533", 0, 0xFFF8, 0, {{"00:11.0", 0x04, 0}}},
         {"ali_m1535",
@@ -122,8 +135,21 @@ const std::vector<DiscoveryCase>& Cases() {
         {"ali_m1535_host_disabled", 0x68, "ALi M1535", 0, 0xFFF8, 0, {}},
         // The M1535 path leaves a PMU it had to show visible.
         {"ali_m1535_pmu_hidden", 0x68, "ALi M1535", 0x60, 0x8000, 1, {{"00:07.0", 0x5C, 0}}},
-        // A stop leaves the PMU shown.
-        {"ali_pmu_hidden_host_disabled", 0x61, "ALi M1543C", 0, 0xFFF8, 0, {{"00:07.0", 0x5C, 0}}},
+        // A stop hides again the PMU it had to show.
+        {"ali_pmu_hidden_host_disabled",
+         0x61,
+         "ALi M1543C",
+         0,
+         0xFFF8,
+         0,
+         {{"00:07.0", 0x5C, 0x04000000}}},
+        {"ali_m1535_pmu_hidden_host_disabled",
+         0x68,
+         "ALi M1535",
+         0,
+         0xFFF8,
+         0,
+         {{"00:07.0", 0x5C, 0x04000000}, {"00:11.0", 0x04, 0}}},
         {"ali_base_bridge_locked",
          0x60,
          "ALi M1533",
@@ -229,7 +255,8 @@ TEST(DiscoverSmbusHost, WritesOnlyWhatItMustInOrder) {
         {"ali_base_pmu_locked", {"00:11.0 58 00000000", "00:11.0 58 04000000"}},
         {"ali_base_locked_twice",
          {"00:07.0 74 00000000", "00:11.0 58 00000000", "00:11.0 58 04000000"}},
-        {"ali_pmu_missing", {"00:07.0 5C 00000000"}},
+        {"ali_pmu_missing", {"00:07.0 5C 00000000", "00:07.0 5C 04000000"}},
+        {"ich_82801ba_unhidden_io_disabled", {"00:1f.0 F0 01000000", "00:1f.0 F0 01080000"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.board);
@@ -277,6 +304,19 @@ TEST(DiscoverSmbusHost, BuiltinBoardsHaveTheirHostAtTheBaseFound) {
             s.machine->ports.DeviceAt(static_cast<uint16_t>(s->smbusHost.base + window));
         EXPECT_NE(dynamic_cast<sim::SmbusHostModel*>(d), nullptr) << b.name;
     }
+}
+
+// A host found with a base of 0 is never driven: its "registers" would be the DMA
+// controller's ports.
+TEST(DiscoverSmbusHost, AHostAtBaseZeroIsNeverDriven) {
+    test::SimSystem s(SmbusBoard("piix4_82371eb_base_zero"));
+    DiscoverSmbusHost(*s);
+    ASSERT_EQ(s->smbusHost.code, 0x11);
+    s.machine->ports.ResetCounters();
+    uint8_t byte = 0x11;
+    EXPECT_EQ(SmbusTransferByte(*s, 0x2D, kSmbusRead, 0x00, byte), 0);
+    EXPECT_EQ(byte, 0x11);
+    EXPECT_EQ(s.machine->ports.Counters().reads + s.machine->ports.Counters().writes, 0u);
 }
 
 TEST(DiscoverSmbusHost, NoSmbusReadsNoPciRegister) {

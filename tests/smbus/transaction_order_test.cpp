@@ -132,8 +132,8 @@ const std::vector<OrderCase>& Cases() {
          0xA7,
          0,
          {"wait", "in 00 04", "in 00 04", "out 00 04", "out 07 06", "out 04 A7", "out 03 92",
-          "in 00 04", "out 01 20", "out 02 01", "in 00 08", "in 00 08", "in 00 24",
-          "release"}},  // idle with device error
+          "in 00 04", "out 01 20", "out 02 01", "in 00 08", "in 00 08", "in 00 44",
+          "release"}},  // idle with the collision bit: no device acknowledged
         {"amd_756",
          "none",
          false,

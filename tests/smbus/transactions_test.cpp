@@ -29,6 +29,11 @@ const HostKind kKinds[] = {
      R"({"slot": "00:07.3", "id": "8086:7113", "revision": "0x02",
          "config": {"0x04": "0x01", "0x90": "0x5001", "0xD0": "0x00010000"}})",
      0x5000, 0x5004, 0x5005, 0x5006},
+    {"ich",
+     R"({"slot": "00:1f.0", "id": "8086:2440", "revision": "0x02"},
+        {"slot": "00:1f.3", "id": "8086:2443", "revision": "0x02",
+         "config": {"0x04": "0x01", "0x20": "0x5001", "0x40": "0x01"}})",
+     0x5000, 0x5004, 0x5005, 0x5006},
     {"ali",
      R"({"slot": "00:07.0", "id": "10B9:1533", "revision": "0xB4"},
         {"slot": "00:11.0", "id": "10B9:7101",
@@ -102,6 +107,9 @@ void CheckOne(const HostKind& kind, const FaultCase& fault, unsigned address, co
         SCOPED_TRACE(round);
         uint16_t data = read ? kUntouched : op.value;
         EXPECT_EQ(Run(*s, op, address, data), expected);
+        // The ICH's in-use semaphore is given back on every path, so that the
+        // firmware and other drivers find the host free.
+        EXPECT_FALSE(host.InUse());
         if (read) {
             const uint16_t want = expected == 1 ? op.value : kUntouched;
             EXPECT_EQ(data, op.word ? want : (kUntouched & 0xFF00) | (want & 0xFF));

@@ -3,7 +3,9 @@
 // The GL518SM and GL520SM keep 16-bit registers at 0x07-0x0C: 0x07 holds both fan
 // counts (fan 1 in the byte sent first), 0x08 both fan limits. A byte read of one of
 // them gives its first byte. Their divisors sit in bits 6-7 and 4-5 of 0x0F and their
-// temperatures are offset by 119 (GL518SM) or 130 (GL520SM) counts.
+// temperatures are offset by 119 (GL518SM) or 130 (GL520SM) counts. Register 0x0E of
+// the GL520SM is its second temperature, or the VIN4 input while bit 4 of the
+// configuration register 0x03 is set.
 // The GL525SM follows the LM78 value map with divisors in 0x05 and 0x06.
 #include <vector>
 
@@ -59,6 +61,28 @@ class Gl518Chip : public MonitorChip {
     std::array<uint8_t, 6> low_{};
 };
 
+enum : uint8_t { kVin4 = 1 };  // the GL520SM's VIN4 reading, shown in 0x0E in its mode
+
+class Gl520Chip : public Gl518Chip {
+  public:
+    explicit Gl520Chip(const ChipDesign& d) : Gl518Chip(d) {}
+
+    uint8_t Read(uint8_t reg) override {
+        if (reg == 0x0E && (Reg(0x03) & 0x10) != 0)
+            return vin4_;
+        return Gl518Chip::Read(reg);
+    }
+
+  protected:
+    void StoreSpecial(const InputDef& input, double value) override {
+        if (input.special == kVin4)
+            vin4_ = VoltToRaw(input, value);
+    }
+
+  private:
+    uint8_t vin4_ = 0;
+};
+
 int Gl518FanDivExp(const MonitorChip& chip, int fan) {
     const uint8_t r = chip.Reg(0x0F);
     return fan == 0 ? r >> 6 : (r >> 4) & 3;
@@ -100,9 +124,18 @@ constexpr std::array<InputDef, 2> kGl5xxFans{{
 constexpr std::array<InputDef, 7> kGl518Inputs =
     Join(kGl5xxVoltages, std::array{OffsetTemp("temp1", 0x04, 119, kTemp1)}, kGl5xxFans);
 
-constexpr std::array<InputDef, 8> kGl520Inputs =
+// VIN4, a -12V input as the readout scales it: 0.095 V per count less 4 x 5 V.
+constexpr InputDef Vin4() {
+    InputDef s = Special("in5", kVin4, -12.0);
+    s.scale = 0.095;
+    s.offset = -4.0 * 5;
+    return s;
+}
+
+constexpr std::array<InputDef, 9> kGl520Inputs =
     Join(kGl5xxVoltages,
-         std::array{OffsetTemp("temp1", 0x04, 130, kTemp1), OffsetTemp("temp2", 0x0E, 130, kTemp2)},
+         std::array{OffsetTemp("temp1", 0x04, 130, kTemp1), OffsetTemp("temp2", 0x0E, 130, kTemp2),
+                    Vin4()},
          kGl5xxFans);
 
 // The GL518SM's register map with its word-wide fan counts and 480 kHz fan clock.
@@ -156,7 +189,7 @@ constexpr ChipDesign kGl525sm{.name = "GL525SM",
 
 void AppendGenesysEntries(std::vector<ChipEntry>& out) {
     out.push_back(PlainEntry<kGl518sm, Gl518Chip>());
-    out.push_back(PlainEntry<kGl520sm, Gl518Chip>());
+    out.push_back(PlainEntry<kGl520sm, Gl520Chip>());
     out.push_back(PlainEntry<kGl525sm>());
 }
 

@@ -1,10 +1,10 @@
-// The LM75 digital temperature sensor at SMBus 0x48-0x4F. The command byte loads a
-// two-bit pointer, so commands 4 to 255 alias 0 to 3 by their low bits: 0 the
-// temperature, 1 the configuration byte, 2 the hysteresis (power-on 75 degrees) and
-// 3 the over-temperature limit (80 degrees). Temperatures are 9-bit two's complement
-// in the top bits of a word (first byte on the bus = degrees, bit 7 of the second =
-// half a degree). A byte read of a word register gives its first byte; a word read of
-// the configuration gives the byte twice.
+// The LM75 digital temperature sensor at SMBus 0x48-0x4F. Its register file repeats
+// every 8 commands: 0 the temperature, 1 the configuration byte, 2 the hysteresis
+// (power-on 75 degrees) and 3 the over-temperature limit (80 degrees); 4 to 7 are no
+// registers and answer again what the last read returned. Temperatures are 9-bit two's
+// complement in the top bits of a word (first byte on the bus = degrees, bit 7 of the
+// second = half a degree). A byte read of a word register gives its first byte; a word
+// read of the configuration gives the byte twice.
 #include <memory>
 
 #include "sim/board_devices.h"
@@ -19,20 +19,22 @@ constexpr uint16_t kWordMask = 0xFF80;  // nine significant bits
 constexpr uint8_t kShutdown = 0x01;
 constexpr uint8_t kConfigMask = 0x1F;
 
+constexpr unsigned kRegisters = 4;  // pointers 4 to 7 name no register
+
 class Lm75 : public ChipModel, public SmbusSlave {
   public:
     bool ReadByte(uint8_t command, uint8_t& value) override {
-        const unsigned p = command & 3;
-        value = p == 1 ? config_ : static_cast<uint8_t>(words_[p] >> 8);
+        value = static_cast<uint8_t>(Answer(command) >> 8);
         return true;
     }
     bool ReadWord(uint8_t command, uint16_t& value) override {
-        const unsigned p = command & 3;
-        value = p == 1 ? static_cast<uint16_t>(config_ << 8 | config_) : words_[p];
+        value = Answer(command);
         return true;
     }
     bool WriteByte(uint8_t command, uint8_t value) override {
-        const unsigned p = command & 3;
+        const unsigned p = command & 7;
+        if (p >= kRegisters)
+            return true;
         if (p == 1) {
             SetConfig(value);
         } else if (p != 0) {
@@ -41,7 +43,9 @@ class Lm75 : public ChipModel, public SmbusSlave {
         return true;
     }
     bool WriteWord(uint8_t command, uint16_t value) override {
-        const unsigned p = command & 3;
+        const unsigned p = command & 7;
+        if (p >= kRegisters)
+            return true;
         if (p == 1) {
             SetConfig(static_cast<uint8_t>(value >> 8));
         } else if (p != 0) {
@@ -86,6 +90,15 @@ class Lm75 : public ChipModel, public SmbusSlave {
     }
 
   private:
+    // The word the pointer's register gives (the configuration twice); a pointer with
+    // no register repeats the previous answer.
+    uint16_t Answer(uint8_t command) {
+        const unsigned p = command & 7;
+        if (p < kRegisters)
+            last_ = p == 1 ? static_cast<uint16_t>(config_ << 8 | config_) : words_[p];
+        return last_;
+    }
+
     // In shutdown the converter stops and the temperature register holds its value.
     void SetConfig(uint8_t value) {
         config_ = value & kConfigMask;
@@ -96,6 +109,7 @@ class Lm75 : public ChipModel, public SmbusSlave {
     uint8_t config_ = 0;
     uint16_t words_[4] = {0, 0, 0x4B00, 0x5000};
     uint16_t measured_ = 0;
+    uint16_t last_ = 0;
 };
 
 }  // namespace

@@ -199,6 +199,7 @@ class Max1617Class : public ChipModel, public SmbusSlave {
         Temperature("remote2", 0x30);
         Temperature("remote3", 0x31);
         Define(0x02, 0x00);
+        Define(0x04, 0x00);  // the LM84's company ID register, which the LM83 keeps
         Define(0x35, 0x00);
         Writable(0x03, 0x09, 0x00);
         Writable(0x05, 0x0B, kHighLimit);

@@ -254,17 +254,15 @@ constexpr const char* kInputs =
 void ReadBlock(Pc87366& chip, const BoardNode& node, unsigned kind, uint8_t device,
                uint16_t fallbackBase, bool hasChannels) {
     uint16_t base = fallbackBase;
+    node.Only(hasChannels
+                  ? std::initializer_list<const char*>{"base", "active", "registers", "channels"}
+                  : std::initializer_list<const char*>{"base", "active", "registers"});
     if (node.Has("base")) {
-        node.Only(hasChannels ? std::initializer_list<const char*>{"base", "registers", "channels"}
-                              : std::initializer_list<const char*>{"base", "registers"});
         base = node.At("base").U16();
         if (base & 0x0F)
             node.At("base").Fail("a block base is a multiple of 16");
-    } else {
-        node.Only(hasChannels ? std::initializer_list<const char*>{"registers", "channels"}
-                              : std::initializer_list<const char*>{"registers"});
     }
-    chip.Config().Configure(device, base, base != 0);
+    chip.Config().Configure(device, base, node.BoolOr("active", true) && base != 0);
     const unsigned plainLast = hasChannels ? kWindowFirst - 1 : 0x0F;
     if (node.Has("registers")) {
         ReadRegisterObject(node.At("registers"), plainLast, 0xFF, "PC87366 block",

@@ -167,9 +167,11 @@ void BuildSmscLpc47(Machine& m, const BoardNode& entry, const ChipPlacement& at)
         entry.At("chip").Fail("not an SMSC LPC47 part");
     SmscLpc47& chip = m.Own(std::make_unique<SmscLpc47>(m, at.where, *v), ReadDeviceId(m, entry));
     uint16_t base = 0x0800;
+    bool active = true;
     if (entry.Has("runtime")) {
         const BoardNode rt = entry.At("runtime");
-        rt.Only({"base", "registers"});
+        rt.Only({"base", "active", "registers"});
+        active = rt.BoolOr("active", true);
         if (rt.Has("base")) {
             base = rt.At("base").U16();
             if (base & 0x7F)
@@ -181,7 +183,7 @@ void BuildSmscLpc47(Machine& m, const BoardNode& entry, const ChipPlacement& at)
             });
         }
     }
-    chip.Config().Configure(kRuntimeDevice, base, base != 0);
+    chip.Config().Configure(kRuntimeDevice, base, active && base != 0);
     if (entry.Has("config")) {
         ReadRegisterObject(entry.At("config"), 0x2F, 0xFF, name, [&](unsigned r, unsigned val) {
             return chip.SetRegister(static_cast<uint16_t>(0x100 | r), static_cast<uint8_t>(val));

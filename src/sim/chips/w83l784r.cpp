@@ -1,7 +1,6 @@
-// Winbond W83L784R, an SMBus-only part: register 0x4C gives the vendor word a byte at a
-// time (0xA3 on the first read, 0x5C on the next; any other access starts over with
-// the low byte), register 0x4E holds the chip ID 0x50, and temperatures 2 and 3 come
-// from two sub-clients whose addresses register 0x4B gives.
+// Winbond W83L784R, an SMBus-only part: Winbond's vendor word in registers 0x4C (low
+// byte, 0xA3) and 0x4D (high byte, 0x5C), the chip ID 0x50 in 0x4E, and temperatures
+// 2 and 3 from two sub-clients whose addresses register 0x4B gives.
 #include <vector>
 
 #include "sim/chips/lm78_kind.h"
@@ -20,29 +19,6 @@ enum : uint8_t { kSub1Temp = 1, kSub2Temp = 2 };
 class W83l784rChip : public MonitorChip, public SubclientSource {
   public:
     explicit W83l784rChip(const ChipDesign& d) : MonitorChip(d) {}
-
-    uint8_t Read(uint8_t reg) override {
-        if (reg != 0x4C) {
-            highNext_ = false;
-            return MonitorChip::Read(reg);
-        }
-        const auto value = static_cast<uint8_t>(highNext_ ? vendor_ >> 8 : vendor_ & 0xFF);
-        highNext_ = !highNext_;
-        return value;
-    }
-    void Write(uint8_t reg, uint8_t value) override {
-        highNext_ = false;
-        MonitorChip::Write(reg, value);
-    }
-    // "registers" 0x4C takes the vendor word.
-    uint32_t RegisterLimit(uint8_t reg) const override { return reg == 0x4C ? 0xFFFF : 0xFF; }
-    void SetRaw(uint8_t reg, uint32_t value) override {
-        if (reg == 0x4C) {
-            vendor_ = static_cast<uint16_t>(value);
-        } else {
-            MonitorChip::SetRaw(reg, value);
-        }
-    }
 
     int SubclientCount() const override { return 2; }
     bool SubclientAddress(int i, uint8_t& address) const override {
@@ -65,8 +41,6 @@ class W83l784rChip : public MonitorChip, public SubclientSource {
     }
 
   private:
-    uint16_t vendor_ = 0x5CA3;
-    bool highNext_ = false;
     std::array<std::array<uint8_t, 2>, 2> sub_{};  // the sub-clients' readings
 };
 
@@ -75,7 +49,7 @@ int W83l784rFanDivExp(const MonitorChip& chip, int fan) {
     return fan == 0 ? r & 7 : (r >> 4) & 7;
 }
 
-constexpr std::array<RegInit, 9> kW83l784rRegs{{
+constexpr std::array<RegInit, 11> kW83l784rRegs{{
     {0x2B, 0x3F, 0x00, 0xFF},  // limits
     {0x40, 0x40, 0x08, 0x7F},
     {0x43, 0x44, 0x00, 0xFF},
@@ -83,6 +57,8 @@ constexpr std::array<RegInit, 9> kW83l784rRegs{{
     {0x49, 0x49, 0x11, 0x77},  // fan divisors 2 and 2
     {0x4A, 0x4A, 0x00, 0xFF},
     {0x4B, 0x4B, 0x12, 0xFF},  // sub-clients at 0x4A (temperature 2) and 0x49 (temperature 3)
+    {0x4C, 0x4C, 0xA3, 0x00},  // vendor word, low byte
+    {0x4D, 0x4D, 0x5C, 0x00},  // vendor word, high byte
     {0x4E, 0x4E, 0x50, 0x00},  // chip ID
     {0x53, 0x53, 0x0F, 0x0F},  // both local inputs in diode mode
 }};

@@ -7,6 +7,7 @@
 
 #include "monitor/display_unit.h"
 #include "platform/clock.h"
+#include "settings/voltage_channels.h"
 #include "system.h"
 #include "text/text_utf8.h"
 
@@ -67,16 +68,6 @@ const char* State(int32_t checked, int32_t inWarning, int32_t inCritical) {
     return inWarning != 0 ? "WARN" : "ok  ";
 }
 
-const char* VoltLabel(const Settings& st, int i) {
-    static constexpr const char* kFixed[9] = {"Vccp1", "",    "",     "+3.3V", "+5V",
-                                              "+12V",  "-5V", "-12V", "Vbat"};
-    if (i == 1)
-        return st.VoltLabel1;
-    if (i == 2)
-        return st.VoltLabel2;
-    return kFixed[i];
-}
-
 }  // namespace
 
 std::string_view FormatConsoleCycle(System& s, char (&buffer)[kConsoleReportBytes]) {
@@ -89,7 +80,7 @@ std::string_view FormatConsoleCycle(System& s, char (&buffer)[kConsoleReportByte
                t.hour, t.minute, t.second, a.warningCount, a.criticalCount);
     for (int i = 0; i < 9; ++i) {
         out.Printf("  ");
-        out.Field(VoltLabel(st, i), 6);
+        out.Field(VoltChannelLabel(st, i), 6);
         out.Printf("%7.2f V %s", r.volt[i],
                    State(st.CheckVolt[i], a.voltInWarning[i], a.voltInCritical[i]));
         if (i % 3 == 2)

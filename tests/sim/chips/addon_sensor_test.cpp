@@ -35,16 +35,27 @@ bool Lm75TestPasses(Machine& m, uint8_t a) {
            o1 == ReadWordAt(m, a, 11) && h1 != o1;
 }
 
-TEST(Lm75, PointerHasTwoBitsSoCommandsAliasByTheirLowBits) {
+// The LM75's register file repeats every 8 commands; pointers 4 to 7 name no register
+// and answer again what the last read returned.
+TEST(Lm75, RegistersRepeatEveryEightCommands) {
     auto m = SmbusMachine(R"([{"address": "0x4C", "chip": "LM75", "inputs": {"temp": 25.5}}])");
     EXPECT_EQ(ReadWordAt(*m, 0x4C, 0), 0x1980);
     EXPECT_EQ(ReadWordAt(*m, 0x4C, 2), 0x4B00);  // power-on hysteresis 75 degrees
     EXPECT_EQ(ReadWordAt(*m, 0x4C, 3), 0x5000);  // power-on limit 80 degrees
-    for (unsigned cmd : {4u, 9u, 10u, 11u, 0x45u, 0xFEu, 0xFFu}) {
+    for (unsigned cmd : {8u, 9u, 10u, 11u, 0x42u, 0xF8u, 0xFBu}) {
         const auto c = static_cast<uint8_t>(cmd);
-        EXPECT_EQ(ReadWordAt(*m, 0x4C, c), ReadWordAt(*m, 0x4C, c & 3)) << cmd;
-        EXPECT_EQ(ReadByteAt(*m, 0x4C, c), ReadByteAt(*m, 0x4C, c & 3)) << cmd;
+        EXPECT_EQ(ReadWordAt(*m, 0x4C, c), ReadWordAt(*m, 0x4C, c & 7)) << cmd;
+        EXPECT_EQ(ReadByteAt(*m, 0x4C, c), ReadByteAt(*m, 0x4C, c & 7)) << cmd;
     }
+    for (const uint8_t reg : {0x02, 0x03, 0x00}) {
+        const uint16_t word = ReadWordAt(*m, 0x4C, reg);
+        for (const uint8_t none : {0x04, 0x07, 0x0C, 0xFF})
+            EXPECT_EQ(ReadWordAt(*m, 0x4C, none), word) << int{reg} << " then " << int{none};
+        EXPECT_EQ(ReadByteAt(*m, 0x4C, 0x05), word >> 8) << int{reg};
+    }
+    ASSERT_TRUE(m->smbus.At(0x4C)->WriteByte(0x04, 0x7F));  // no register: nothing changes
+    EXPECT_EQ(ReadWordAt(*m, 0x4C, 2), 0x4B00);
+    EXPECT_EQ(ReadByteAt(*m, 0x4C, 1), 0x00);
     EXPECT_EQ(ReadByteAt(*m, 0x4C, 0), 0x19) << "a byte read gives the first byte";
     ASSERT_TRUE(m->smbus.At(0x4C)->WriteByte(9, 0x1A));
     EXPECT_EQ(ReadByteAt(*m, 0x4C, 1), 0x1A) << "command 9 writes the configuration";
@@ -52,7 +63,7 @@ TEST(Lm75, PointerHasTwoBitsSoCommandsAliasByTheirLowBits) {
     ASSERT_TRUE(m->smbus.At(0x4C)->WriteWord(0x0B, 0x55FF));
     EXPECT_EQ(ReadWordAt(*m, 0x4C, 3), 0x5580) << "nine significant bits";
     EXPECT_TRUE(Lm75TestPasses(*m, 0x4C));
-    // The same aliasing makes the MAX1617-class scan's first test reject it.
+    // The same repetition makes the MAX1617-class scan's first test reject it.
     EXPECT_FALSE(AliasTestOnePasses(*m, 0x4C));
 }
 
@@ -83,8 +94,13 @@ struct PartCase {
     const char* chip;
     uint8_t manufacturer, device;                           // as commands 0xFE and 0xFF read
     std::vector<std::pair<const char*, uint8_t>> channels;  // input name, command
-    bool lm84;
+    bool zeroAt04;  // command 0x04 reads 0: the LM84's company ID, which the LM83 keeps too
 };
+
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const PartCase& c, std::ostream* os) {
+    *os << c.chip;
+}
 
 class Max1617Parts : public ::testing::TestWithParam<PartCase> {};
 
@@ -110,7 +126,7 @@ TEST_P(Max1617Parts, IdentifyPassTheAliasTestsAndReadTheirChannels) {
     // What the scan writes: configuration 0, conversion rate 2; then command 0x04.
     ASSERT_TRUE(m->smbus.At(0x18)->WriteByte(0x09, 0x00));
     ASSERT_TRUE(m->smbus.At(0x18)->WriteByte(0x0A, 0x02));
-    EXPECT_EQ(ReadByteAt(*m, 0x18, 0x04) == 0, c.lm84);
+    EXPECT_EQ(ReadByteAt(*m, 0x18, 0x04) == 0, c.zeroAt04);
 }
 
 const std::vector<std::pair<const char*, uint8_t>> kTwo = {{"local", 0x00}, {"remote", 0x01}};
@@ -125,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0x01,
                  0x03,
                  {{"local", 0x00}, {"remote1", 0x01}, {"remote2", 0x30}, {"remote3", 0x31}},
-                 false},
+                 true},
         PartCase{"LM84", 0x01, 0x00, kTwo, true},
         PartCase{"MAX1618", 0x4D, 0x02, {{"remote", 0x01}}, false},
         PartCase{"MAX1619", 0x4D, 0x04, kTwo, false},

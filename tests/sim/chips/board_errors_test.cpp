@@ -13,6 +13,11 @@ struct ErrorCase {
     const char* message;  // part of the error text
 };
 
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << nlohmann::json::parse(c.entries).dump();  // one line
+}
+
 const ErrorCase kCases[] = {
     {R"([{"base": "0x290", "chip": "LM78", "colour": "red"}])",
      "/isa/0/colour: unknown key \"colour\""},

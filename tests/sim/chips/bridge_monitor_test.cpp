@@ -45,6 +45,11 @@ struct WindowCase {
     std::function<uint8_t(Machine&, uint16_t, uint8_t)> read;
 };
 
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BridgeWindow : public ::testing::TestWithParam<WindowCase> {};
 
 // The decode follows the enable bit and the base register as configuration writes
@@ -113,6 +118,11 @@ struct InputCase {
     uint8_t reg;
     uint8_t raw;
 };
+
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << c.board << " " << c.inputs;
+}
 
 class BridgeInputs : public ::testing::TestWithParam<InputCase> {};
 
@@ -192,6 +202,11 @@ struct ErrorCase {
     std::string board;
     const char* message;
 };
+
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.message;
+}
 
 class BridgeBoardErrors : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -1,8 +1,8 @@
 #pragma once
 // Test support: reaching a simulated monitor chip the way the detection does (the ISA
-// index/data pair or SMBus byte transactions), and the chain of identification tests
-// the detection runs on what it reaches. Used to show that each model is found as the
-// part it imitates.
+// index/data pair or SMBus byte transactions), and the program's own detection run on
+// a board made of one entry. Used to show that each model is found as the part it
+// imitates.
 #include <cctype>
 #include <cstdint>
 #include <memory>
@@ -10,9 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sensors/profile.h"
 #include "sim/board_devices.h"
 #include "sim/board_reader.h"
 #include "sim/machine.h"
+#include "smbus/host_discovery.h"
+#include "support/sim_system.h"
 
 namespace kelvora::test {
 
@@ -85,82 +88,37 @@ class SmbusRoute : public ChipRoute {
     uint8_t address_;
 };
 
-// The LM78-kind identification: Winbond vendor word and chip ID, the 0x90 and 0xAC IDs
-// at 0x58, then the ID bits of 0x49.
-inline int IdentifyLm78Kind(ChipRoute& r) {
-    r.Write(0x4E, 0x00);
-    if (r.ReadWide(0x4F) == 0x5CA3) {
-        switch (r.Read(0x58) & 0xF0) {
-            case 0x10:
-                return 0x30;
-            case 0x20:
-                return 0x33;
-            case 0x30:
-                return 0x34;
-            case 0x40:
-                return 0x35;
-            case 0x60:
-                return 0x36;
-            default:
-                return 0;
-        }
+// What the program's own start-up makes of one board-file entry placed on a board of
+// its own: an "isa" entry at 0x290, an "smbus" entry behind the demo board's PIIX4
+// host. The SMBus host discovery and the chip set-up (detection and profile) run as at
+// start-up; the result is the chip code and the identity the set-up read.
+struct DetectedPart {
+    int32_t chipId = 0;
+    int32_t companyId = 0;
+    int32_t method = 0;
+};
+
+// The board text of one entry on a board of its own.
+inline std::string OnePartBoard(const std::string& entryJson) {
+    const nlohmann::json entry = nlohmann::json::parse(entryJson);
+    nlohmann::json board = {{"name", "one part"}};
+    if (entry.contains("base")) {
+        board["isa"] = nlohmann::json::array({entry});
+    } else {
+        board["pci"] = nlohmann::json::parse(R"([{"slot": "00:07.3", "id": "8086:7113",
+            "revision": "0x02",
+            "config": {"0x04": "0x00000001", "0x90": "0x00005001", "0xD0": "0x00010000"}}])");
+        board["smbus_host"] = {{"type", "piix4"}, {"base", "0x5000"}};
+        board["smbus"] = nlohmann::json::array({entry});
     }
-    const uint8_t id = r.Read(0x58);
-    if (id == 0x90)
-        return r.Read(0x0A) != 0 ? 0xA1 : 0xA0;
-    if (id == 0xAC)
-        return 0x18;
-    switch (r.Read(0x49) & 0xC0) {
-        case 0x00:
-            return r.OverSmbus() && r.Read(0x3F) == 0x01 ? 0xB0 : 0x10;
-        case 0x40:
-            return 0x11;
-        case 0xC0:
-            return 0x12;
-        default:
-            return r.OverSmbus() ? 0x40 : 0;
-    }
+    return board.dump();
 }
 
-// The tests the SMBus scan makes at one address, in their order.
-inline int IdentifyOnSmbus(SmbusRoute& r, bool viaBridge = false) {
-    if (!r.Answers())
-        return 0;
-    if (r.Read(0x48) == r.Address()) {
-        if (const int id = IdentifyLm78Kind(r))
-            return id;
-    }
-    const uint16_t w = r.ReadWide(0x4F);
-    if (w == 0x12C3 && r.Read(0x58) == 0x31)
-        return 0x31;
-    if (w == 0x5CA3 && r.Read(0x58) == 0x31)
-        return 0x32;
-    if (r.Read(0x4C) == 0xA3 && r.Read(0x4C) == 0x5C && r.Read(0x4E) == 0x50)
-        return 0x37;
-    const uint8_t company = r.Read(0x3E);
-    const uint8_t rev = r.Read(0x3F) & 0xF0;
-    if (rev >= 0xC0)
-        return 0xD0;
-    if (rev == 0x10 || company == 0x02)
-        return 0x50;
-    if (rev == 0x20)
-        return 0x58;
-    r.Write(0x00, 0x01);
-    const uint8_t r0 = r.Read(0x00);
-    if (r0 == 0x80)
-        return 0x80;
-    if (r0 == 0x20)
-        return 0x88;
-    if (r0 == 0x25)
-        return 0x90;
-    if ((r0 & 0x80) != 0)
-        return 0;
-    if (r.Read(0x22) == r.Read(0x02) && r.Read(0x23) == r.Read(0x03))
-        return 0;
-    const uint8_t r5 = r.Read(0x05);
-    if (r5 == r.Read(0x45) && r5 == r.Read(0x85) && r5 == r.Read(0xC5))
-        return viaBridge ? 0x70 : 0x20;
-    return 0;
+inline DetectedPart DetectEntry(const std::string& entryJson) {
+    SimSystem s(OnePartBoard(entryJson));
+    DiscoverSmbusHost(*s);
+    SetUpChip(*s);
+    return {s->chip.ChipId, s->chip.ChipCompanyId, s->chipAccess.method};
 }
 
 // A test name from an entry's index and "chip".

@@ -21,6 +21,11 @@ struct RouteCase {
     int32_t max1617Channels;
 };
 
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << c.stem;
+}
+
 class DetectionRoutes : public ::testing::TestWithParam<RouteCase> {};
 
 // The start-up steps that find chips, on each example board: the board preparation,

@@ -40,6 +40,11 @@ struct ExampleCase {
     uint8_t expected;
 };
 
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const ExampleCase& c, std::ostream* os) {
+    *os << c.stem;
+}
+
 uint8_t RunProbe(Machine& m, const ExampleCase& c) {
     switch (c.probe) {
         case Probe::IsaPair:

@@ -1,6 +1,6 @@
-// Every monitor model is found as the part it imitates by the identification chain,
-// on the route the part is reached by; board values that change an identifying
-// register change the outcome as they would on the real part.
+// Every monitor model is found as the part it imitates by the program's detection, on
+// the route the part is reached by; board values that change an identifying register
+// change the outcome as they would on the real part.
 #include <gtest/gtest.h>
 
 #include "sim/board_reader.h"
@@ -12,9 +12,14 @@ namespace {
 
 struct IdCase {
     const char* entry;  // one "isa" or "smbus" entry
-    int code;           // what the identification gives
-    int company;        // register 0x3E, -1 where the part has no company ID
+    int code;           // what detection and profile make of it
+    int company;        // ChipCompanyId from register 0x3E, -1 where the profile reads none
 };
+
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const IdCase& c, std::ostream* os) {
+    *os << nlohmann::json::parse(c.entry).dump();  // one line
+}
 
 const IdCase kCases[] = {
     {R"({"base": "0x290", "chip": "LM78"})", 0x10, -1},
@@ -60,7 +65,8 @@ const IdCase kCases[] = {
     {R"({"address": "0x2E", "chip": "THMC50"})", 0xD0, 0x49},
     {R"({"address": "0x2E", "chip": "FMS2701"})", 0xD0, 0xFC},
     {R"({"address": "0x2E", "chip": "VTMon"})", 0xD0, 0x00},
-    {R"({"address": "0x2E", "chip": "ADM1028"})", 0xD0, 0x41},
+    // Found as a 0xD0 part; its stepping 0xD0 makes the profile set-up call it 0xD8.
+    {R"({"address": "0x2E", "chip": "ADM1028"})", 0xD8, 0x41},
     // Board values in identifying registers.
     {R"({"base": "0x290", "chip": "W83627HF", "registers": {"0x58": "0x50"}})", 0, -1},
     {R"({"base": "0x290", "chip": "IT8712F", "registers": {"0x0A": 0}})", 0xA0, -1},
@@ -76,26 +82,14 @@ class Identification : public ::testing::TestWithParam<IdCase> {};
 
 TEST_P(Identification, FoundOnItsRoute) {
     const IdCase& c = GetParam();
-    sim::Machine m;
-    Place(m, c.entry);
-    const auto j = nlohmann::json::parse(c.entry);
-    int code = 0;
-    std::unique_ptr<ChipRoute> route;
-    if (j.contains("base")) {
-        auto isa = std::make_unique<IsaRoute>(m, 0x290);
-        ASSERT_FALSE(isa->Empty());
-        code = IdentifyLm78Kind(*isa);
-        route = std::move(isa);
-    } else {
-        int64_t address = 0;
-        ASSERT_TRUE(sim::ParseIntegerText(j["address"].get<std::string>(), address));
-        auto smbus = std::make_unique<SmbusRoute>(m, static_cast<uint8_t>(address));
-        code = IdentifyOnSmbus(*smbus);
-        route = std::move(smbus);
+    const DetectedPart found = DetectEntry(c.entry);
+    EXPECT_EQ(found.chipId, c.code) << c.entry;
+    if (c.code != 0) {
+        const bool isa = nlohmann::json::parse(c.entry).contains("base");
+        EXPECT_EQ(found.method, isa ? 1 : 2) << c.entry;
     }
-    EXPECT_EQ(code, c.code) << c.entry;
     if (c.company >= 0) {
-        EXPECT_EQ(route->Read(0x3E), c.company) << c.entry;
+        EXPECT_EQ(found.companyId, c.company) << c.entry;
     }
 }
 

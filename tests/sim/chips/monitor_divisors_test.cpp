@@ -42,6 +42,11 @@ struct DivisorCase {
     int readBack[3];
 };
 
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const DivisorCase& c, std::ostream* os) {
+    *os << c.board;
+}
+
 const DivisorCase kDivisors[] = {
     {"lm78-isa", {3, 2, 1}, {3, 2, 1}},
     {"lm78-smbus", {0, 3, 3}, {0, 3, 1}},  // the LM78's fan 3 keeps divisor 2

@@ -6,8 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "sensors/profile.h"
 #include "sim/board_file.h"
 #include "sim/chips/chip_route.h"
+#include "smbus/host_discovery.h"
+#include "support/sim_system.h"
 
 namespace kelvora::test {
 namespace {
@@ -45,28 +48,12 @@ TEST_P(MonitorExampleBoards, PartIsIdentifiedAsNamed) {
     const int code = CodeFromName(board.at("name").get<std::string>());
     ASSERT_GT(code, 0) << GetParam();
 
-    if (board.contains("isa")) {
-        const auto m = sim::LoadBoard(GetParam());
-        IsaRoute r(*m, 0x290);
-        ASSERT_FALSE(r.Empty());
-        EXPECT_EQ(IdentifyLm78Kind(r), code);
-        return;
-    }
-    // The SMBus entries, placed on a bare bus (the host controller is modelled elsewhere).
-    ASSERT_TRUE(board.contains("smbus_host"));
-    sim::Machine m;
-    const nlohmann::json& entry = board.at("smbus").at(0);
-    sim::AddSmbusDevice(m, sim::BoardNode(entry, GetParam(), "/smbus/0"));
-    int64_t address = 0;
-    ASSERT_TRUE(sim::ParseIntegerText(entry.at("address").get<std::string>(), address));
-    SmbusRoute r(m, static_cast<uint8_t>(address));
-    const int found = IdentifyOnSmbus(r);
-    if (code == 0xD8) {  // detection finds a 0xD0 part; its stepping makes it the ADM1028
-        EXPECT_EQ(found, 0xD0);
-        EXPECT_EQ(r.Read(0x3F) & 0xF0, 0xD0);
-    } else {
-        EXPECT_EQ(found, code);
-    }
+    // The board's own start-up steps up to the chip set-up.
+    test::SimSystem s(GetParam());
+    DiscoverSmbusHost(*s);
+    SetUpChip(*s);
+    EXPECT_EQ(s->chip.ChipId, code) << GetParam();
+    EXPECT_EQ(s->chipAccess.method, board.contains("isa") ? 1 : 2) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MonitorExampleBoards, ::testing::ValuesIn(BoardFiles()),

@@ -1,6 +1,6 @@
 // The register-level behaviours detection and readout rely on: the ISA pair's mirror
 // and auto-increment, register 0x48, the Winbond banks, vendor word and sub-clients,
-// the LM80's repeating register file and the W83L784R's vendor register.
+// the LM80's repeating register file and the W83L784R's vendor registers.
 #include <gtest/gtest.h>
 
 #include "sim/chips/chip_route.h"
@@ -80,6 +80,8 @@ TEST(SerialAddress, Register48HoldsTheSmbusAddress) {
         {R"({"address": "0x2C", "chip": "ADM9240"})", 0x2C},
         {R"({"address": "0x2E", "chip": "IT8712F"})", 0x2E},
         {R"({"address": "0x2E", "chip": "AS99127F"})", 0x00},
+        // Revision 2 of the AS99127F, with Winbond's vendor word, keeps its address.
+        {R"({"address": "0x2E", "chip": "AS99127F-B"})", 0x2E},
         {R"({"address": "0x2E", "chip": "LM87"})", 0x00},
     };
     for (const auto& c : cases) {
@@ -184,16 +186,19 @@ TEST(Winbond, SubclientsAnswerLikeLm75sAndCanBeSwitchedOff) {
     EXPECT_NE(h1, o1);
 }
 
-TEST(W83l784r, Register4CGivesTheVendorWordAByteAtATime) {
+// The W83L784R's data sheet: vendor ID low byte 0xA3 at 0x4C, high byte 0x5C at
+// 0x4D, chip ID 0x50 at 0x4E, all read-only and the same on every read.
+TEST(W83l784r, VendorWordIn4CAnd4DAndChipIdIn4E) {
     sim::Machine m;
     Place(m, R"({"address": "0x2D", "chip": "W83L784R"})");
     SmbusRoute r(m, 0x2D);
     EXPECT_EQ(r.Read(0x4C), 0xA3);
-    EXPECT_EQ(r.Read(0x4C), 0x5C);
     EXPECT_EQ(r.Read(0x4C), 0xA3);
-    r.Read(0x27);  // any other access starts over with the low byte
+    EXPECT_EQ(r.Read(0x4D), 0x5C);
+    for (uint8_t reg : {0x4C, 0x4D, 0x4E})
+        r.Write(reg, 0x00);  // read-only
     EXPECT_EQ(r.Read(0x4C), 0xA3);
-    r.Write(0x4E, 0x00);  // the chip ID is read-only
+    EXPECT_EQ(r.Read(0x4D), 0x5C);
     EXPECT_EQ(r.Read(0x4E), 0x50);
     EXPECT_NE(m.smbus.At(0x4A), nullptr);  // sub-clients from 0x4B = 0x12
     EXPECT_NE(m.smbus.At(0x49), nullptr);

@@ -116,6 +116,11 @@ struct SmscCase {
     unsigned fans;
 };
 
+// The case as test listings show it: its name, not the object's bytes.
+void PrintTo(const SmscCase& c, std::ostream* os) {
+    *os << c.chip;
+}
+
 class SmscParts : public ::testing::TestWithParam<SmscCase> {};
 
 std::string SmscBoard(const SmscCase& c) {
