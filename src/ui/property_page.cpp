@@ -114,6 +114,14 @@ SheetStep PropertyPage::Click(int id, FileDialog& files) {
     }
 }
 
+SheetStep PropertyPage::PressButton(int id, FileDialog& files) {
+    const SheetStep step = Check(id, ControlKind::Button);
+    if (step != SheetStep::Done)
+        return step;
+    OnCommand(id, files);
+    return SheetStep::Done;
+}
+
 int32_t PropertyPage::SelectedCode16(int id) const {
     const ControlState* state = dialog_.Find(id);
     int32_t code = 0;

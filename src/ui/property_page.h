@@ -59,6 +59,8 @@ class PropertyPage {
     // A check box toggles, a radio button is checked in its group, a push button
     // sends the page its command.
     SheetStep Click(int id, FileDialog& files);
+    // A push button only.
+    SheetStep PressButton(int id, FileDialog& files);
 
   protected:
     // The dialog-initialisation message: every control filled from the settings.

@@ -80,6 +80,12 @@ SheetStep PropertySheet::Click(int id) {
     return Shown().Click(id, files_);
 }
 
+SheetStep PropertySheet::Browse(int id, FileDialog& answer) {
+    if (!Usable())
+        return SheetStep::NotOpen;
+    return Shown().PressButton(id, answer);
+}
+
 SheetStep PropertySheet::Ok(System& s) {
     if (!Usable())
         return SheetStep::NotOpen;

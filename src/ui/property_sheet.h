@@ -62,8 +62,12 @@ class PropertySheet {
     SheetStep Type(int id, std::string_view utf8);
     // Chooses list entry `item` (from 0).
     SheetStep Select(int id, int item);
-    // A check box, radio button or push button of the page shown.
+    // A check box, radio button or push button of the page shown; a browse button's
+    // file dialog is answered by the sheet's FileDialog.
     SheetStep Click(int id);
+    // A browse button pressed with `answer` answering its file dialog (a scripted
+    // step that chooses a file or cancels).
+    SheetStep Browse(int id, FileDialog& answer);
     SheetStep Ok(System& s);
     SheetStep Cancel();
 

@@ -187,6 +187,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  kLongPath.substr(0, 255), "Executable for Critical Event"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TasksPage, AScriptedBrowseAnswersTheDialogItself) {
+    test::SheetRig t;
+    std::strcpy(t.st().CriticalExecPath, "/usr/bin/old-critical");
+    t.Show(kTasks);
+    PresetFileDialog answer;
+    answer.Choose("/opt/alarm/crit.sh");
+    ASSERT_EQ(t.sheet().Browse(1131, answer), SheetStep::Done);
+    EXPECT_EQ(t.Text(kTasks, 1129), "/opt/alarm/crit.sh");
+    EXPECT_EQ(answer.LastTitle(), "Executable for Critical Event");
+    answer.Cancel();
+    ASSERT_EQ(t.sheet().Browse(1130, answer), SheetStep::Done);
+    EXPECT_EQ(answer.TimesShown(), 2);
+    EXPECT_EQ(t.rig.frontEnd.files.TimesShown(), 0);
+    EXPECT_EQ(t.sheet().Browse(1103, answer), SheetStep::WrongKind);  // a check box
+    EXPECT_EQ(answer.TimesShown(), 2);
+    t.Ok();
+    EXPECT_EQ(t.String("CriticalExecPath"), "/opt/alarm/crit.sh");
+}
+
 TEST(TasksPage, TypedPathsKeep255CharactersAndOtherButtonsDoNothing) {
     test::SheetRig t;
     t.Show(kTasks);
