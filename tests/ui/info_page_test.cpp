@@ -65,7 +65,7 @@ TEST(InfoPage, IsFilledWhenCreatedAndTakesNoInput) {
     EXPECT_EQ(t.sheet().Click(1050), SheetStep::WrongKind);
     EXPECT_EQ(t.sheet().Type(1053, "x"), SheetStep::WrongKind);
     t.Ok();
-    EXPECT_TRUE(t.rig.registry.order.size() == 9u);  // the Voltage page's values only
+    EXPECT_EQ(t.WriteOrder().size(), 9u);  // the Voltage page's values only
 }
 
 // The dump of a page as --render writes it, here the About page: the icon without

@@ -179,6 +179,24 @@ TEST(PropertySheet, AClosedSheetTakesNoStepsAndTheLoopDestroysIt) {
     EXPECT_STREQ(SheetStepText(SheetStep::NotOpen), "the property sheet is not open");
 }
 
+// The loop looks at the sheet before it takes a message: a Properties command
+// queued behind the OK opens a fresh sheet, not the closed one.
+TEST(PropertySheet, TheLoopEndsAClosedSheetBeforeTheNextMessage) {
+    test::SheetRig t;
+    t.st().VoltWarnThreshold = 10;
+    t.Open();
+    ASSERT_EQ(t.Spin(1065, 2), SheetStep::Done);
+    ASSERT_EQ(t.sheet().Ok(t.rig.s), SheetStep::Done);
+    t.rig.window.PostCommand(kCommandProperties);
+    t.rig.window.DispatchPosted();
+    ASSERT_TRUE(t.sheet().IsOpen());
+    EXPECT_EQ(t.sheet().CurrentPage(), kVoltage);
+    EXPECT_EQ(t.rig.frontEnd.sheetDestroys, 1);
+    EXPECT_EQ(t.rig.trace.Count("property sheet opens"), 2);
+    EXPECT_EQ(t.rig.trace.Count("property sheet to the front"), 0);
+    EXPECT_EQ(t.Position(kVoltage, 1065), 12);  // built from the stored settings
+}
+
 // In process on a simulated W83782D: the sheet closes with a lower warning limit
 // and the first input switched to a thermal diode. Before the next message the loop
 // writes the sensor types into the chip, derives the limits and evaluates the
