@@ -1,16 +1,24 @@
 #pragma once
 
+#include <string>
+
+#include "ui/file_dialog.h"
 #include "ui/property_sheet_entry.h"
 #include "ui/tray_menu.h"
 #include "ui/tray_shell.h"
 
 namespace kelvora {
 
+class PropertySheet;
+
 // What a front end (tray, console, none) shows. Every method has a default that
 // shows nothing, so a front end implements only what it has: without a tray the
-// shell accepts every record, and a desktop that cannot tell has no full-screen
-// window.
-class FrontEnd : public TrayShell, public DesktopProbe, public PropertySheetEntry {
+// shell accepts every record, a desktop that cannot tell has no full-screen window,
+// and a file dialog that cannot be shown is cancelled.
+class FrontEnd : public TrayShell,
+                 public DesktopProbe,
+                 public PropertySheetEntry,
+                 public FileDialog {
   public:
     ~FrontEnd() override = default;
     // TrayShell.
@@ -19,8 +27,21 @@ class FrontEnd : public TrayShell, public DesktopProbe, public PropertySheetEntr
     void RemoveTrayIcon() override {}
     // DesktopProbe.
     bool FrontWindowAndWorkArea(PixelSize&, PixelSize&) override { return false; }
-    // PropertySheetEntry: the property sheet opens, or the open one comes to the front.
-    void OpenPropertySheet() override {}
+    // PropertySheetEntry (the main window's Properties button and the tray menu's
+    // command lead here): the property sheet opens, or the open one comes to the
+    // front, through the window that owns it.
+    void OpenPropertySheet() override {
+        if (sheetOwner_ != nullptr)
+            sheetOwner_->OpenPropertySheet();
+    }
+    void SetPropertySheetOwner(PropertySheetEntry* owner) { sheetOwner_ = owner; }
+    // FileDialog.
+    bool ChooseFile(const char*, std::string&) override { return false; }
+    // The property sheet has opened, or the open one is to come to the front: the
+    // front end shows it (its pages' controls are the sheet's model).
+    virtual void ShowPropertySheet(PropertySheet& sheet) { (void)sheet; }
+    // The message loop has destroyed the closed sheet: its window goes.
+    virtual void PropertySheetDestroyed() {}
 
     virtual bool MainWindowOpen() { return false; }
     virtual void OpenMainWindow() {}
@@ -35,6 +56,9 @@ class FrontEnd : public TrayShell, public DesktopProbe, public PropertySheetEntr
     virtual void TrayIconRedrawn(int value, bool blinkOn) { (void)value, (void)blinkOn; }
     // A timer-driven monitor cycle has finished.
     virtual void CycleDone() {}
+
+  private:
+    PropertySheetEntry* sheetOwner_ = nullptr;
 };
 
 }  // namespace kelvora

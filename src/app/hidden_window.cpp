@@ -19,13 +19,15 @@
 namespace kelvora {
 
 HiddenWindow::HiddenWindow(System& s, MessageLoop& loop, FrontEnd& frontEnd)
-    : s_(s), loop_(loop), frontEnd_(frontEnd) {
+    : s_(s), loop_(loop), frontEnd_(frontEnd), sheet_(frontEnd) {
     s_.host = this;
+    frontEnd_.SetPropertySheetOwner(this);
 }
 
 HiddenWindow::~HiddenWindow() {
     if (s_.host == this)
         s_.host = nullptr;
+    frontEnd_.SetPropertySheetOwner(nullptr);
 }
 
 int64_t HiddenWindow::Now() const {
@@ -47,6 +49,7 @@ void HiddenWindow::PostMainWindowCommand(int command) {
 }
 
 void HiddenWindow::OnTimer(int id) {
+    CheckPropertySheet();
     switch (id) {
         case kTimerMonitor:
             MonitorCycle(s_, CycleWindow::Hidden, true);
@@ -166,6 +169,24 @@ void HiddenWindow::OnPower(PowerEvent event) {
     }
 }
 
+void HiddenWindow::OpenPropertySheet() {
+    if (sheet_.Open(s_)) {
+        TraceF(s_.platform.trace, "property sheet opens");
+    } else {
+        TraceF(s_.platform.trace, "property sheet to the front");
+    }
+    frontEnd_.ShowPropertySheet(sheet_);
+}
+
+void HiddenWindow::CheckPropertySheet() {
+    if (!sheet_.IsOpen() || sheet_.CurrentPage() != kNoCurrentPage)
+        return;
+    sheet_.Destroy();
+    TraceF(s_.platform.trace, "property sheet closed");
+    frontEnd_.PropertySheetDestroyed();
+    OnPropertySheetClosed();
+}
+
 void HiddenWindow::OnPropertySheetClosed() {
     const Settings& st = s_.settings;
     WriteSensorTypes(s_, st.TempDiode[0], st.TempDiode[1], st.TempDiode[2]);
@@ -175,7 +196,9 @@ void HiddenWindow::OnPropertySheetClosed() {
 
 void HiddenWindow::DispatchPosted() {
     Message m;
+    CheckPropertySheet();
     while (!loop_.Quitting() && loop_.TakeMessage(m)) {
+        CheckPropertySheet();
         if (m.kind == Message::Kind::Command)
             OnCommand(m.command);
         if (m.kind == Message::Kind::Power)

@@ -3,15 +3,18 @@
 #include "app/front_end.h"
 #include "app/message_loop.h"
 #include "monitor/monitor_host.h"
+#include "ui/property_sheet.h"
+#include "ui/property_sheet_entry.h"
 #include "ui/tray_menu.h"
 
 namespace kelvora {
 
 struct System;
 
-// The never-shown window that owns the timers: its window procedure. Timer,
-// command and power messages come in through the driver of the message loop.
-class HiddenWindow : public MonitorHost {
+// The never-shown window that owns the timers and the property sheet: its window
+// procedure. Timer, command and power messages come in through the driver of the
+// message loop.
+class HiddenWindow : public MonitorHost, public PropertySheetEntry {
   public:
     HiddenWindow(System& s, MessageLoop& loop, FrontEnd& frontEnd);
     ~HiddenWindow() override;
@@ -27,6 +30,14 @@ class HiddenWindow : public MonitorHost {
     // limits and the history timing follow the settings, and the alarm state is
     // evaluated against them without a new reading.
     void OnPropertySheetClosed();
+    // The message loop's look at the sheet before each message: a sheet that the
+    // user has closed answers no current page; it is destroyed and its settings are
+    // put in force (OnPropertySheetClosed).
+    void CheckPropertySheet();
+    // PropertySheetEntry: opens the sheet, or brings the open one to the front.
+    void OpenPropertySheet() override;
+    PropertySheet& Sheet() { return sheet_; }
+    bool PropertySheetOpen() const { return sheet_.IsOpen(); }
     // Queues a command for the main window (it takes it when the window exists).
     void PostMainWindowCommand(int command);
     // Takes every posted message in turn.
@@ -50,6 +61,7 @@ class HiddenWindow : public MonitorHost {
     System& s_;
     MessageLoop& loop_;
     FrontEnd& frontEnd_;
+    PropertySheet sheet_;
     bool clearingEvent_ = false;
     bool clearingHistory_ = false;
     bool destroyed_ = false;

@@ -10,7 +10,7 @@
 #include "sim/board_json.h"
 #include "sim/builtin_boards.h"
 #include "sim/timeline_reader.h"
-#include "sim/utf8_to_cp1252.h"
+#include "text/text_utf8.h"
 
 namespace kelvora::sim {
 

@@ -1,6 +1,6 @@
 #include "sim/registry_presets.h"
 
-#include "sim/utf8_to_cp1252.h"
+#include "text/text_utf8.h"
 
 namespace kelvora::sim {
 

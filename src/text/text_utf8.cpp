@@ -33,6 +33,44 @@ size_t EncodeByte(char ch, char (&bytes)[3]) {
     return 3;
 }
 
+// The byte code page 1252 gives a code point; '?' when it has none.
+char ByteOfCodePoint(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i) {
+        if (kHighControls[i] == c)
+            return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
+// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
+size_t SequenceLength(uint8_t lead) {
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 0;
+}
+
+// The code point of the well-formed sequence of `n` bytes at `text`; false when a
+// continuation byte is missing.
+bool DecodeSequence(std::string_view text, size_t n, char32_t& c) {
+    const auto lead = static_cast<uint8_t>(text[0]);
+    c = n == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> n));
+    for (size_t k = 1; k < n; ++k) {
+        const auto b = static_cast<uint8_t>(text[k]);
+        if ((b & 0xC0) != 0x80)
+            return false;
+        c = c << 6 | (b & 0x3F);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view text) {
@@ -56,6 +94,24 @@ size_t Cp1252ToUtf8Into(std::string_view text, char* out, size_t capacity) {
             out[used++] = bytes[i];
     }
     return used;
+}
+
+std::string Utf8ToCp1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const size_t n = SequenceLength(static_cast<uint8_t>(utf8[i]));
+        char32_t c = 0;
+        if (n == 0 || i + n > utf8.size() || !DecodeSequence(utf8.substr(i, n), n, c)) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out += ByteOfCodePoint(c);
+        i += n;
+    }
+    return out;
 }
 
 }  // namespace kelvora

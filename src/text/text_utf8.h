@@ -15,4 +15,10 @@ std::string Cp1252ToUtf8(std::string_view text);
 // fit in `capacity` bytes; returns the bytes written (no terminating 0).
 size_t Cp1252ToUtf8Into(std::string_view text, char* out, size_t capacity);
 
+// UTF-8 from a board file or a view into the program's code page 1252. A character the
+// code page lacks becomes '?', as Windows converts it; so does a byte that is no part
+// of a well-formed UTF-8 sequence. U+0081, U+008D, U+008F, U+0090 and U+009D become
+// the bytes of the same number, so text converted by Cp1252ToUtf8 comes back whole.
+std::string Utf8ToCp1252(std::string_view utf8);
+
 }  // namespace kelvora

@@ -52,6 +52,10 @@ bool ControlText::Set(const char* text) {
     return true;
 }
 
+int16_t Signed16(int32_t value) {
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF));
+}
+
 void SetSpinnerRange(SpinnerState& spinner, int16_t low, int16_t high) {
     spinner.low = low;
     spinner.high = high;
@@ -89,7 +93,7 @@ void Dialog::Reset() {
         state.text.Set(template_->controls[i].text);
         state.enabled = true;
         state.checked = false;
-        state.icon = 0;
+        state.icon = template_->controls[i].icon;
         state.spinner = SpinnerState{};
         state.list.entries.clear();
         state.list.selected = kNoSelection;
@@ -110,6 +114,11 @@ int Dialog::IndexOf(int id) const {
 const ControlState* Dialog::Find(int id) const {
     const int index = IndexOf(id);
     return index < 0 ? nullptr : &states_[static_cast<size_t>(index)];
+}
+
+const ControlTemplate* Dialog::FindTemplate(int id) const {
+    const int index = IndexOf(id);
+    return index < 0 ? nullptr : &template_->controls[static_cast<size_t>(index)];
 }
 
 ControlState* Dialog::Mutable(int id) {
@@ -196,6 +205,14 @@ void Dialog::SetSpinnerPosition(int id, int32_t position) {
         return;
     kelvora::SetSpinnerPosition(state->spinner, position);
     Changed(*state);
+}
+
+void Dialog::SendSpinnerRange(int id, int32_t low, int32_t high) {
+    SetSpinnerRange(id, Signed16(low), Signed16(high));
+}
+
+void Dialog::SendSpinnerPosition(int id, int32_t position) {
+    SetSpinnerPosition(id, Signed16(position));
 }
 
 void Dialog::StepSpinner(int id, int32_t steps) {

@@ -44,14 +44,24 @@ struct DialogRect {
     int16_t height = 0;
 };
 
+// How a view draws a control beyond what its kind says.
+enum ControlStyle : uint8_t {
+    kStylePlain = 0,
+    kStyleSunken = 1,     // static text in a sunken frame
+    kStyleMultiline = 2,  // text of several lines, broken at its line feeds
+    kStyleScrolls = 4,    // an edit field that scrolls its text sideways while typed in
+};
+
 // One control as the dialog resource describes it.
 struct ControlTemplate {
     int id = kNoControlId;
     ControlKind kind = ControlKind::Label;
     const char* text = "";  // code page 1252
     DialogRect rect;
-    bool groupStart = false;   // starts a tab group
-    int16_t textCapacity = 0;  // edit fields: the buffer a page reads with, with its 0
+    bool groupStart = false;      // starts a tab group
+    int16_t textCapacity = 0;     // edit fields: the buffer a page reads with, with its 0
+    uint8_t style = kStylePlain;  // ControlStyle bits
+    int icon = 0;                 // icon statics: the icon resource the template names
 };
 
 // A dialog resource: caption, font, size in dialog units and the controls in
@@ -86,6 +96,11 @@ struct SpinnerState {
     int16_t high = 0;
     int16_t position = 0;
 };
+
+// The low 16 bits of a value, taken as a signed number (70000 is 4464, 40000 is
+// -25536): what an up-down control receives when a page hands it a number for its
+// range or position, and the form in which the pages store positions and codes.
+int16_t Signed16(int32_t value);
 
 // Sets the range; the position is left as it is until it is set again.
 void SetSpinnerRange(SpinnerState& spinner, int16_t low, int16_t high);
@@ -132,7 +147,7 @@ class Dialog {
   public:
     explicit Dialog(const DialogTemplate& dialogTemplate);
 
-    // Every control as the template gives it: its text, enabled, unchecked.
+    // Every control as the template gives it: its text and icon, enabled, unchecked.
     void Reset();
 
     const DialogTemplate& Template() const { return *template_; }
@@ -142,6 +157,7 @@ class Dialog {
 
     // The control with this id, or null when the dialog has none.
     const ControlState* Find(int id) const;
+    const ControlTemplate* FindTemplate(int id) const;
 
     // Changes by id. A change to an id the dialog does not have does nothing, as a
     // message to a missing control goes nowhere.
@@ -154,6 +170,10 @@ class Dialog {
     void CheckRadio(int id);
     void SetSpinnerRange(int id, int16_t low, int16_t high);
     void SetSpinnerPosition(int id, int32_t position);
+    // A page's range and position messages: each number cut to 16 bits (Signed16)
+    // before the control sees it, then the position clamped to the range.
+    void SendSpinnerRange(int id, int32_t low, int32_t high);
+    void SendSpinnerPosition(int id, int32_t position);
     void StepSpinner(int id, int32_t steps);
     void AddListEntry(int id, int32_t code, const char* text);
     // An index outside the list leaves it without a selection.

@@ -25,5 +25,37 @@ TEST(Cp1252ToUtf8, ConvertsEveryRangeOfTheCodePage) {
         EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8) << c.cp1252;
 }
 
+TEST(Utf8ToCp1252, TakesWhatTheCodePageHasAndMarksTheRest) {
+    struct Case {
+        std::string utf8;
+        std::string cp1252;
+    } cases[] = {
+        {"/usr/bin/alarm", "/usr/bin/alarm"},
+        {"45\u00B0C \u00B5s",
+         "45\xB0"
+         "C \xB5s"},                                       // degree and micro signs
+        {"\u20AC\u2122\u0178\u0160", "\x80\x99\x9F\x8A"},  // the 0x80-0x9F range
+        {"\u00E9t\u00E9", "\xE9t\xE9"},                    // Latin-1 range
+        {"/home/\u0142\u00F3d\u017A/a",
+         "/home/?\xF3"
+         "d?/a"},                      // Polish letters outside it
+        {"\u4E2D \U0001F600", "? ?"},  // three and four bytes
+        {"a\xC3", "a?"},               // cut off sequence
+        {"\xFF"
+         "b\xC3(",
+         "?b?("},  // stray byte, bad continuation
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
+}
+
+TEST(Utf8ToCp1252, EveryByteComesBackFromItsUtf8) {
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+}
+
 }  // namespace
 }  // namespace kelvora

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/front_end.h"
 #include "app/hidden_window.h"
@@ -13,15 +14,32 @@
 #include "support/memory_registry.h"
 #include "support/monitor_rig.h"
 #include "system.h"
+#include "ui/file_dialog.h"
 #include "ui/main_window.h"
 #include "ui/tray_menu.h"
 
 namespace kelvora::test {
 
+// The settings key in memory that also keeps the names in the order they were
+// written.
+class WriteOrderRegistry : public MemoryRegistry {
+  public:
+    bool SetValue(const std::string& name, uint32_t type,
+                  const std::vector<uint8_t>& data) override {
+        order.push_back(name);
+        return MemoryRegistry::SetValue(name, type, data);
+    }
+    void Clear() {
+        values.clear();
+        order.clear();
+    }
+    std::vector<std::string> order;
+};
+
 // A desktop front end as the tray front end is one, without drawing: it owns the
 // main window's model, hands every tray record to a shell it records, answers the
-// full-screen question as told, and counts the menus and property sheets shown.
-// Nothing in it allocates once it is built.
+// full-screen question as told, answers file dialogs as `files` is told, and counts
+// the menus and property sheets shown. Nothing in it allocates once it is built.
 class DesktopFrontEnd : public FrontEnd {
   public:
     explicit DesktopFrontEnd(System& s) : s_(s), mainWindow(*this) {}
@@ -46,7 +64,15 @@ class DesktopFrontEnd : public FrontEnd {
         work = workArea;
         return true;
     }
-    void OpenPropertySheet() override { ++sheetOpens; }
+    void OpenPropertySheet() override {
+        ++sheetOpens;
+        FrontEnd::OpenPropertySheet();
+    }
+    void ShowPropertySheet(PropertySheet&) override { ++sheetShows; }
+    void PropertySheetDestroyed() override { ++sheetDestroys; }
+    bool ChooseFile(const char* title, std::string& path) override {
+        return files.ChooseFile(title, path);
+    }
     bool MainWindowOpen() override { return mainWindow.IsOpen(); }
     void OpenMainWindow() override {
         ++opens;
@@ -71,7 +97,9 @@ class DesktopFrontEnd : public FrontEnd {
     bool desktopKnows = false;
     PixelSize frontWindow, workArea;
     int adds = 0, modifies = 0, removes = 0, sheetOpens = 0, opens = 0, menus = 0;
+    int sheetShows = 0, sheetDestroys = 0;
     MenuPopup lastMenu;
+    PresetFileDialog files;
 
   private:
     void Keep(const TrayRecord& r) {
@@ -134,7 +162,7 @@ struct DesktopRig {
 
     sim::SimulatedMachine m;
     RecordingTrace trace;
-    MemoryRegistry registry;
+    WriteOrderRegistry registry;
     linux_platform::OwnedLogOpener logOpener;
     System s;
     DesktopFrontEnd frontEnd;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -58,6 +59,51 @@ INSTANTIATE_TEST_SUITE_P(
                       SpinCase{"WholeSixteenBits", -32768, 32767, -40000, 2000000000, -32768,
                                32767}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct WordCase {
+    const char* name;
+    int32_t low, high;
+    int32_t value;
+    int16_t position;
+};
+
+void PrintTo(const WordCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpinnerMessage : public ::testing::TestWithParam<WordCase> {};
+
+// A page's range and position messages carry 16 bits: the value's low word, taken
+// as signed, is what the control clamps.
+TEST_P(SpinnerMessage, TheValueIsCutTo16BitsBeforeTheControlClampsIt) {
+    const WordCase& c = GetParam();
+    Dialog d(kPage);
+    d.SendSpinnerRange(1003, c.low, c.high);
+    d.SendSpinnerPosition(1003, c.value);
+    EXPECT_EQ(d.SpinnerPosition(1003), c.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpinnerMessage,
+    ::testing::Values(WordCase{"Inside", 0, 999, 165, 165},
+                      WordCase{"AboveTheRangeStill16Bits", 0, 999, 1500, 999},
+                      WordCase{"LowWordInsideTheRange", 0, 999, 0x10000 + 165, 165},
+                      WordCase{"LowWordAboveTheRange", 0, 99, 70000, 99},  // 4464
+                      WordCase{"LowWordNegative", 0, 999, 40000, 0},       // -25536
+                      WordCase{"MinusOneIsBelow", 0, 999, -1, 0},
+                      WordCase{"IndefiniteIsZero", 0, 999, INT32_MIN, 0},
+                      WordCase{"NegativeRangeKeepsItsSign", -99, 99, 0xFFFF, -1},
+                      WordCase{"RangeCutToo", 0, 0x10007, 5, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Signed16, IsTheLowWordTakenAsSigned) {
+    const std::pair<int32_t, int16_t> cases[] = {
+        {0, 0},        {32767, 32767}, {32768, -32768}, {65535, -1},    {65536, 0},
+        {70000, 4464}, {-1, -1},       {-65536, 0},     {INT32_MIN, 0}, {INT32_MAX, -1},
+    };
+    for (const auto& [value, word] : cases)
+        EXPECT_EQ(Signed16(value), word) << value;
+}
 
 TEST(Spinner, TheRangeIsSetBeforeThePositionAndDoesNotMoveIt) {
     Dialog d(kPage);
@@ -167,6 +213,24 @@ TEST(Dialog, TheRevisionMovesOnlyWhenWhatIsShownChanges) {
     EXPECT_STREQ(check.text.c_str(), "104.0");
     d.FormatText(1008, "%.1f", 104.04);
     EXPECT_EQ(check.revision, start + 2);
+}
+
+TEST(Dialog, AnIconStaticShowsTheIconItsTemplateNames) {
+    static constexpr ControlTemplate controls[] = {
+        {kNoControlId, ControlKind::Icon, "", {5, 10, 20, 20}, false, 0, kStylePlain, 102},
+        {1000, ControlKind::Icon, "", {40, 10, 20, 20}},
+    };
+    static constexpr DialogTemplate about{103, "About", "MS Sans Serif", 8, 212, 106, controls};
+    Dialog d(about);
+    EXPECT_EQ(d.StateAt(0).icon, 102);
+    EXPECT_EQ(d.StateAt(1).icon, 0);
+    d.SetIcon(1000, 130);
+    d.Reset();
+    EXPECT_EQ(d.StateAt(0).icon, 102);
+    EXPECT_EQ(d.StateAt(1).icon, 0);
+    ASSERT_NE(d.FindTemplate(1000), nullptr);
+    EXPECT_EQ(d.FindTemplate(1000)->kind, ControlKind::Icon);
+    EXPECT_EQ(d.FindTemplate(kNoControlId), nullptr);
 }
 
 TEST(Dialog, ResetRestoresTheTemplate) {

@@ -225,10 +225,16 @@ TEST(MenuCommands, PropertiesFromTheMenuAndFromTheMainWindowReachTheSheetEntry) 
     rig.Start();
     rig.window.OnCommand(kCommandProperties);
     EXPECT_EQ(rig.frontEnd.sheetOpens, 1);
+    EXPECT_TRUE(rig.window.PropertySheetOpen());
+    EXPECT_EQ(rig.window.Sheet().CurrentPage(), 0);
     rig.window.OnCommand(kCommandOpen);
     rig.frontEnd.mainWindow.OnCommand(rig.s, 1085);
     EXPECT_EQ(rig.frontEnd.sheetOpens, 2);
     EXPECT_TRUE(rig.frontEnd.mainWindow.IsOpen());
+    // Both lead to the one sheet: the second only brings it to the front.
+    EXPECT_EQ(rig.frontEnd.sheetShows, 2);
+    EXPECT_EQ(rig.trace.Count("property sheet opens"), 1);
+    EXPECT_EQ(rig.trace.Count("property sheet to the front"), 1);
 }
 
 TEST(MenuCommands, OpenOnAnOpenWindowOnlyBringsItForward) {

@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kelvora {
+
+// The open-file dialog behind the Tasks page's browse buttons: modal to the sheet,
+// titled as the page asks, every file listed, only an existing file can be chosen,
+// the working directory left as it is. The front end answers it.
+class FileDialog {
+  public:
+    virtual ~FileDialog() = default;
+    // True and the chosen file's full path in `pathUtf8` (views hand text over in
+    // UTF-8) when the user chose a file; false when the user cancelled or the dialog
+    // failed. `title` is code page 1252.
+    virtual bool ChooseFile(const char* title, std::string& pathUtf8) = 0;
+};
+
+// A dialog answered before it opens: a scripted browse step chooses a path or
+// cancels, and the title asked for is kept.
+class PresetFileDialog : public FileDialog {
+  public:
+    void Choose(std::string_view pathUtf8) {
+        chosen_ = true;
+        path_ = pathUtf8;
+    }
+    void Cancel() { chosen_ = false; }
+    bool ChooseFile(const char* title, std::string& pathUtf8) override {
+        lastTitle_ = title != nullptr ? title : "";
+        ++shown_;
+        if (chosen_)
+            pathUtf8 = path_;
+        return chosen_;
+    }
+    const std::string& LastTitle() const { return lastTitle_; }
+    int TimesShown() const { return shown_; }
+
+  private:
+    bool chosen_ = false;
+    std::string path_;
+    std::string lastTitle_;
+    int shown_ = 0;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,121 @@
+// The Adjustment page: whole-degree offsets on spinners that count from 1 to 199,
+// shown with their sign, and the board's voltage correction, none selected for a
+// code outside the list.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sheet_rig.h"
+
+namespace kelvora {
+namespace {
+
+using test::kAdjustment;
+
+struct OffsetCase {
+    const char* name;
+    int32_t stored;
+    int clicks;
+    int position;
+    const char* shown;
+    int32_t storedBack;
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TemperatureOffset : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(TemperatureOffset, IsShownWithItsSignAndStoredInDegrees) {
+    const OffsetCase& c = GetParam();
+    test::SheetRig t;
+    t.st().TempOffset[2] = c.stored;
+    t.Show(kAdjustment);
+    ASSERT_EQ(t.Spin(1076, c.clicks), SheetStep::Done);
+    EXPECT_EQ(t.Position(kAdjustment, 1076), c.position);
+    EXPECT_EQ(t.Text(kAdjustment, 1072), c.shown);
+    t.Ok();
+    EXPECT_EQ(t.st().TempOffset[2], c.storedBack);
+    EXPECT_EQ(t.Dword("TempOffset2"), c.storedBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemperatureOffset,
+    ::testing::Values(OffsetCase{"ZeroIsPlusZero", 0, 0, 100, "+0", 0},
+                      OffsetCase{"FiveDownFromZero", 0, -5, 95, "-5", -5},
+                      OffsetCase{"Twelve", 12, 0, 112, "+12", 12},
+                      OffsetCase{"StoredAsTwosComplement", -10, 0, 90, "-10", -10},
+                      OffsetCase{"TheBottomIsMinus99", -99, -3, 1, "-99", -99},
+                      OffsetCase{"AboveTheRangeIsPlus99", 150, 0, 199, "+99", 99},
+                      OffsetCase{"OnlyTheLowWordReachesTheSpinner", 65536 + 7, 0, 107, "+7", 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CorrectionCase {
+    const char* name;
+    int32_t stored;
+    int selected;  // the list's selection after initialisation
+    int chosen;    // the entry the user picks, or -1 for none
+    int32_t storedBack;
+};
+
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VoltageCorrection : public ::testing::TestWithParam<CorrectionCase> {};
+
+TEST_P(VoltageCorrection, SelectsTheStoredCodeOrNothing) {
+    const CorrectionCase& c = GetParam();
+    test::SheetRig t;
+    t.st().VoltDivider = c.stored;
+    t.Show(kAdjustment);
+    EXPECT_EQ(t.Control(kAdjustment, 1127).list.selected, c.selected);
+    if (c.chosen >= 0) {
+        ASSERT_EQ(t.sheet().Select(1127, c.chosen), SheetStep::Done);
+    }
+    t.Ok();
+    EXPECT_EQ(t.st().VoltDivider, c.storedBack);
+    EXPECT_EQ(t.Dword("VoltDivider"), c.storedBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VoltageCorrection,
+    ::testing::Values(CorrectionCase{"Normal", 0, 0, -1, 0}, CorrectionCase{"QdiBx1", 7, 7, -1, 7},
+                      CorrectionCase{"NineByHandSelectsNothingAndStoresMinusOne", 9, -1, -1, -1},
+                      CorrectionCase{"MinusOneStaysMinusOne", -1, -1, -1, -1},
+                      CorrectionCase{"PickingAnEntryStoresItsCode", 9, -1, 3, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AdjustmentPage, ListsTheCorrectionsAndNamesTheChannelsAndWritesInOrder) {
+    test::SheetRig t;
+    std::strcpy(t.st().TempLabel3, "Chipset");
+    std::strcpy(t.st().TempLabel4, "Case");
+    t.Show(kAdjustment);
+    std::vector<std::string> texts;
+    std::vector<int32_t> codes;
+    for (const ListEntry& e : t.Control(kAdjustment, 1127).list.entries) {
+        texts.push_back(e.text);
+        codes.push_back(e.code);
+    }
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Normal", "Winbond", "Tekram", "Abit KA7", "FIC AZ-11",
+                                        "PC-Chips M590", "PC-Chips M599", "QDI BX1"}));
+    EXPECT_EQ(codes, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(t.Text(kAdjustment, 1083), "Chipset");
+    EXPECT_EQ(t.Text(kAdjustment, 1084), "Case");
+    EXPECT_EQ(t.Text(kAdjustment, 1070), "+0");
+    t.Ok();
+    const std::vector<std::string> tail = {"TempOffset0", "TempOffset1", "TempOffset2",
+                                           "TempOffset3", "VoltDivider"};
+    const std::vector<std::string>& written = t.WriteOrder();
+    ASSERT_GE(written.size(), tail.size());
+    EXPECT_EQ(
+        std::vector<std::string>(written.end() - static_cast<long>(tail.size()), written.end()),
+        tail);
+}
+
+}  // namespace
+}  // namespace kelvora

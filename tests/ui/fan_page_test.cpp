@@ -1,0 +1,192 @@
+// The Fan page: nominal speeds in hundreds of rpm, divisors as powers of two up to
+// the chip's highest, the fan names, the warning percentage kept above the critical
+// one, and the controls of absent fans and fixed divisors disabled.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "sheet_rig.h"
+
+namespace kelvora {
+namespace {
+
+using test::kFan;
+
+constexpr int kWarnField = 1083, kWarnSpin = 1084, kCritField = 1091, kCritSpin = 1092;
+
+struct LimitCase {
+    const char* name;
+    int32_t warn, critical;  // stored
+    int spinner, clicks;
+    int warnShown, criticalShown;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FanLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(FanLimits, TheWarningStaysAtLeastOneAboveTheCritical) {
+    const LimitCase& c = GetParam();
+    test::SheetRig t;
+    t.st().FanWarnBelow = c.warn;
+    t.st().FanCriticalBelow = c.critical;
+    t.Show(kFan);
+    ASSERT_EQ(t.Spin(c.spinner, c.clicks), SheetStep::Done);
+    EXPECT_EQ(t.Position(kFan, kWarnSpin), c.warnShown);
+    EXPECT_EQ(t.Position(kFan, kCritSpin), c.criticalShown);
+    EXPECT_EQ(t.Text(kFan, kWarnField), std::to_string(c.warnShown) + "%");
+    EXPECT_EQ(t.Text(kFan, kCritField), std::to_string(c.criticalShown) + "%");
+    t.Ok();
+    EXPECT_EQ(t.Dword("FanWarnBelow"), c.warnShown);
+    EXPECT_EQ(t.Dword("FanCriticalBelow"), c.criticalShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FanLimits,
+    ::testing::Values(
+        LimitCase{"CriticalUpToTheWarningPushesItUp", 70, 69, kCritSpin, 1, 71, 70},
+        LimitCase{"WarningCannotGoBelowCriticalPlusOne", 75, 60, kWarnSpin, -30, 61, 60},
+        LimitCase{"CriticalToItsTopLeavesNinety", 70, 60, kCritSpin, 40, 90, 89},
+        LimitCase{"WarningFallsFreelyAbove", 70, 60, kWarnSpin, -5, 65, 60},
+        LimitCase{"StoredCriticalAboveTheWarningPushesTheWarning", 50, 55, kWarnSpin, 0, 56, 55}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SpeedCase {
+    const char* name;
+    int32_t stored;
+    int position;
+    const char* shown;
+    int32_t storedBack;
+};
+
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FanNominal : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P(FanNominal, CountsHundredsOfRpm) {
+    const SpeedCase& c = GetParam();
+    test::SheetRig t;
+    t.st().FanNominal[1] = c.stored;
+    t.Show(kFan);
+    EXPECT_EQ(t.Position(kFan, 1081), c.position);
+    EXPECT_EQ(t.Text(kFan, 1078), c.shown);
+    t.Ok();
+    EXPECT_EQ(t.st().FanNominal[1], c.storedBack);
+    EXPECT_EQ(t.Dword("FanNominal1"), c.storedBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FanNominal,
+    ::testing::Values(SpeedCase{"Default", 4400, 44, "4400", 4400},
+                      SpeedCase{"BetweenHundredsIsTheLower", 4450, 44, "4400", 4400},
+                      SpeedCase{"AboveTheTop", 12345, 99, "9900", 9900},
+                      SpeedCase{"Negative", -250, 0, "0", 0},
+                      SpeedCase{"LowWordOfTheHundreds", 6553700, 1, "100", 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FanDivisor, PositionThreeShowsEightAndAChipWithSevenGoesTo128) {
+    struct Case {
+        std::string board;
+        int32_t highest;  // the chip's highest divisor exponent
+        const char* top;
+    } cases[] = {
+        {test::Board("chips/lm78-isa.json"), 3, "8"},
+        {test::Board("chips/w83782d-isa.json"), 7, "128"},
+    };
+    for (const Case& c : cases) {
+        test::SheetRig t(c.board);
+        ASSERT_EQ(t.rig.s.profile.maxDivisorIndex, c.highest);
+        t.st().FanDivisor[0] = 3;
+        t.st().FanDivisor[1] = 0;
+        t.Show(kFan);
+        EXPECT_EQ(t.Text(kFan, 1085), "8");
+        EXPECT_EQ(t.Text(kFan, 1086), "1");
+        const ControlState& spinner = t.Control(kFan, 1088);
+        EXPECT_EQ(spinner.spinner.low, 0);
+        EXPECT_EQ(spinner.spinner.high, c.highest);
+        ASSERT_EQ(t.Spin(1088, 10), SheetStep::Done);
+        EXPECT_EQ(t.Position(kFan, 1088), c.highest);
+        EXPECT_EQ(t.Text(kFan, 1085), c.top);
+        t.Ok();
+        EXPECT_EQ(t.st().FanDivisor[0], c.highest);
+        EXPECT_EQ(t.Dword("FanDivisor0"), c.highest);
+    }
+}
+
+struct EnableCase {
+    const char* name;
+    int32_t fanPresent[3];
+    int32_t divisorFans;  // ChipProfile.fanDivisorCount
+    bool speed[3];        // nominal field, spinner and name of fan n
+    bool divisor[3];      // divisor field and spinner of fan n
+};
+
+void PrintTo(const EnableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FanControls : public ::testing::TestWithParam<EnableCase> {};
+
+TEST_P(FanControls, FollowThePresentFansAndTheDivisorCount) {
+    const EnableCase& c = GetParam();
+    test::SheetRig t;
+    for (int n = 0; n < 3; ++n)
+        t.st().fanPresent[n] = c.fanPresent[n];
+    t.rig.s.profile.fanDivisorCount = c.divisorFans;
+    t.Show(kFan);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(t.Enabled(kFan, 1077 + n), c.speed[n]) << "speed field of fan " << n;
+        EXPECT_EQ(t.Enabled(kFan, 1080 + n), c.speed[n]) << "speed spinner of fan " << n;
+        EXPECT_EQ(t.Enabled(kFan, 1097 + n), c.speed[n]) << "name of fan " << n;
+        EXPECT_EQ(t.Enabled(kFan, 1085 + n), c.divisor[n]) << "divisor field of fan " << n;
+        EXPECT_EQ(t.Enabled(kFan, 1088 + n), c.divisor[n]) << "divisor spinner of fan " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FanControls,
+    ::testing::Values(
+        EnableCase{"ThreeFansThreeDivisors", {1, 1, 1}, 3, {true, true, true}, {true, true, true}},
+        EnableCase{"TwoDivisorsFixTheThird", {1, 1, 1}, 2, {true, true, true}, {true, true, false}},
+        EnableCase{"NoDivisorChoice", {1, 1, 1}, 0, {true, true, true}, {false, false, false}},
+        EnableCase{
+            "AnAbsentFanKeepsItsDivisor", {1, 1, 0}, 3, {true, true, false}, {true, true, true}},
+        EnableCase{"NoFans", {0, 0, 0}, 2, {false, false, false}, {true, true, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FanPage, DisabledControlsAreStoredAndNamesKeepElevenCharacters) {
+    test::SheetRig t;
+    t.st().fanPresent[2] = 0;
+    t.st().FanNominal[2] = 3000;
+    t.st().FanDivisor[2] = 2;
+    std::strcpy(t.st().FanLabelText[2], "Aux");
+    t.rig.s.profile.fanDivisorCount = 2;
+    t.Show(kFan);
+    EXPECT_EQ(t.sheet().Type(1099, "typed"), SheetStep::Disabled);
+    ASSERT_EQ(t.sheet().Type(1097, "Processor fan"), SheetStep::Done);
+    ASSERT_EQ(t.sheet().Type(1098, ""), SheetStep::Done);
+    t.Ok();
+    EXPECT_EQ(t.String("FanLabelText0"), "Processor f");
+    EXPECT_EQ(t.String("FanLabelText1"), "");
+    EXPECT_EQ(t.String("FanLabelText2"), "Aux");
+    EXPECT_EQ(t.Dword("FanNominal2"), 3000);
+    EXPECT_EQ(t.Dword("FanDivisor2"), 2);
+    const std::vector<std::string> order = {
+        "FanNominal0",   "FanDivisor0",   "FanLabelText0",    "FanNominal1",
+        "FanDivisor1",   "FanLabelText1", "FanNominal2",      "FanDivisor2",
+        "FanLabelText2", "FanWarnBelow",  "FanCriticalBelow",
+    };
+    // The Voltage page was shown first (the start page): its writes come first.
+    ASSERT_GE(t.WriteOrder().size(), order.size());
+    EXPECT_EQ(std::vector<std::string>(t.WriteOrder().end() - static_cast<long>(order.size()),
+                                       t.WriteOrder().end()),
+              order);
+}
+
+}  // namespace
+}  // namespace kelvora
