@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/front_end.h"
 #include "app/hidden_window.h"
 #include "app/init_instance.h"
 #include "monitor/refresh.h"
@@ -17,6 +16,7 @@
 #include "sim/virtual_driver.h"
 #include "support/memory_registry.h"
 #include "system.h"
+#include "ui/front_end.h"
 
 namespace kelvora {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/notifier.h"
 #include "sensors/fan_divisors.h"
 #include "system.h"
+#include "ui/tooltip_text.h"
 #include "ui/tray_tick.h"
 
 namespace kelvora {
@@ -41,7 +42,7 @@ void HiddenWindow::OnTimer(int id) {
     switch (id) {
         case kTimerMonitor:
             MonitorCycle(s_, CycleWindow::Hidden, true);
-            frontEnd_.CycleDone();
+            frontEnd_.CycleDone(tray_);
             break;
         case kTimerBlink:
             BlinkTick();
@@ -54,10 +55,17 @@ void HiddenWindow::OnTimer(int id) {
     }
 }
 
+// A timer-driven cycle's new reading: the tooltip follows it, and the next tick
+// redraws the icon (which hands the tooltip to the shell).
+void HiddenWindow::ReadingTaken() {
+    BuildToolTip(s_, tray_);
+    tray_.iconDirty = 1;
+}
+
 void HiddenWindow::BlinkTick() {
     BlinkTickAlarm(s_);
     IconDrawing d;
-    if (!BlinkTickIcon(s_, d))
+    if (!BlinkTickIcon(s_, tray_, d))
         return;
     TraceF(s_.platform.trace, "icon redraw %d%s", d.value, d.blinkOn ? " blink" : "");
     frontEnd_.TrayIconRedrawn(d.value, d.blinkOn);

@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "app/hidden_window.h"
-#include "app/message_loop.h"
 #include "app/monitor_options.h"
+#include "platform/message_loop.h"
 #include "system.h"
 
 namespace kelvora {

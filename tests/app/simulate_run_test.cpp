@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/front_end.h"
 #include "app/hidden_window.h"
 #include "app/init_instance.h"
 #include "logs/log_files.h"
@@ -17,6 +16,7 @@
 #include "support/memory_registry.h"
 #include "support/work_dir.h"
 #include "system.h"
+#include "ui/front_end.h"
 
 namespace kelvora {
 namespace {

@@ -24,7 +24,7 @@ TEST(ConsoleFrontEnd, ShowsTheSixteenValuesTheirStatesAndTheTooltip) {
     rig.s.settings.CheckFan[0] = 1;
     rig.Start();
     rig.NextCycle(55);
-    const std::string text = ConsoleCycleText(rig.s);
+    const std::string text = ConsoleCycleText(rig.s, rig.window.Tray());
     for (const char* part : {"2001-01-01 00:00:05  warnings 1  critical 0\n", "  Vtt  ",
                              "  MB      55.0 \xC2\xB0"
                              "C WARN",
@@ -41,7 +41,7 @@ TEST(ConsoleFrontEnd, ShowsTheSixteenValuesTheirStatesAndTheTooltip) {
 
     // Past the critical limit the lamp shows the critical state, not the warning.
     rig.NextCycle(90);
-    const std::string critical = ConsoleCycleText(rig.s);
+    const std::string critical = ConsoleCycleText(rig.s, rig.window.Tray());
     EXPECT_NE(critical.find("  MB      90.0 \xC2\xB0"
                             "C CRIT"),
               std::string::npos)

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "monitor/display_unit.h"
 #include "platform/clock.h"
+#include "settings/display_unit.h"
 #include "system.h"
 #include "text/text_utf8.h"
+#include "ui/tray_state.h"
 
 namespace kelvora {
 
@@ -50,7 +51,7 @@ void AppendF(std::string& out, const char* format, auto... args) {
 
 }  // namespace
 
-std::string ConsoleCycleText(System& s) {
+std::string ConsoleCycleText(System& s, const TrayState& tray) {
     const Settings& st = s.settings;
     const Readings& r = s.readings;
     const AlarmState& a = s.alarm;
@@ -74,12 +75,12 @@ std::string ConsoleCycleText(System& s) {
         AppendF(out, "  %s%5d rpm %s", Field(st.FanLabelText[i], 6).c_str(), r.fan[i],
                 State(st.CheckFan[i], a.fanInWarning[i], a.fanInCritical[i]));
     }
-    out += "\n  tooltip: " + Cp1252ToUtf8(s.tray.toolTip) + "\n";
+    out += "\n  tooltip: " + Cp1252ToUtf8(tray.toolTip) + "\n";
     return out;
 }
 
-void ConsoleFrontEnd::CycleDone() {
-    std::fputs(ConsoleCycleText(s_).c_str(), out_);
+void ConsoleFrontEnd::CycleDone(const TrayState& tray) {
+    std::fputs(ConsoleCycleText(s_, tray).c_str(), out_);
     std::fflush(out_);
 }
 

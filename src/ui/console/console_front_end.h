@@ -2,11 +2,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/front_end.h"
+#include "ui/front_end.h"
 
 namespace kelvora {
 
 struct System;
+struct TrayState;
 
 // The terminal front end: after every timer-driven cycle, the sixteen values with
 // their states and the tooltip text. It has no main window to open: every cycle's
@@ -14,7 +15,7 @@ struct System;
 class ConsoleFrontEnd : public FrontEnd {
   public:
     ConsoleFrontEnd(System& s, std::FILE* out) : s_(s), out_(out) {}
-    void CycleDone() override;
+    void CycleDone(const TrayState& tray) override;
 
   private:
     System& s_;
@@ -22,6 +23,6 @@ class ConsoleFrontEnd : public FrontEnd {
 };
 
 // The cycle's report as the console prints it (UTF-8).
-std::string ConsoleCycleText(System& s);
+std::string ConsoleCycleText(System& s, const TrayState& tray);
 
 }  // namespace kelvora
