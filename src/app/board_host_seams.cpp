@@ -4,6 +4,7 @@
 
 #include "platform/linux/registry_path.h"
 #include "sim/board_file.h"
+#include "sim/board_reader.h"
 
 namespace kelvora {
 

@@ -4,7 +4,7 @@
 #include "app/hidden_window.h"
 #include "app/monitor_options.h"
 #include "platform/message_loop.h"
-#include "system.h"
+#include "platform/platform.h"
 
 namespace kelvora {
 

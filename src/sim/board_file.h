@@ -1,10 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "sim/board_reader.h"
 #include "sim/machine.h"
+#include "sim/pci_bus.h"
 
 namespace kelvora::sim {
 

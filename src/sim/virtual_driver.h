@@ -7,6 +7,7 @@
 #include "platform/message_loop.h"
 #include "sim/machine.h"
 #include "sim/sim_runtime.h"
+#include "sim/timeline.h"
 #include "sim/virtual_clock.h"
 
 namespace kelvora::sim {

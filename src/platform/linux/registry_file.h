@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/linux/atomic_file.h"
 #include "platform/linux/file_lock.h"
