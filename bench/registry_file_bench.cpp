@@ -8,8 +8,8 @@
 
 #include "platform/linux/registry_file.h"
 #include "platform/read_only_registry.h"
+#include "platform/registry_ops.h"
 #include "settings/load_settings.h"
-#include "settings/registry_ops.h"
 #include "support/temp_dir.h"
 #include "system.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/front_end.h"
+#include "app/board_loader.h"
 #include "app/hidden_window.h"
 #include "app/init_instance.h"
 #include "monitor/refresh.h"
@@ -17,6 +17,7 @@
 #include "sim/virtual_driver.h"
 #include "support/memory_registry.h"
 #include "system.h"
+#include "ui/front_end.h"
 
 namespace kelvora {
 namespace {
@@ -44,7 +45,7 @@ void BM_SimulateThirtyDays(benchmark::State& state) {
     for (auto _ : state) {
         WorkDir dir;
         test::MemoryRegistry registry;
-        sim::SimulatedMachine m(sim::LoadBoard("demo"), LocalTime{2001, 1, 1, 0, 0, 0}, false);
+        sim::SimulatedMachine m(LoadBoard("demo"), LocalTime{2001, 1, 1, 0, 0, 0}, false);
         m.seams.registry = &registry;
         m.speaker.record = false;
         System s(m.platform(nullptr));

@@ -8,6 +8,7 @@
 #include "ui/property_sheet_entry.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_shell.h"
+#include "ui/tray_state.h"
 
 namespace kelvora {
 namespace {
@@ -24,7 +25,7 @@ class QuietDesktop : public TrayShell, public DesktopProbe, public PropertySheet
     void OpenPropertySheet() override {}
 };
 
-void SetWarning(System& s) {
+void SetWarning(System& s, TrayState& tray) {
     s.settings.TempUnits = 'F';
     s.settings.WarningBlink = 1;
     s.settings.TempSensor[0] = 0x10;
@@ -32,17 +33,18 @@ void SetWarning(System& s) {
     s.readings.temp[0] = 61.3;
     s.alarm.warningCount = 3;
     s.alarm.tempInWarning[0] = 1;
-    s.tray.iconPosition = 0;
+    tray.iconPosition = 0;
 }
 
 void BM_RedrawTrayIcon(benchmark::State& state) {
     test::SimSystem sys("demo");
     System& s = *sys;
-    SetWarning(s);
+    TrayState tray;
+    SetWarning(s, tray);
     QuietDesktop desktop;
     for (auto _ : state) {
         s.alarm.blinkPhase ^= 1;
-        RedrawTrayIcon(s, desktop, desktop);
+        RedrawTrayIcon(s, tray, desktop, desktop);
     }
 }
 BENCHMARK(BM_RedrawTrayIcon);
@@ -50,7 +52,8 @@ BENCHMARK(BM_RedrawTrayIcon);
 void BM_MainWindowRefresh(benchmark::State& state) {
     test::SimSystem sys("demo");
     System& s = *sys;
-    SetWarning(s);
+    TrayState tray;
+    SetWarning(s, tray);
     QuietDesktop desktop;
     MainWindow window(desktop);
     window.Create(s);

@@ -21,8 +21,12 @@ kelvora_ensure_packages() {
     fi
 }
 
+# kelvora_build PRESET [TARGET]: configures and builds the preset, or only TARGET
+# and what it needs.
 kelvora_build() {
     local preset="$1"
+    local target=()
+    [ -n "${2:-}" ] && target=(--target "$2")
     cmake --preset "$preset" >/dev/null &&
-        cmake --build --preset "$preset" -j "$(nproc)"
+        cmake --build --preset "$preset" -j "$(nproc)" "${target[@]}"
 }

@@ -9,7 +9,6 @@
 #include "sensors/chip_state.h"
 #include "settings/settings.h"
 #include "smbus/smbus_host.h"
-#include "ui/tray_state.h"
 
 namespace kelvora {
 
@@ -40,7 +39,6 @@ struct System {
     AlarmState alarm;
     Settings settings;
     LogState logs;
-    TrayState tray;
     MonitorHost* host = nullptr;  // the message loop and windows; null: none
 };
 

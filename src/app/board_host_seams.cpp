@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "app/board_loader.h"
 #include "app/registry_choice.h"
 #include "sim/board_file.h"
+#include "sim/board_reader.h"
 
 namespace kelvora {
 
@@ -13,7 +15,7 @@ std::string RegistryPathOf(const MonitorOptions& o) {
 
 std::unique_ptr<sim::Machine> LoadBoardOrSay(const MonitorOptions& o) {
     try {
-        return sim::LoadBoard(o.board);
+        return LoadBoard(o.board);
     } catch (const sim::BoardError& e) {
         std::fprintf(stderr, "kelvora: %s\n", e.what());
         return nullptr;

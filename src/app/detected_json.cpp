@@ -1,5 +1,7 @@
 #include "app/detected_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include "sensors/addon_sensors.h"
 #include "sensors/detect.h"
 #include "system.h"

@@ -13,6 +13,7 @@
 #include "sensors/fan_divisors.h"
 #include "system.h"
 #include "ui/dialog_model.h"
+#include "ui/tooltip_text.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_tick.h"
 
@@ -53,7 +54,7 @@ void HiddenWindow::OnTimer(int id) {
     switch (id) {
         case kTimerMonitor:
             MonitorCycle(s_, CycleWindow::Hidden, true);
-            frontEnd_.CycleDone();
+            frontEnd_.CycleDone(tray_);
             break;
         case kTimerBlink:
             BlinkTick();
@@ -66,13 +67,20 @@ void HiddenWindow::OnTimer(int id) {
     }
 }
 
+// A timer-driven cycle's new reading: the tooltip follows it, and the next tick
+// redraws the icon (which hands the tooltip to the shell).
+void HiddenWindow::ReadingTaken() {
+    BuildToolTip(s_, tray_);
+    tray_.iconDirty = 1;
+}
+
 void HiddenWindow::BlinkTick() {
     BlinkTickAlarm(s_);
     IconDrawing d;
-    if (!BlinkTickIcon(s_, d))
+    if (!BlinkTickIcon(s_, tray_, d))
         return;
     TraceF(s_.platform.trace, "icon redraw %d%s", d.value, d.blinkOn ? " blink" : "");
-    RedrawTrayIcon(s_, frontEnd_, frontEnd_);
+    RedrawTrayIcon(s_, tray_, frontEnd_, frontEnd_);
     frontEnd_.TrayIconRedrawn(d.value, d.blinkOn);
 }
 
@@ -86,10 +94,10 @@ void HiddenWindow::OnTrayMessage(int mouseMessage) {
 }
 
 void HiddenWindow::OnTrayLeftButton() {
-    TrayIconImage& icon = s_.tray.image;
+    TrayIconImage& icon = tray_.image;
     if (FrameRed(icon)) {  // a warning has been shown since the last click
         ClearFrameRed(icon);
-        RedrawTrayIcon(s_, frontEnd_, frontEnd_);
+        RedrawTrayIcon(s_, tray_, frontEnd_, frontEnd_);
     }
     if (frontEnd_.MainWindowOpen()) {
         TraceF(s_.platform.trace, "tray click closes main window");

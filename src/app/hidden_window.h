@@ -1,31 +1,44 @@
 #pragma once
 
-#include "app/front_end.h"
-#include "app/message_loop.h"
+#include <cstdint>
+
 #include "monitor/monitor_host.h"
+#include "platform/loop_window.h"
+#include "platform/message_loop.h"
+#include "platform/power.h"
+#include "ui/front_end.h"
 #include "ui/property_sheet.h"
 #include "ui/property_sheet_entry.h"
 #include "ui/tray_menu.h"
+#include "ui/tray_state.h"
 
 namespace kelvora {
 
 struct System;
 
-// The never-shown window that owns the timers and the property sheet: its window
-// procedure. Timer, command and power messages come in through the driver of the
-// message loop.
-class HiddenWindow : public MonitorHost, public PropertySheetEntry {
+// The hidden window's timers.
+inline constexpr int kTimerMonitor = 1;  // 5000 ms, the monitor cycle
+inline constexpr int kTimerBlink = 2;    // 200 ms, blink and speaker rhythm, icon
+inline constexpr int kTimerFanHold = 3;  // 10000 ms once after a resume
+inline constexpr int64_t kMonitorPeriodMs = 5000;
+inline constexpr int64_t kBlinkPeriodMs = 200;
+inline constexpr int64_t kFanHoldMs = 10000;
+
+// The never-shown window that owns the timers, the tray icon and the property
+// sheet: its window procedure. Timer, command and power messages come in through
+// the driver of the message loop.
+class HiddenWindow : public MonitorHost, public LoopWindow, public PropertySheetEntry {
   public:
     HiddenWindow(System& s, MessageLoop& loop, FrontEnd& frontEnd);
     ~HiddenWindow() override;
 
-    void OnTimer(int id);
+    void OnTimer(int id) override;
     // The tray message: the mouse message the shell sends for the icon. A left
     // button press takes the red frame away and toggles the main window; a right
     // button release shows the tray menu.
     void OnTrayMessage(int mouseMessage);
     void OnCommand(int command);
-    void OnPower(PowerEvent event);
+    void OnPower(PowerEvent event) override;
     // The property sheet has closed (OK or Cancel): the chip's sensor types, the
     // limits and the history timing follow the settings, and the alarm state is
     // evaluated against them without a new reading.
@@ -41,16 +54,20 @@ class HiddenWindow : public MonitorHost, public PropertySheetEntry {
     // Queues a command for the main window (it takes it when the window exists).
     void PostMainWindowCommand(int command);
     // Takes every posted message in turn.
-    void DispatchPosted();
+    void DispatchPosted() override;
     // The destroy sequence: timers stopped, speaker off, tray icon removed, quit.
-    void Destroy();
+    void Destroy() override;
 
     // MonitorHost.
     bool MainWindowOpen() override { return frontEnd_.MainWindowOpen(); }
     void RefreshMainWindow() override { frontEnd_.RefreshMainWindow(); }
     void PostCommand(int command) override;
+    void ReadingTaken() override;
+    void BlinkEnded() override { tray_.iconDirty = 1; }
 
     int64_t Now() const;
+    // The tray record: the tooltip and the icon's position and redraw state.
+    const TrayState& Tray() const { return tray_; }
 
   private:
     void BlinkTick();
@@ -62,6 +79,7 @@ class HiddenWindow : public MonitorHost, public PropertySheetEntry {
     MessageLoop& loop_;
     FrontEnd& frontEnd_;
     PropertySheet sheet_;
+    TrayState tray_;
     bool clearingEvent_ = false;
     bool clearingHistory_ = false;
     bool destroyed_ = false;

@@ -1,13 +1,12 @@
 #include "app/init_instance.h"
 
-#include "app/front_end.h"
 #include "app/hidden_window.h"
-#include "app/message_loop.h"
 #include "cpu/cpu_id.h"
 #include "hw/io_driver.h"
 #include "logs/log_files.h"
 #include "monitor/monitor_cycle.h"
 #include "monitor/refresh.h"
+#include "platform/message_loop.h"
 #include "platform/single_instance.h"
 #include "sensors/addon_sensors.h"
 #include "sensors/board_prep.h"
@@ -17,6 +16,7 @@
 #include "settings/load_settings.h"
 #include "smbus/host_discovery.h"
 #include "system.h"
+#include "ui/front_end.h"
 #include "ui/tray_shell.h"
 
 namespace kelvora {

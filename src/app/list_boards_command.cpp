@@ -3,6 +3,7 @@
 
 #include "app/commands.h"
 #include "sim/board_file.h"
+#include "sim/board_reader.h"
 #include "sim/builtin_boards.h"
 
 namespace kelvora {

@@ -5,6 +5,7 @@
 #include "app/init_instance.h"
 #include "hw/io_driver.h"
 #include "platform/single_instance.h"
+#include "system.h"
 #include "ui/console/console_front_end.h"
 
 namespace kelvora {

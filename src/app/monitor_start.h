@@ -2,8 +2,9 @@
 #include <functional>
 
 #include "app/hidden_window.h"
-#include "app/message_loop.h"
 #include "app/monitor_options.h"
+#include "platform/message_loop.h"
+#include "platform/platform.h"
 #include "platform/text_output.h"
 #include "system.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "monitor/display_unit.h"
-#include "monitor/refresh.h"
 #include "sensors/detect.h"
+#include "sensors/voltage_slots.h"
+#include "settings/display_unit.h"
 #include "settings/voltage_channels.h"
 #include "system.h"
 #include "text/text_utf8.h"

@@ -2,6 +2,7 @@
 // simulated machine and the Linux implementations of the seams, so nothing else does.
 #include "app/program_platform.h"
 
+#include "app/board_loader.h"
 #include "app/registry_choice.h"
 #include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
@@ -42,7 +43,7 @@ class ProgramRegistry {
 class SimulatedPlatform : public ProgramPlatform {
   public:
     SimulatedPlatform(const Options& o, RegistryUse use)
-        : machine_(sim::LoadBoard(o.board)),
+        : machine_(LoadBoard(o.board)),
           seams_(*machine_, true),
           mutexes_(linux_platform::DefaultLockDirectory()),
           registry_(o, use),

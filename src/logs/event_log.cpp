@@ -1,6 +1,6 @@
 #include "logs/log_files.h"
 #include "logs/log_text.h"
-#include "monitor/display_unit.h"
+#include "settings/display_unit.h"
 #include "settings/voltage_channels.h"
 #include "system.h"
 

@@ -1,5 +1,5 @@
 #include "logs/log_files.h"
-#include "monitor/display_unit.h"
+#include "settings/display_unit.h"
 #include "system.h"
 
 namespace kelvora {

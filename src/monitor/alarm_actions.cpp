@@ -112,7 +112,8 @@ void BlinkTickAlarm(System& s) {
             s.host->RefreshMainWindow();
     } else if (a.blinkPhase == 1) {
         a.blinkPhase = 0;
-        s.tray.iconDirty = 1;
+        if (s.host != nullptr)
+            s.host->BlinkEnded();
         SpeakerOff(s);
     }
 }

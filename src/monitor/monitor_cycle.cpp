@@ -7,7 +7,6 @@
 #include "monitor/refresh.h"
 #include "platform/event_trace.h"
 #include "system.h"
-#include "ui/tooltip_text.h"
 
 namespace kelvora {
 
@@ -19,8 +18,8 @@ bool MainWindowOpen(System& s) {
 
 void TakeReading(System& s) {
     RefreshReadings(s);
-    BuildToolTip(s);
-    s.tray.iconDirty = 1;
+    if (s.host != nullptr)
+        s.host->ReadingTaken();
     if (s.settings.Log[1] != 0)
         WriteHistoryRecord(s);
 }

@@ -7,37 +7,13 @@
 #include "sensors/addon_sensors.h"
 #include "sensors/fan_divisors.h"
 #include "sensors/readout.h"
+#include "sensors/voltage_slots.h"
 #include "settings/voltage_channels.h"
 #include "system.h"
 
 namespace kelvora {
 
 namespace {
-
-int32_t SlotOfChannel(const ChipProfile& p, int channel) {
-    switch (channel) {
-        case 0:
-            return p.slotVccp1;
-        case 1:
-            return p.slotVccp2;
-        case 2:
-            return p.slotAlt;
-        case 3:
-            return 2;
-        case 4:
-            return 3;
-        case 5:
-            return 4;
-        case 6:
-            return p.slotMinus5;
-        case 7:
-            return p.slotMinus12;
-        case 8:
-            return p.slotVbat;
-        default:
-            return -1;
-    }
-}
 
 double TempSourceValue(System& s, int32_t code) {
     if (code >= 0x10 && code <= 0x12)
@@ -64,13 +40,6 @@ int32_t FanLimit(int32_t nominal, int32_t percent) {
 }
 
 }  // namespace
-
-double MappedVolt(const System& s, int channel) {
-    const int32_t slot = SlotOfChannel(s.profile, channel);
-    if (slot < 0 || slot > 8)
-        return ChannelAbsent;
-    return ChipVolt(s, slot);
-}
 
 void RefreshVoltsAndFans(System& s) {
     const Settings& st = s.settings;

@@ -4,7 +4,6 @@ namespace kelvora {
 
 struct System;
 
-double MappedVolt(const System& s, int channel);
 void RefreshVoltsAndFans(System& s);
 void RefreshTemps(System& s);
 // One timer-driven reading: RefreshVoltsAndFans, then RefreshTemps. A bus lock that

@@ -1,9 +1,9 @@
 #include "sensors/board_prep.h"
 
 #include "hw/pci_config.h"
+#include "platform/registry_ops.h"
 #include "sensors/bridge_monitors.h"
 #include "sensors/chip_access.h"
-#include "settings/registry_ops.h"
 #include "system.h"
 
 namespace kelvora {

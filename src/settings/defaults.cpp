@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "cpu/cpu_id.h"
-#include "monitor/refresh.h"
 #include "platform/language.h"
 #include "sensors/addon_sensors.h"
 #include "sensors/fan_divisors.h"
 #include "sensors/profile.h"
 #include "sensors/readout.h"
+#include "sensors/voltage_slots.h"
 #include "settings/load_settings.h"
 #include "system.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/registry_ops.h"
 #include "platform/registry_store.h"
-#include "settings/registry_ops.h"
 #include "settings/voltage_channels.h"
 #include "system.h"
 

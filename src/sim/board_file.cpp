@@ -1,11 +1,14 @@
 #include "sim/board_file.h"
 
 #include <strings.h>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include <cstdio>
 #include <cstring>
 
-#include "platform/linux/regular_file.h"
 #include "sim/board_devices.h"
 #include "sim/board_json.h"
 #include "sim/builtin_boards.h"
@@ -268,22 +271,14 @@ std::string BoardSettingsName(const std::string& nameOrPath) {
     return name;
 }
 
-std::unique_ptr<Machine> LoadBoard(const std::string& nameOrPath) {
-    if (!IsBoardFilePath(nameOrPath)) {
-        for (const BuiltinBoard& b : BuiltinBoards()) {
-            if (b.name == nameOrPath)
-                return LoadBoardText(std::string(b.text), "board " + nameOrPath);
-        }
-        throw BoardError("no built-in board named \"" + nameOrPath +
-                         "\" (--list-boards lists them; a file needs a path such as ./" +
-                         nameOrPath + ".json)");
+std::unique_ptr<Machine> LoadBuiltinBoard(const std::string& name) {
+    for (const BuiltinBoard& b : BuiltinBoards()) {
+        if (b.name == name)
+            return LoadBoardText(std::string(b.text), "board " + name);
     }
-    using namespace linux_platform;
-    std::string text;
-    const FileRead read = ReadRegularFile(nameOrPath, kMaxInputFileBytes, text);
-    if (read != FileRead::kRead)
-        throw BoardError(nameOrPath + ": " + DescribeFileRead(read, kMaxInputFileBytes));
-    return LoadBoardText(text, nameOrPath);
+    throw BoardError("no built-in board named \"" + name +
+                     "\" (--list-boards lists them; a file needs a path such as ./" + name +
+                     ".json)");
 }
 
 }  // namespace kelvora::sim

@@ -1,10 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "sim/board_reader.h"
 #include "sim/machine.h"
+#include "sim/pci_bus.h"
 
 namespace kelvora::sim {
 
@@ -12,9 +11,11 @@ namespace kelvora::sim {
 // Throws BoardError; nothing is half-loaded.
 std::unique_ptr<Machine> LoadBoardText(const std::string& text, const std::string& source);
 
-// A built-in board by name, or a board file by path (anything containing '/' or
-// ending in ".json" is a path).
-std::unique_ptr<Machine> LoadBoard(const std::string& nameOrPath);
+// A built-in board by name; throws BoardError, saying how a file is named, when
+// there is none.
+std::unique_ptr<Machine> LoadBuiltinBoard(const std::string& name);
+// Anything containing '/' or ending in ".json" names a board file, not a built-in
+// board.
 bool IsBoardFilePath(const std::string& nameOrPath);
 
 // The name a board's own settings are kept under: a built-in board's name, or the

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace kelvora::sim {
 
@@ -59,6 +60,18 @@ bool ParseIntegerText(const std::string& text, int64_t& value) {
         return false;
     value = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
     return true;
+}
+
+bool BoardNode::IsObject() const {
+    return j_->is_object();
+}
+
+bool BoardNode::IsArray() const {
+    return j_->is_array();
+}
+
+bool BoardNode::IsString() const {
+    return j_->is_string();
 }
 
 bool BoardNode::IsNumberLike() const {

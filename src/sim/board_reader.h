@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kelvora::sim {
 
@@ -30,9 +31,9 @@ class BoardNode {
     const std::string& Path() const { return path_; }
     const nlohmann::json& Json() const { return *j_; }
 
-    bool IsObject() const { return j_->is_object(); }
-    bool IsArray() const { return j_->is_array(); }
-    bool IsString() const { return j_->is_string(); }
+    bool IsObject() const;
+    bool IsArray() const;
+    bool IsString() const;
     bool IsNumberLike() const;
 
     // Object access. Only() rejects keys not in the list.

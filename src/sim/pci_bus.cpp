@@ -4,9 +4,9 @@ namespace kelvora::sim {
 
 namespace {
 
-size_t IndexOf(PciSlot slot) {
-    return (static_cast<size_t>(slot.bus) << 8) | (static_cast<size_t>(slot.device & 0x1F) << 3) |
-           (slot.function & 7);
+uint16_t IndexOf(PciSlot slot) {
+    return static_cast<uint16_t>((slot.bus << 8) | ((slot.device & 0x1F) << 3) |
+                                 (slot.function & 7));
 }
 
 }  // namespace
@@ -19,15 +19,13 @@ void PciFunction::ConfigWrite(uint8_t reg, uint32_t value) {
 }
 
 PciFunction& PciBus::Add(PciSlot slot) {
-    if (index_.empty())
-        index_.assign(256 * 32 * 8, nullptr);
     functions_.push_back(std::make_unique<PciFunction>(slot));
-    index_[IndexOf(slot)] = functions_.back().get();
+    index_.Set(IndexOf(slot), functions_.back().get());
     return *functions_.back();
 }
 
 PciFunction* PciBus::Find(PciSlot slot) {
-    return index_.empty() ? nullptr : index_[IndexOf(slot)];
+    return index_.Get(IndexOf(slot));
 }
 
 bool PciBus::ConditionHolds(const PciBitCondition& c) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/port_space.h"
+#include "sim/sparse_index.h"
 
 namespace kelvora::sim {
 
@@ -96,7 +97,7 @@ class PciBus : public PortDevice {
     bool Decode(PciSlot& slot, uint8_t& reg) const;
 
     std::vector<std::unique_ptr<PciFunction>> functions_;
-    std::vector<PciFunction*> index_;  // 256 x 32 x 8 entries, null where absent
+    SparseIndex<PciFunction> index_;  // by bus, device and function; null where absent
     uint32_t address_ = 0;
 };
 

@@ -16,34 +16,32 @@ void PortDevice::Out32(uint16_t port, uint32_t value) {
     }
 }
 
-PortSpace::PortSpace() : table_(65536, nullptr) {}
-
 void PortSpace::Claim(uint16_t first, uint16_t last, PortDevice* device) {
     for (uint32_t p = first; p <= last; ++p)
-        table_[p] = device;
+        devices_.Set(static_cast<uint16_t>(p), device);
 }
 
 uint8_t PortSpace::In8(uint16_t port) {
     ++counters_.reads;
-    PortDevice* d = table_[port];
+    PortDevice* d = devices_.Get(port);
     return d != nullptr ? d->In8(port) : 0xFF;
 }
 
 void PortSpace::Out8(uint16_t port, uint8_t value) {
     ++counters_.writes;
-    if (PortDevice* d = table_[port])
+    if (PortDevice* d = devices_.Get(port))
         d->Out8(port, value);
 }
 
 uint32_t PortSpace::In32(uint16_t port) {
     ++counters_.reads;
-    PortDevice* d = table_[port];
+    PortDevice* d = devices_.Get(port);
     return d != nullptr ? d->In32(port) : 0xFFFFFFFFu;
 }
 
 void PortSpace::Out32(uint16_t port, uint32_t value) {
     ++counters_.writes;
-    if (PortDevice* d = table_[port])
+    if (PortDevice* d = devices_.Get(port))
         d->Out32(port, value);
 }
 

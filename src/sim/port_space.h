@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "platform/port_io.h"
+#include "sim/sparse_index.h"
 
 namespace kelvora::sim {
 
@@ -28,11 +27,10 @@ struct PortCounters {
 // no device claims reads all ones and ignores writes, as an empty ISA bus does.
 class PortSpace : public PortIo {
   public:
-    PortSpace();
     // Claims ports first..last (inclusive) for the device. A later claim replaces an
     // earlier one on the ports it covers. The device must outlive the space's use.
     void Claim(uint16_t first, uint16_t last, PortDevice* device);
-    PortDevice* DeviceAt(uint16_t port) const { return table_[port]; }
+    PortDevice* DeviceAt(uint16_t port) const { return devices_.Get(port); }
 
     uint8_t In8(uint16_t port) override;
     void Out8(uint16_t port, uint8_t value) override;
@@ -43,7 +41,7 @@ class PortSpace : public PortIo {
     void ResetCounters() { counters_ = {}; }
 
   private:
-    std::vector<PortDevice*> table_;  // 65536 entries, null where unclaimed
+    SparseIndex<PortDevice> devices_;  // null where unclaimed
     PortCounters counters_;
 };
 

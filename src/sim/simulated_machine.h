@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/event_trace.h"
+#include "platform/platform.h"
 #include "sim/machine.h"
 #include "sim/pc_speaker.h"
 #include "sim/sim_platform.h"

@@ -2,11 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/hidden_window.h"
-#include "app/message_loop.h"
 #include "platform/event_trace.h"
+#include "platform/loop_window.h"
+#include "platform/message_loop.h"
 #include "sim/machine.h"
 #include "sim/sim_runtime.h"
+#include "sim/timeline.h"
 #include "sim/virtual_clock.h"
 
 namespace kelvora::sim {
@@ -17,7 +18,7 @@ namespace kelvora::sim {
 // sleep for the board's "suspend_seconds": no timer runs meanwhile.
 class VirtualDriver {
   public:
-    VirtualDriver(MessageLoop& loop, HiddenWindow& window, Machine& machine, VirtualClock& clock,
+    VirtualDriver(MessageLoop& loop, LoopWindow& window, Machine& machine, VirtualClock& clock,
                   SimPower& power, EventTrace* trace)
         : loop_(loop),
           window_(window),
@@ -37,7 +38,7 @@ class VirtualDriver {
     int64_t SleptMs() const { return clock_.ElapsedMs() - clock_.MonotonicMs(); }
 
     MessageLoop& loop_;
-    HiddenWindow& window_;
+    LoopWindow& window_;
     Machine& machine_;
     VirtualClock& clock_;
     SimPower& power_;

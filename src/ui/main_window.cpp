@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-#include "monitor/display_unit.h"
 #include "monitor/monitor_cycle.h"
 #include "monitor/refresh.h"
+#include "platform/registry_ops.h"
 #include "platform/registry_store.h"
-#include "settings/registry_ops.h"
+#include "sensors/voltage_slots.h"
+#include "settings/display_unit.h"
 #include "system.h"
 #include "ui/icons.h"
 #include "ui/main_window_template.h"

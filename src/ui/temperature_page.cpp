@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "monitor/display_unit.h"
+#include "settings/display_unit.h"
 #include "system.h"
 #include "ui/page_template.h"
 #include "ui/temp_sources.h"

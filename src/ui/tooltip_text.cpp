@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "monitor/display_unit.h"
+#include "settings/display_unit.h"
 #include "system.h"
+#include "ui/tray_state.h"
 
 namespace kelvora {
 
@@ -63,8 +64,8 @@ void BuildToolTipText(const Settings& st, const Readings& r, char (&text)[64]) {
         std::snprintf(text, kCapacity, "Kelvora");
 }
 
-void BuildToolTip(System& s) {
-    BuildToolTipText(s.settings, s.readings, s.tray.toolTip);
+void BuildToolTip(const System& s, TrayState& tray) {
+    BuildToolTipText(s.settings, s.readings, tray.toolTip);
 }
 
 }  // namespace kelvora

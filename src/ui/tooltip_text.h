@@ -5,6 +5,7 @@ namespace kelvora {
 struct Readings;
 struct Settings;
 struct System;
+struct TrayState;
 
 // The tray tooltip: the selected temperatures joined by ", ", then "; " and the
 // selected fans joined by ", "; "Kelvora" when nothing is selected. At most 63
@@ -13,6 +14,6 @@ struct System;
 void BuildToolTipText(const Settings& settings, const Readings& readings, char (&text)[64]);
 
 // Rebuilds the tooltip of the tray record from the current readings.
-void BuildToolTip(System& s);
+void BuildToolTip(const System& s, TrayState& tray);
 
 }  // namespace kelvora

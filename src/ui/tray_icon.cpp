@@ -3,6 +3,7 @@
 #include "system.h"
 #include "ui/icon_digits.h"
 #include "ui/tray_shell.h"
+#include "ui/tray_state.h"
 
 namespace kelvora {
 
@@ -51,9 +52,8 @@ void ClearFrameRed(TrayIconImage& image) {
     image.palette[kIconFrame].red = 0;
 }
 
-void RedrawTrayIcon(System& s, TrayShell& shell, DesktopProbe& desktop) {
-    TrayState& tray = s.tray;
-    const IconDrawing drawing = CurrentIconDrawing(s);
+void RedrawTrayIcon(const System& s, TrayState& tray, TrayShell& shell, DesktopProbe& desktop) {
+    const IconDrawing drawing = CurrentIconDrawing(s, tray);
     ColourTrayIcon(tray.image, drawing, tray.iconPosition);
     if (FullScreenWindowInFront(desktop))
         return;

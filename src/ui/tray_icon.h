@@ -7,6 +7,7 @@
 namespace kelvora {
 
 struct System;
+struct TrayState;
 class TrayShell;
 class DesktopProbe;
 
@@ -25,6 +26,6 @@ void ClearFrameRed(TrayIconImage& image);
 // Recolours and redraws the icon with the current temperature and hands it, with the
 // current tooltip, to the shell; a refused change adds the record again. Nothing is
 // handed over while a full-screen window is in front. Allocates nothing.
-void RedrawTrayIcon(System& s, TrayShell& shell, DesktopProbe& desktop);
+void RedrawTrayIcon(const System& s, TrayState& tray, TrayShell& shell, DesktopProbe& desktop);
 
 }  // namespace kelvora

@@ -3,18 +3,18 @@
 #include <climits>
 #include <cmath>
 
-#include "monitor/display_unit.h"
+#include "settings/display_unit.h"
 #include "system.h"
+#include "ui/tray_state.h"
 
 namespace kelvora {
 
 namespace {
 
-void MoveToNextSelected(System& s) {
-    TrayState& t = s.tray;
+void MoveToNextSelected(const Settings& st, TrayState& t) {
     for (int step = 0; step < 4; ++step) {
         t.iconPosition = t.iconPosition >= 3 ? 0 : t.iconPosition + 1;
-        if (s.settings.TempStatusIcon[t.iconPosition] != 0)
+        if (st.TempStatusIcon[t.iconPosition] != 0)
             return;
     }
 }
@@ -35,8 +35,8 @@ int RoundedForIcon(double v) {
 
 }  // namespace
 
-IconDrawing CurrentIconDrawing(const System& s) {
-    const int position = s.tray.iconPosition < 0 ? 0 : s.tray.iconPosition;
+IconDrawing CurrentIconDrawing(const System& s, const TrayState& tray) {
+    const int position = tray.iconPosition < 0 ? 0 : tray.iconPosition;
     const double v = ToDisplayUnit(s.settings, s.readings.temp[position]);
     IconDrawing d;
     d.value = RoundedForIcon(v);
@@ -44,19 +44,18 @@ IconDrawing CurrentIconDrawing(const System& s) {
     return d;
 }
 
-bool BlinkTickIcon(System& s, IconDrawing& drawing) {
-    TrayState& t = s.tray;
+bool BlinkTickIcon(const System& s, TrayState& t, IconDrawing& drawing) {
     t.swapCountdown -= 1;
     if (t.swapCountdown <= 0) {
         t.iconDirty = 1;
         t.swapCountdown = int64_t{s.settings.TempSwapInterval} * 5;
-        MoveToNextSelected(s);
+        MoveToNextSelected(s.settings, t);
     }
     const bool blinking = s.alarm.warningCount > 1 && s.settings.WarningBlink != 0;
     if (t.iconDirty == 0 && !blinking)
         return false;
     t.iconDirty = 0;
-    drawing = CurrentIconDrawing(s);
+    drawing = CurrentIconDrawing(s, t);
     return true;
 }
 

@@ -3,6 +3,7 @@
 namespace kelvora {
 
 struct System;
+struct TrayState;
 
 // What a redraw of the tray icon shows.
 struct IconDrawing {
@@ -13,9 +14,9 @@ struct IconDrawing {
 // The icon half of the 200-ms tick: moves on to the next selected temperature when
 // its time is up and decides whether the icon is redrawn. True when it is; then
 // `drawing` says what it shows.
-bool BlinkTickIcon(System& s, IconDrawing& drawing);
+bool BlinkTickIcon(const System& s, TrayState& tray, IconDrawing& drawing);
 
 // The rounded value and colours the icon shows now.
-IconDrawing CurrentIconDrawing(const System& s);
+IconDrawing CurrentIconDrawing(const System& s, const TrayState& tray);
 
 }  // namespace kelvora

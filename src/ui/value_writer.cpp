@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "settings/registry_ops.h"
+#include "platform/registry_ops.h"
 
 namespace kelvora {
 

@@ -2,6 +2,7 @@
 
 #include "monitor/readings.h"
 #include "monitor/refresh.h"
+#include "sensors/voltage_slots.h"
 #include "system.h"
 #include "ui/page_template.h"
 #include "ui/page_units.h"

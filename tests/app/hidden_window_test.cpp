@@ -51,6 +51,61 @@ TEST(HiddenWindow, SuspendStopsTheCyclesUntilTheResume) {
     EXPECT_EQ(rig.trace.Count("cycle timer"), cycles + 1);
 }
 
+// The last "icon redraw" line of the trace.
+std::string LastRedraw(const test::RecordingTrace& trace) {
+    for (auto it = trace.lines.rbegin(); it != trace.lines.rend(); ++it) {
+        if (it->rfind("icon redraw", 0) == 0)
+            return *it;
+    }
+    return "";
+}
+
+// Every timer-driven reading reaches the tray: the tooltip follows it at once and the
+// next tick redraws the icon, even when the icon would not move on.
+TEST(HiddenWindow, EachReadingRebuildsTheTooltipAndRedrawsTheIconOnce) {
+    test::ScopedWorkDir dir;
+    test::MonitorRig rig;
+    rig.s.settings.TempNames[0] = "MB";
+    rig.s.settings.TempToolTip[0] = 1;
+    rig.s.settings.TempStatusIcon[0] = 1;
+    rig.s.settings.TempSwapInterval = 10;  // moves at 0.2 s and 10.2 s
+    rig.Start();
+    rig.RunTo(4.9);
+    const int before = rig.frontEnd.redraws;
+    rig.NextCycle(44);  // the cycle at 5 s and the tick with it
+    EXPECT_STREQ(rig.window.Tray().toolTip,
+                 "MB:44.0\xB0"
+                 "C");
+    EXPECT_EQ(rig.frontEnd.redraws, before + 1);
+    EXPECT_EQ(LastRedraw(rig.trace), "icon redraw 44");
+    rig.RunTo(9.9);
+    EXPECT_EQ(rig.frontEnd.redraws, before + 1);
+}
+
+// A warning that ends outside a reading (new limits from the property sheet) while the
+// icon shows its blink colours: the next tick redraws it once in its steady colours.
+TEST(HiddenWindow, AnEndedBlinkRedrawsTheIconInItsSteadyColours) {
+    test::ScopedWorkDir dir;
+    test::MonitorRig rig;
+    rig.s.settings.WarningBlink = 1;
+    rig.s.settings.TempStatusIcon[0] = 1;
+    rig.s.settings.TempSwapInterval = 7;  // moves at 0.2 s, 7.2 s and 14.2 s
+    rig.Start();
+    rig.NextCycle(55);
+    rig.NextCycle(55);  // the second warning cycle at 10 s; its tick blinks
+    ASSERT_EQ(LastRedraw(rig.trace), "icon redraw 55 blink");
+    rig.s.settings.TempUpper[0] = 70;
+    rig.s.settings.TempCritical[0] = 80;
+    rig.window.OnPropertySheetClosed();
+    ASSERT_EQ(rig.s.alarm.warningCount, 0);
+    const int before = rig.frontEnd.redraws;
+    rig.RunTo(10.2);
+    EXPECT_EQ(rig.frontEnd.redraws, before + 1);
+    EXPECT_EQ(LastRedraw(rig.trace), "icon redraw 55");
+    rig.RunTo(10.9);
+    EXPECT_EQ(rig.frontEnd.redraws, before + 1);
+}
+
 TEST(SingleInstance, ASecondHolderIsRefusedUntilTheFirstEnds) {
     test::TempDir tmp;
     const std::string path = tmp.File("kelvora.lock");

@@ -50,7 +50,7 @@ TEST_P(StartUp, BringsTheSystemUpAndRunsTheFirstCycleAtOnce) {
     std::fflush(rig.s.logs.historyLog);
     const std::string history = test::ReadText(kHistoryLogName);
     EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 5);
-    EXPECT_NE(std::string(rig.s.tray.toolTip), "Kelvora");
+    EXPECT_NE(std::string(rig.window.Tray().toolTip), "Kelvora");
     EXPECT_EQ(rig.frontEnd.redraws, 0);
     EXPECT_EQ(test::ReadText(kEventLogName), "Kelvora Event Log\n-----------------\n");
 }

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/front_end.h"
+#include "app/board_loader.h"
 #include "app/hidden_window.h"
 #include "app/init_instance.h"
 #include "logs/log_files.h"
@@ -18,6 +18,7 @@
 #include "support/memory_registry.h"
 #include "support/work_dir.h"
 #include "system.h"
+#include "ui/front_end.h"
 
 namespace kelvora {
 namespace {
@@ -38,7 +39,7 @@ TEST(SimulatedRun, OneDayOfHistoryAtTheDefaultIntervalHasARecordEveryTenMinutes)
     test::MemoryRegistry registry;
     SetDword(registry, "Log1", 1);
     SetDword(registry, "MotherboardType", 7);  // no preparation, but kept in the record
-    sim::SimulatedMachine m(sim::LoadBoard("demo"), LocalTime{2001, 1, 1, 0, 0, 0}, false);
+    sim::SimulatedMachine m(LoadBoard("demo"), LocalTime{2001, 1, 1, 0, 0, 0}, false);
     m.seams.registry = &registry;
     linux_platform::OwnedLogOpener logs;
     m.seams.logs = &logs;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/board_file.h"
+#include "sim/board_reader.h"
 #include "sim/chips/catalog.h"
 
 namespace docs {

@@ -92,8 +92,9 @@ TEST(RegistryFile, ABatchIsOneReplacementAndReadsItsOwnWrites) {
 
     f.BeginBatch();
     f.BeginBatch();  // batches nest
+    // Not "V" + std::to_string(i): g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
     for (uint32_t i = 0; i < 20; ++i)
-        ASSERT_TRUE(f.SetValue("V" + std::to_string(i), kRegDword, Dword(i)));
+        ASSERT_TRUE(f.SetValue(std::string("V") + std::to_string(i), kRegDword, Dword(i)));
     f.EndBatch();
     std::vector<uint8_t> data;
     ASSERT_TRUE(Read(f, "V7", data));

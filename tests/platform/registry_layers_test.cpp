@@ -7,8 +7,8 @@
 
 #include "platform/linux/registry_file.h"
 #include "platform/read_only_registry.h"
+#include "platform/registry_ops.h"
 #include "settings/load_settings.h"
-#include "settings/registry_ops.h"
 #include "settings/settings_fixture.h"
 #include "sim/registry_presets.h"
 #include "support/memory_registry.h"

@@ -1,6 +1,7 @@
 #include "app/detected_json.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "sensors/fake_ports.h"
 #include "sensors/profile.h"

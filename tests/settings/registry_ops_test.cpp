@@ -1,4 +1,4 @@
-#include "settings/registry_ops.h"
+#include "platform/registry_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "settings/registry_ops.h"
+#include "app/board_loader.h"
+#include "platform/registry_ops.h"
 #include "sim/board_file.h"
+#include "sim/board_reader.h"
 #include "sim/registry_presets.h"
 #include "support/memory_registry.h"
 #include "support/temp_dir.h"
@@ -162,7 +164,7 @@ TEST(BoardFiles, OnlyRegularFilesOfAtMostOneMebibyte) {
         SCOPED_TRACE(c.path);
         FinishesInAChild([&] {
             try {
-                sim::LoadBoard(c.path);
+                LoadBoard(c.path);
             } catch (const sim::BoardError& e) {
                 return std::string(e.what()) == c.path + ": " + c.message;
             }
@@ -173,7 +175,7 @@ TEST(BoardFiles, OnlyRegularFilesOfAtMostOneMebibyte) {
 
 TEST(BoardFiles, ANameWithALineBreakStaysOnOneLine) {
     try {
-        sim::LoadBoard("demo\nkelvora: forged line");
+        LoadBoard("demo\nkelvora: forged line");
         FAIL() << "accepted";
     } catch (const sim::BoardError& e) {
         const std::string what = e.what();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/board_file.h"
+#include "sim/board_reader.h"
 
 namespace kelvora::sim {
 namespace {

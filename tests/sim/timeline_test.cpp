@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/board_file.h"
+#include "sim/board_reader.h"
 #include "sim/chips/chip_model.h"
 #include "support/monitor_rig.h"
 #include "support/work_dir.h"

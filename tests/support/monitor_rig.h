@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "app/front_end.h"
 #include "app/hidden_window.h"
-#include "app/message_loop.h"
 #include "logs/log_files.h"
 #include "monitor/refresh.h"
 #include "platform/event_trace.h"
 #include "platform/linux/owned_log_opener.h"
+#include "platform/message_loop.h"
 #include "sim/board_file.h"
 #include "sim/simulated_machine.h"
 #include "sim/virtual_driver.h"
 #include "support/memory_registry.h"
 #include "system.h"
+#include "ui/front_end.h"
 
 namespace kelvora::test {
 

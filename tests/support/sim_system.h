@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/board_loader.h"
 #include "platform/linux/owned_log_opener.h"
 #include "sim/board_file.h"
 #include "sim/sim_platform.h"
@@ -22,7 +23,7 @@ struct SimSystem {
     static std::unique_ptr<sim::Machine> Load(const std::string& s) {
         if (!s.empty() && s.front() == '{')
             return sim::LoadBoardText(s, "test board");
-        return sim::LoadBoard(s);
+        return LoadBoard(s);
     }
     System& operator*() { return *sys; }
     System* operator->() { return sys.get(); }

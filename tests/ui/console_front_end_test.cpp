@@ -28,7 +28,7 @@ TEST(ConsoleFrontEnd, ShowsTheSixteenValuesTheirStatesAndTheTooltip) {
     rig.s.settings.CheckFan[0] = 1;
     rig.Start();
     rig.NextCycle(55);
-    const std::string text = ConsoleCycleText(rig.s);
+    const std::string text = ConsoleCycleText(rig.s, rig.window.Tray());
     for (const char* part : {"2001-01-01 00:00:05  warnings 1  critical 0\n", "  Vtt  ",
                              "  MB      55.0 \xC2\xB0"
                              "C WARN",
@@ -45,7 +45,7 @@ TEST(ConsoleFrontEnd, ShowsTheSixteenValuesTheirStatesAndTheTooltip) {
 
     // Past the critical limit the lamp shows the critical state, not the warning.
     rig.NextCycle(90);
-    const std::string critical = ConsoleCycleText(rig.s);
+    const std::string critical = ConsoleCycleText(rig.s, rig.window.Tray());
     EXPECT_NE(critical.find("  MB      90.0 \xC2\xB0"
                             "C CRIT"),
               std::string::npos)
@@ -93,14 +93,15 @@ TEST(ConsoleFrontEnd, ACycleReportAllocatesNothing) {
         test::AllocationCounter counter;
         for (int cycle = 3; cycle <= 14; ++cycle) {
             rig.RunTo(cycle * 5);
-            console.CycleDone();
+            console.CycleDone(rig.window.Tray());
         }
         allocations = counter.Count();
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(sink.writes, 12);
     const std::string last(sink.text, sink.size);
-    EXPECT_EQ(last, ConsoleCycleText(rig.s)) << "the same report as the one for tests";
+    EXPECT_EQ(last, ConsoleCycleText(rig.s, rig.window.Tray()))
+        << "the same report as the one for tests";
     EXPECT_NE(last.find("  L\u00FCfter "), std::string::npos) << last;
     EXPECT_EQ(last.rfind("2001-01-01 00:01:10  warnings", 0), 0u) << last;
 }

@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/front_end.h"
 #include "app/hidden_window.h"
-#include "app/message_loop.h"
 #include "logs/log_files.h"
 #include "monitor/refresh.h"
+#include "platform/message_loop.h"
 #include "sim/board_file.h"
 #include "sim/simulated_machine.h"
 #include "sim/virtual_driver.h"
@@ -15,6 +14,7 @@
 #include "support/monitor_rig.h"
 #include "system.h"
 #include "ui/file_dialog.h"
+#include "ui/front_end.h"
 #include "ui/main_window.h"
 #include "ui/tray_menu.h"
 

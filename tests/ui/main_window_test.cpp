@@ -12,9 +12,9 @@
 
 #include "desktop_rig.h"
 #include "support/work_dir.h"
-#include "ui/dialog_json.h"
 #include "ui/main_window.h"
 #include "ui/main_window_template.h"
+#include "ui/render/dialog_json.h"
 
 namespace kelvora {
 namespace {

@@ -10,8 +10,8 @@
 #include "desktop_rig.h"
 #include "support/temp_dir.h"
 #include "support/work_dir.h"
-#include "ui/dialog_json.h"
 #include "ui/property_sheet.h"
+#include "ui/render/dialog_json.h"
 
 namespace kelvora::test {
 

@@ -121,7 +121,7 @@ TEST(IconTurns, StartUpAddsTheProgramIconWithTheNameAsTooltip) {
     rig.RunToMs(200);
     EXPECT_EQ(rig.frontEnd.modifies, 1);
     EXPECT_FALSE(rig.frontEnd.programIcon);
-    EXPECT_STREQ(rig.frontEnd.toolTip, rig.s.tray.toolTip);
+    EXPECT_STREQ(rig.frontEnd.toolTip, rig.window.Tray().toolTip);
 }
 
 // Temperature 1 above its limit of 50 for two cycles, then back: the icon blinks, and

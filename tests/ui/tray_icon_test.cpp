@@ -11,6 +11,7 @@
 #include "ui/icon_digits.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_shell.h"
+#include "ui/tray_state.h"
 
 namespace kelvora {
 namespace {
@@ -157,11 +158,12 @@ TEST_P(IconValue, RoundsConvertsAndColoursTheBackground) {
     const ShownCase& c = GetParam();
     test::SimSystem sys("{}");
     System& s = *sys;
+    TrayState tray;
     s.settings.TempUnits = c.units;
-    s.tray.iconPosition = 0;
+    tray.iconPosition = 0;
     s.readings.temp[0] = c.celsius;
     FakeDesktop desktop;
-    RedrawTrayIcon(s, desktop, desktop);
+    RedrawTrayIcon(s, tray, desktop, desktop);
     ASSERT_EQ(desktop.modifies, 1);
     EXPECT_EQ(ShownNumber(desktop.shown), c.shown);
     EXPECT_EQ(Background(desktop.shown), c.background);
@@ -191,10 +193,11 @@ TEST(IconColours, EachTemperatureHasItsLitColour) {
     for (const LitCase& c : cases) {
         test::SimSystem sys("{}");
         System& s = *sys;
+        TrayState tray;
         s.settings.TempUnits = 'C';
-        s.tray.iconPosition = c.position;
+        tray.iconPosition = c.position;
         FakeDesktop desktop;
-        RedrawTrayIcon(s, desktop, desktop);
+        RedrawTrayIcon(s, tray, desktop, desktop);
         EXPECT_EQ(desktop.shown.palette[kIconSegmentOn], c.lit) << c.position;
     }
 }
@@ -205,45 +208,47 @@ TEST(IconColours, EachTemperatureHasItsLitColour) {
 TEST(IconColours, BlinkOnRedFrameKeptAndMagentaAfterANegativeValue) {
     test::SimSystem sys("{}");
     System& s = *sys;
+    TrayState tray;
     s.settings.TempUnits = 'C';
     s.settings.WarningBlink = 1;
-    s.tray.iconPosition = 0;
+    tray.iconPosition = 0;
     s.readings.temp[0] = 55.0;
     s.alarm.warningCount = 2;
     FakeDesktop desktop;
     s.alarm.blinkPhase = 1;
-    RedrawTrayIcon(s, desktop, desktop);
+    RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kRed);
     EXPECT_EQ(desktop.shown.palette[kIconFrame], kRed);
     EXPECT_EQ(desktop.shown.palette[kIconSegmentOff], kRed);
     EXPECT_EQ(desktop.shown.palette[kIconSegmentOn], kGreen);
     s.alarm.blinkPhase = 0;
-    RedrawTrayIcon(s, desktop, desktop);
+    RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kBlack);
     EXPECT_EQ(desktop.shown.palette[kIconFrame], kRed);
     EXPECT_EQ(desktop.shown.palette[kIconSegmentOff], kBlack);
     s.alarm.warningCount = 0;  // the warning has ended: the frame stays red
-    RedrawTrayIcon(s, desktop, desktop);
+    RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(desktop.shown.palette[kIconFrame], kRed);
     s.readings.temp[0] = -3.0;
-    RedrawTrayIcon(s, desktop, desktop);
+    RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kBlue);
     s.alarm.warningCount = 2;
     s.alarm.blinkPhase = 1;
-    RedrawTrayIcon(s, desktop, desktop);
+    RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kMagenta);
 }
 
 TEST(IconColours, BlinkingSwitchedOffDrawsTheWarningSteady) {
     test::SimSystem sys("{}");
     System& s = *sys;
+    TrayState tray;
     s.settings.TempUnits = 'C';
     s.settings.WarningBlink = 0;
-    s.tray.iconPosition = 0;
+    tray.iconPosition = 0;
     s.alarm.warningCount = 5;
     s.alarm.blinkPhase = 1;
     FakeDesktop desktop;
-    RedrawTrayIcon(s, desktop, desktop);
+    RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kBlack);
     EXPECT_EQ(desktop.shown.palette[kIconFrame], kBlack);
 }
@@ -265,14 +270,15 @@ TEST_P(FullScreen, NothingReachesTheShellWhileAFullScreenWindowIsInFront) {
     const ScreenCase& c = GetParam();
     test::SimSystem sys("{}");
     System& s = *sys;
+    TrayState tray;
     s.settings.TempUnits = 'C';
-    s.tray.iconPosition = 0;
+    tray.iconPosition = 0;
     s.readings.temp[0] = 42.0;
     FakeDesktop desktop;
     desktop.knows = c.knows;
     desktop.frontWindow = c.front;
     desktop.workArea = c.work;
-    RedrawTrayIcon(s, desktop, desktop);
+    RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(desktop.modifies, c.handedOver ? 1 : 0);
 }
 
@@ -288,15 +294,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TrayRecord, ARefusedChangeAddsTheRecordAgainWithTheNewIconAndTooltip) {
     test::SimSystem sys("{}");
     System& s = *sys;
+    TrayState tray;
     s.settings.TempUnits = 'C';
-    s.tray.iconPosition = 0;
+    tray.iconPosition = 0;
     s.readings.temp[0] = 37.0;
-    std::snprintf(s.tray.toolTip, sizeof s.tray.toolTip,
+    std::snprintf(tray.toolTip, sizeof tray.toolTip,
                   "MB:37.0\xB0"
                   "C");
     FakeDesktop desktop;
     desktop.refuseModify = true;
-    RedrawTrayIcon(s, desktop, desktop);
+    RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(desktop.modifies, 1);
     EXPECT_EQ(desktop.adds, 1);
     EXPECT_EQ(ShownNumber(desktop.shown), "37");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/sim_system.h"
+#include "ui/tray_state.h"
 #include "ui/tray_tick.h"
 
 namespace kelvora {
@@ -26,11 +27,12 @@ TEST_P(IconSwap, MovesOnAfterTheStoredIntervalWhateverItsValue) {
     s.settings.TempStatusIcon[0] = 1;
     s.settings.TempStatusIcon[2] = 1;
     s.settings.TempSwapInterval = c.swapSeconds;
+    TrayState tray;
     std::vector<int> positions;
     for (int i = 0; i < c.ticks; ++i) {
         IconDrawing d;
-        BlinkTickIcon(s, d);
-        positions.push_back(s.tray.iconPosition);
+        BlinkTickIcon(s, tray, d);
+        positions.push_back(tray.iconPosition);
     }
     EXPECT_EQ(positions, c.positions);
 }
@@ -61,9 +63,10 @@ TEST(IconValue, RoundsTheDisplayedValueAndKeepsTheSignOfHugeOnes) {
         test::SimSystem sys("{}");
         System& s = *sys;
         s.settings.TempUnits = c.units;
-        s.tray.iconPosition = 1;
+        TrayState tray;
+        tray.iconPosition = 1;
         s.readings.temp[1] = c.celsius;
-        EXPECT_EQ(CurrentIconDrawing(s).value, c.shown) << c.celsius << c.units;
+        EXPECT_EQ(CurrentIconDrawing(s, tray).value, c.shown) << c.celsius << c.units;
     }
 }
 

@@ -12,26 +12,30 @@ constexpr const char* kManager = "org.freedesktop.login1.Manager";
 
 }  // namespace
 
-LogindPower::LogindPower() {
-    if (sd_bus_open_system(&bus_) < 0) {
+LogindPower::LogindPower(const char* library) : sd_(library) {
+    if (!sd_.Loaded())
+        return;
+    if (sd_.open_system(&bus_) < 0) {
         bus_ = nullptr;
         return;
     }
-    sd_bus_match_signal(bus_, &slot_, kService, kPath, kManager, "PrepareForSleep",
-                        &LogindPower::OnPrepareForSleep, this);
+    sd_.match_signal(bus_, &slot_, kService, kPath, kManager, "PrepareForSleep",
+                     &LogindPower::OnPrepareForSleep, this);
 }
 
 LogindPower::~LogindPower() {
-    sd_bus_slot_unref(slot_);
-    sd_bus_flush_close_unref(bus_);
+    if (!sd_.Loaded())
+        return;
+    sd_.slot_unref(slot_);
+    sd_.flush_close_unref(bus_);
 }
 
 int LogindPower::OnPrepareForSleep(sd_bus_message* m, void* self, sd_bus_error*) {
+    LogindPower& power = *static_cast<LogindPower*>(self);
     int sleeping = 0;
-    if (sd_bus_message_read(m, "b", &sleeping) < 0)
+    if (power.sd_.message_read(m, "b", &sleeping) < 0)
         return 0;
-    static_cast<LogindPower*>(self)->pending_.push_back(sleeping != 0 ? PowerEvent::Suspend
-                                                                      : PowerEvent::Resume);
+    power.pending_.push_back(sleeping != 0 ? PowerEvent::Suspend : PowerEvent::Resume);
     return 0;
 }
 
@@ -41,10 +45,9 @@ bool LogindPower::Call(const char* method) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     // Not interactive: no password prompt; the answer is logind's (and polkit's).
-    const int r =
-        sd_bus_call_method(bus_, kService, kPath, kManager, method, &error, &reply, "b", 0);
-    sd_bus_error_free(&error);
-    sd_bus_message_unref(reply);
+    const int r = sd_.call_method(bus_, kService, kPath, kManager, method, &error, &reply, "b", 0);
+    sd_.error_free(&error);
+    sd_.message_unref(reply);
     return r >= 0;
 }
 
@@ -58,7 +61,7 @@ bool LogindPower::ForcedPowerOff() {
 }
 
 bool LogindPower::PollEvent(PowerEvent& event) {
-    while (bus_ != nullptr && pending_.empty() && sd_bus_process(bus_, nullptr) > 0) {
+    while (bus_ != nullptr && pending_.empty() && sd_.process(bus_, nullptr) > 0) {
     }
     if (pending_.empty())
         return false;
@@ -68,7 +71,7 @@ bool LogindPower::PollEvent(PowerEvent& event) {
 }
 
 int LogindPower::EventFd() {
-    return bus_ == nullptr ? -1 : sd_bus_get_fd(bus_);
+    return bus_ == nullptr ? -1 : sd_.get_fd(bus_);
 }
 
 }  // namespace kelvora::linux_platform

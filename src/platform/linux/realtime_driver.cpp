@@ -29,7 +29,7 @@ int Timeout(MessageLoop& loop, Clock& clock) {
     return static_cast<int>(std::clamp<int64_t>(due - clock.MonotonicMs(), 0, 60000));
 }
 
-void TakePower(HiddenWindow& window, Power* power) {
+void TakePower(LoopWindow& window, Power* power) {
     PowerEvent e = PowerEvent::None;
     while (power != nullptr && power->PollEvent(e))
         window.OnPower(e);
@@ -37,7 +37,7 @@ void TakePower(HiddenWindow& window, Power* power) {
 
 }  // namespace
 
-int RunRealTime(MessageLoop& loop, HiddenWindow& window, Clock& clock, Power* power) {
+int RunRealTime(MessageLoop& loop, LoopWindow& window, Clock& clock, Power* power) {
     const int signals = EndSignals();
     pollfd fds[2] = {{signals, POLLIN, 0}, {power != nullptr ? power->EventFd() : -1, POLLIN, 0}};
     window.DispatchPosted();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/hidden_window.h"
-#include "app/message_loop.h"
 #include "platform/clock.h"
+#include "platform/loop_window.h"
+#include "platform/message_loop.h"
 #include "platform/power.h"
 
 namespace kelvora::linux_platform {
@@ -11,6 +11,6 @@ namespace kelvora::linux_platform {
 // is due, a power notification arrives, or SIGINT / SIGTERM asks the program to
 // end, which runs the same destroy sequence as the Exit command. Returns the exit
 // code of the quit message.
-int RunRealTime(MessageLoop& loop, HiddenWindow& window, Clock& clock, Power* power);
+int RunRealTime(MessageLoop& loop, LoopWindow& window, Clock& clock, Power* power);
 
 }  // namespace kelvora::linux_platform

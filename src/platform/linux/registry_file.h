@@ -1,8 +1,9 @@
 #pragma once
 #include <sys/types.h>
-
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/linux/atomic_file.h"
 #include "platform/linux/file_lock.h"

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/notifier.h"
 
 namespace kelvora::linux_platform {

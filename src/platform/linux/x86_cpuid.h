@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/cpuid.h"
 
 namespace kelvora::linux_platform {

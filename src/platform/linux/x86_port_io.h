@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/port_io.h"
 
 namespace kelvora::linux_platform {

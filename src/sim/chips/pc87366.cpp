@@ -7,6 +7,7 @@
 // (0x0B its reading).
 #include <array>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "sim/board_devices.h"
 #include "sim/chips/board_values.h"

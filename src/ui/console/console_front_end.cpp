@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "monitor/display_unit.h"
 #include "platform/clock.h"
+#include "settings/display_unit.h"
 #include "settings/voltage_channels.h"
 #include "system.h"
 #include "text/text_utf8.h"
+#include "ui/tray_state.h"
 
 namespace kelvora {
 
@@ -70,7 +71,8 @@ const char* State(int32_t checked, int32_t inWarning, int32_t inCritical) {
 
 }  // namespace
 
-std::string_view FormatConsoleCycle(System& s, char (&buffer)[kConsoleReportBytes]) {
+std::string_view FormatConsoleCycle(System& s, const TrayState& tray,
+                                    char (&buffer)[kConsoleReportBytes]) {
     const Settings& st = s.settings;
     const Readings& r = s.readings;
     const AlarmState& a = s.alarm;
@@ -101,18 +103,18 @@ std::string_view FormatConsoleCycle(System& s, char (&buffer)[kConsoleReportByte
                    State(st.CheckFan[i], a.fanInWarning[i], a.fanInCritical[i]));
     }
     out.Printf("\n  tooltip: ");
-    out.Text(s.tray.toolTip);
+    out.Text(tray.toolTip);
     out.Printf("\n");
     return out.Lines();
 }
 
-std::string ConsoleCycleText(System& s) {
+std::string ConsoleCycleText(System& s, const TrayState& tray) {
     char buffer[kConsoleReportBytes];
-    return std::string(FormatConsoleCycle(s, buffer));
+    return std::string(FormatConsoleCycle(s, tray, buffer));
 }
 
-void ConsoleFrontEnd::CycleDone() {
-    out_.Write(FormatConsoleCycle(s_, report_));
+void ConsoleFrontEnd::CycleDone(const TrayState& tray) {
+    out_.Write(FormatConsoleCycle(s_, tray, report_));
 }
 
 }  // namespace kelvora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/board_file.h"
+#include "sim/board_reader.h"
 #include "sim/chips/chip_route.h"
 
 namespace kelvora::test {

@@ -7,6 +7,7 @@
 
 #include "sim/board_devices.h"
 #include "sim/board_file.h"
+#include "sim/board_reader.h"
 #include "sim/chips/chip_model.h"
 #include "sim/machine.h"
 

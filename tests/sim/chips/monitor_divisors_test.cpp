@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "hw/io_driver.h"
 #include "sensors/fan_divisors.h"

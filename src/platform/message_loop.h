@@ -5,14 +5,6 @@
 
 namespace kelvora {
 
-// The hidden window's timers.
-inline constexpr int kTimerMonitor = 1;  // 5000 ms, the monitor cycle
-inline constexpr int kTimerBlink = 2;    // 200 ms, blink and speaker rhythm, icon
-inline constexpr int kTimerFanHold = 3;  // 10000 ms once after a resume
-inline constexpr int64_t kMonitorPeriodMs = 5000;
-inline constexpr int64_t kBlinkPeriodMs = 200;
-inline constexpr int64_t kFanHoldMs = 10000;
-
 // A message posted to the hidden window, or a command posted to the main window.
 struct Message {
     enum class Kind { Command, Power, MainWindowCommand };
@@ -21,11 +13,15 @@ struct Message {
     PowerEvent power = PowerEvent::None;
 };
 
-// The hidden window's timers and its queue of posted messages, independent of what
-// drives time. A driver asks for the next due time, moves its clock there and lets
-// the window take the due timers and messages. Nothing here allocates.
+// A window's timers and its queue of posted messages, as window timers and posted
+// messages behave, independent of what drives time. A driver asks for the next due
+// time, moves its clock there and lets the window (a LoopWindow) take the due
+// timers and messages. Nothing here allocates.
 class MessageLoop {
   public:
+    // Timer ids run from 1 to kMaxTimerId.
+    static constexpr int kMaxTimerId = 3;
+
     void SetTimer(int id, int64_t periodMs, int64_t nowMs);
     void KillTimer(int id);
     bool TimerRunning(int id) const;
@@ -54,7 +50,7 @@ class MessageLoop {
         int64_t due = 0;
     };
     static constexpr int kQueueSize = 32;
-    Timer timers_[4];
+    Timer timers_[kMaxTimerId + 1];
     Message queue_[kQueueSize];
     int head_ = 0;
     int count_ = 0;

@@ -1,4 +1,4 @@
-#include "monitor/display_unit.h"
+#include "settings/display_unit.h"
 
 #include "settings/settings.h"
 

@@ -1,4 +1,4 @@
-#include "ui/dialog_json.h"
+#include "ui/render/dialog_json.h"
 
 #include "text/text_utf8.h"
 #include "ui/dialog_model.h"

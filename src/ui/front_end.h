@@ -10,6 +10,7 @@
 namespace kelvora {
 
 class PropertySheet;
+struct TrayState;
 
 // What a front end (tray, console, none) shows. Every method has a default that
 // shows nothing, so a front end implements only what it has: without a tray the
@@ -54,8 +55,8 @@ class FrontEnd : public TrayShell,
     // The icon was redrawn showing `value` (already in the display unit, rounded);
     // `blinkOn` when drawn in the warning colours.
     virtual void TrayIconRedrawn(int value, bool blinkOn) { (void)value, (void)blinkOn; }
-    // A timer-driven monitor cycle has finished.
-    virtual void CycleDone() {}
+    // A timer-driven monitor cycle has finished; `tray` holds the tooltip it built.
+    virtual void CycleDone(const TrayState& tray) { (void)tray; }
 
   private:
     PropertySheetEntry* sheetOwner_ = nullptr;

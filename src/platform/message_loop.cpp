@@ -1,4 +1,4 @@
-#include "app/message_loop.h"
+#include "platform/message_loop.h"
 
 #include <limits>
 
@@ -32,7 +32,7 @@ int64_t MessageLoop::NextDue() const {
 
 bool MessageLoop::TakeDueTimer(int64_t nowMs, int& id) {
     int best = -1;
-    for (int i = 1; i < 4; ++i) {
+    for (int i = 1; i <= kMaxTimerId; ++i) {
         const Timer& t = timers_[i];
         if (t.running && t.due <= nowMs && (best < 0 || t.due < timers_[best].due))
             best = i;
