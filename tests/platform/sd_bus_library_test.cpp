@@ -49,14 +49,14 @@ TEST(LogindPower, WithoutLibsystemdEveryRequestIsRefusedAndNothingIsNotified) {
 }
 
 // One reading on a simulated board never loads libsystemd: the dynamic loader's own
-// list of the files it opens, which does name the C++ library.
+// list of the files it opens, which does name the C library.
 TEST(SdBusLibrary, AOnceRunDoesNotLoadLibsystemd) {
     test::TempDir home;
     const test::ProgramRun run = test::RunKelvora(
         {"--once", "--json", "--registry", home.File("absent.reg")},
         {"LD_DEBUG=files", "HOME=" + home.path(), "KELVORA_LOCK_DIR=" + home.path()}, home.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("libstdc++"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("libc.so.6"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("libsystemd"), std::string::npos) << run.err;
 }
 
