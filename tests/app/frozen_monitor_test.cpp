@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,14 @@ bool Blocks(pid_t pid, int signal) {
     return (mask >> (signal - 1) & 1) != 0;
 }
 
+// The history log's header, before the first record.
+constexpr size_t kHistoryHeaderLines = 4;
+
+size_t LineCount(const std::string& file) {
+    const std::string text = test::ReadText(file);
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 struct EndSignal {
     const char* name;
     int signal;
@@ -100,6 +109,12 @@ class StalledOutput : public ::testing::TestWithParam<EndSignal> {};
 // still ends it through the destroy sequence.
 TEST_P(StalledOutput, TheMonitorGoesOnAndTheSignalEndsIt) {
     Place place;
+    // A history record every cycle (the seconds part counts 5-second cycles) shows the
+    // cycles going on while nothing is read.
+    test::WriteText(place.home.File("registry.reg"),
+                    "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Orvantis\\Kelvora\\1.30]\n"
+                    "\"Log1\"=dword:00000001\n\"LogInterval\"=dword:00000000\n"
+                    "\"LogIntervalSec\"=dword:00000001\n");
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
     ::fcntl(out[1], F_SETFL, O_NONBLOCK);
@@ -117,9 +132,17 @@ TEST_P(StalledOutput, TheMonitorGoesOnAndTheSignalEndsIt) {
             ::usleep(50000);
     }
     EXPECT_TRUE(looping) << "the monitor never reached its loop: its output stopped it";
+    // Three cycles after the first, each with its history record, although every
+    // report since the start has found the pipe full.
+    const std::string history = place.work.File("KelvoraHistoryLog.txt");
+    size_t lines = 0;
+    for (int i = 0; i < 300 && lines < kHistoryHeaderLines + 4; ++i) {
+        lines = LineCount(history);
+        if (lines < kHistoryHeaderLines + 4)
+            ::usleep(100000);
+    }
+    EXPECT_GE(lines, kHistoryHeaderLines + 4) << test::ReadText(history);
     EXPECT_EQ(monitor.SignalAndWait(GetParam().signal, 20), 0) << monitor.err;
-    // The event log was opened and the first cycle ran: the monitor did its work.
-    EXPECT_NE(test::ReadText(place.work.File("KelvoraEventLog.txt")), "");
     ::close(out[0]);
 }
 
