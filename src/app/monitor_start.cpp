@@ -10,7 +10,7 @@
 
 namespace kelvora {
 
-int StartMonitor(const Platform& p, const MonitorOptions& o, TextOutput* console,
+int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
                  const MonitorLoopRun& run) {
     System s(p);
     s.noSmbus = o.noSmbus;

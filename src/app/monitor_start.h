@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "app/hidden_window.h"
-#include "app/monitor_options.h"
+#include "app/options.h"
 #include "platform/message_loop.h"
 #include "platform/platform.h"
 #include "platform/text_output.h"
@@ -18,7 +18,7 @@ using MonitorLoopRun = std::function<int(MessageLoop& loop, HiddenWindow& window
 // single-instance check, port access and InitInstance; then `run` takes over the
 // loop. Returns 0 when another monitor runs, 1 without port access (the message has
 // been shown), else run's code.
-int StartMonitor(const Platform& p, const MonitorOptions& o, TextOutput* console,
+int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
                  const MonitorLoopRun& run);
 
 }  // namespace kelvora
