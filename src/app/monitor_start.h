@@ -14,10 +14,11 @@ namespace kelvora {
 using MonitorLoopRun = std::function<int(MessageLoop& loop, HiddenWindow& window)>;
 
 // What every monitor run does between its seams and its clock: the front end (the
-// console one, writing to `console`, when that is given), the hidden window, the
-// single-instance check, port access and InitInstance; then `run` takes over the
-// loop. Returns 0 when another monitor runs, 1 without port access (the message has
-// been shown), else run's code.
+// console one, writing to `console`, when that is given), the hidden window,
+// RegisterMainClass (the single-instance token of the seams, when they hold one not
+// yet taken, and port access) and InitInstance; then `run` takes over the loop.
+// Returns 0 when another monitor runs, 1 without port access (the message has been
+// shown), else run's code.
 int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
                  const MonitorLoopRun& run);
 

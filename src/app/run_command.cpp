@@ -37,7 +37,7 @@ int RunOnRealClock(const Platform& p, const Options& o, Clock& clock, Power* pow
 }
 
 // This machine: its ports, logind for suspend and power-off and their notifications.
-int RunOnHardware(const Options& o, SingleInstance& instance, TextOutput& out) {
+int RunOnHardware(const Options& o, TextOutput& out) {
     std::unique_ptr<ProgramPlatform> platform = MakeProgramPlatform(o, RegistryUse::ReadWrite);
     LinuxClock clock;
     std::unique_ptr<StreamTrace> trace;
@@ -49,7 +49,6 @@ int RunOnHardware(const Options& o, SingleInstance& instance, TextOutput& out) {
     p.clock = &clock;
     p.launcher = &launcher;
     p.power = &power;
-    p.instance = &instance;
     p.trace = trace.get();
     return RunOnRealClock(p, o, clock, &power, out);
 }
@@ -57,7 +56,7 @@ int RunOnHardware(const Options& o, SingleInstance& instance, TextOutput& out) {
 // A simulated board on the real clock: the board's ports, speaker and power (a
 // critical condition on a simulated board never suspends this machine), while the
 // programs the settings name really run.
-int RunOnSimulatedBoard(const Options& o, SingleInstance& instance, TextOutput& out) {
+int RunOnSimulatedBoard(const Options& o, TextOutput& out) {
     std::unique_ptr<sim::Machine> machine = LoadBoardOrSay(o);
     if (machine == nullptr)
         return 2;
@@ -78,7 +77,6 @@ int RunOnSimulatedBoard(const Options& o, SingleInstance& instance, TextOutput& 
     p.clock = &clock;
     p.launcher = &launcher;
     p.power = &power;
-    p.instance = &instance;
     p.trace = trace.get();
     return RunOnRealClock(p, o, clock, nullptr, out);
 }
@@ -86,13 +84,16 @@ int RunOnSimulatedBoard(const Options& o, SingleInstance& instance, TextOutput& 
 }  // namespace
 
 int RunMonitor(const Options& o) {
+    // The single-instance token comes first, before a board is loaded or a file or the
+    // system bus is opened: a second monitor ends silently having touched nothing. The
+    // seams are then built without a token, so start-up does not ask for it again.
     LockFileInstance instance;
     if (!instance.Acquire())
         return 0;  // another monitor runs: end silently
     // The console report and the trace share standard output, which never stops the
     // monitor when no one reads it.
     NonBlockingOutput out(STDOUT_FILENO);
-    return o.hardware ? RunOnHardware(o, instance, out) : RunOnSimulatedBoard(o, instance, out);
+    return o.hardware ? RunOnHardware(o, out) : RunOnSimulatedBoard(o, out);
 }
 
 }  // namespace kelvora

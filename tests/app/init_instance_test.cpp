@@ -126,10 +126,10 @@ TEST(RegisterMainClass, ASecondInstanceEndsBeforePortAccessAndShowsNothing) {
     test::SimSystem sys(R"({"platform": "nt", "giveio": false})");
     HeldInstance held;
     sys->platform.instance = &held;
-    EXPECT_EQ(RegisterMainClass(*sys), 0);
+    EXPECT_EQ(RegisterMainClass(*sys), Registration::AnotherInstance);
     EXPECT_TRUE(sys.seams.notifier.shown.empty());
     sys->platform.instance = nullptr;
-    EXPECT_EQ(RegisterMainClass(*sys), 0);
+    EXPECT_EQ(RegisterMainClass(*sys), Registration::NoPortAccess);
     EXPECT_EQ(sys.seams.notifier.shown.size(), 1u);
 }
 

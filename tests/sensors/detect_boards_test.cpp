@@ -8,12 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/detected_json.h"
+#include "app/start_up.h"
 #include "sensors/addon_sensors.h"
-#include "sensors/board_prep.h"
 #include "sensors/detect.h"
-#include "sensors/profile.h"
 #include "sim/registry_presets.h"
-#include "smbus/host_discovery.h"
 #include "support/run_kelvora.h"
 #include "support/sim_system.h"
 #include "support/temp_dir.h"
@@ -39,11 +37,7 @@ struct BootedBoard {
         : s(std::string(KELVORA_TEST_DIR "/boards/") + file),
           presets(s.registry, s.machine->registry) {
         s->platform.registry = &presets;
-        PrepareBoard(*s);
-        DiscoverSmbusHost(*s);
-        SetUpChip(*s);
-        ScanLm75Sensors(*s);
-        ScanMax1617Sensors(*s);
+        StartUpThrough(*s, StartUpStep::AddOnSensors);
     }
     test::SimSystem s;
     sim::PresetRegistry presets;

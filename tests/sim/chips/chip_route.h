@@ -10,11 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sensors/profile.h"
+#include "app/start_up.h"
 #include "sim/board_devices.h"
 #include "sim/board_reader.h"
 #include "sim/machine.h"
-#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
 
 namespace kelvora::test {
@@ -90,8 +89,8 @@ class SmbusRoute : public ChipRoute {
 
 // What the program's own start-up makes of one board-file entry placed on a board of
 // its own: an "isa" entry at 0x290, an "smbus" entry behind the demo board's PIIX4
-// host. The SMBus host discovery and the chip set-up (detection and profile) run as at
-// start-up; the result is the chip code and the identity the set-up read.
+// host. The start-up sequence runs through the chip set-up (detection and profile);
+// the result is the chip code and the identity the set-up read.
 struct DetectedPart {
     int32_t chipId = 0;
     int32_t companyId = 0;
@@ -116,8 +115,7 @@ inline std::string OnePartBoard(const std::string& entryJson) {
 
 inline DetectedPart DetectEntry(const std::string& entryJson) {
     SimSystem s(OnePartBoard(entryJson));
-    DiscoverSmbusHost(*s);
-    SetUpChip(*s);
+    StartUpThrough(*s, StartUpStep::Chip);
     return {s->chip.ChipId, s->chip.ChipCompanyId, s->chipAccess.method};
 }
 

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/start_up.h"
 #include "sensors/addon_sensors.h"
-#include "sensors/board_prep.h"
 #include "sensors/detect.h"
-#include "sensors/profile.h"
-#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
 
 namespace kelvora::test {
@@ -38,11 +36,7 @@ TEST_P(DetectionRoutes, FindThePartOnItsBoard) {
         s.registry.values[p.name] = {
             kRegDword, {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}};
     }
-    PrepareBoard(*s);
-    DiscoverSmbusHost(*s);
-    SetUpChip(*s);
-    ScanLm75Sensors(*s);
-    ScanMax1617Sensors(*s);
+    StartUpThrough(*s, StartUpStep::AddOnSensors);
     EXPECT_EQ(ChipName(*s), c.chipName);
     EXPECT_EQ(s->chipAccess.method, c.method);
     if (c.method != 0) {

@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include "app/start_up.h"
 #include "sensors/readout.h"
 #include "sim/chips/chip_model.h"
 #include "sim/chips/chip_route.h"
@@ -193,8 +194,7 @@ const InputCase kCases[] = {
 // The part on a board of its own, brought up as at start-up, and one read cycle.
 double ReadBack(const InputCase& c) {
     SimSystem s(OnePartBoard(c.entry));
-    DiscoverSmbusHost(*s);
-    SetUpChip(*s);
+    StartUpThrough(*s, StartUpStep::Chip);
     EXPECT_NE(s->chip.ChipId, 0) << c.entry;
     ReadChip(*s);
     switch (c.reading) {

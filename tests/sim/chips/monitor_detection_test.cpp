@@ -8,11 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/start_up.h"
 #include "hw/io_driver.h"
 #include "sensors/detect.h"
-#include "sensors/profile.h"
 #include "sensors/readout.h"
-#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
 
 namespace kelvora::test {
@@ -50,8 +49,7 @@ TEST_P(MonitorDetection, FoundAndReadAsNamed) {
 
     SimSystem s(GetParam());
     ASSERT_EQ(OpenIoDriver(*s), 1);
-    DiscoverSmbusHost(*s);
-    SetUpChip(*s);
+    StartUpThrough(*s, StartUpStep::Chip);
     ReadChip(*s);
     EXPECT_EQ(s->chip.ChipId, code);
     EXPECT_TRUE(name.starts_with(ChipName(*s))) << ChipName(*s);

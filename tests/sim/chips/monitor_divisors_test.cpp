@@ -7,11 +7,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/start_up.h"
 #include "hw/io_driver.h"
 #include "sensors/fan_divisors.h"
-#include "sensors/profile.h"
 #include "sensors/readout.h"
-#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
 
 namespace kelvora::test {
@@ -32,8 +31,7 @@ double Fan1Rpm(const std::string& stem) {
 std::unique_ptr<SimSystem> StartOn(const std::string& stem) {
     auto s = std::make_unique<SimSystem>(BoardPath(stem));
     OpenIoDriver(**s);
-    DiscoverSmbusHost(**s);
-    SetUpChip(**s);
+    StartUpThrough(**s, StartUpStep::Chip);
     return s;
 }
 

@@ -6,10 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "sensors/profile.h"
+#include "app/start_up.h"
 #include "sim/board_file.h"
 #include "sim/chips/chip_route.h"
-#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
 
 namespace kelvora::test {
@@ -50,8 +49,7 @@ TEST_P(MonitorExampleBoards, PartIsIdentifiedAsNamed) {
 
     // The board's own start-up steps up to the chip set-up.
     test::SimSystem s(GetParam());
-    DiscoverSmbusHost(*s);
-    SetUpChip(*s);
+    StartUpThrough(*s, StartUpStep::Chip);
     EXPECT_EQ(s->chip.ChipId, code) << GetParam();
     EXPECT_EQ(s->chipAccess.method, board.contains("isa") ? 1 : 2) << GetParam();
 }
