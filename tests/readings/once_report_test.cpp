@@ -193,5 +193,15 @@ TEST(OnceReport, JsonLayoutIsPinned) {
     EXPECT_EQ(Capture(PrintOnceJson, *s), expected);
 }
 
+// Control characters in a label (a hand-edited registry value) are escaped: the report
+// still parses, and gives the label back as it was.
+TEST(OnceReport, ControlCharactersInALabelReadBack) {
+    Reading rd;
+    std::snprintf(rd.b->settings.FanLabelText[1], sizeof rd.b->settings.FanLabelText[1], "%s",
+                  "a\tb\x01\n");
+    const auto j = nlohmann::json::parse(Capture(PrintOnceJson, *rd.b));
+    EXPECT_EQ(j["fans"][1]["label"], "a\tb\x01\n");
+}
+
 }  // namespace
 }  // namespace kelvora
