@@ -69,47 +69,53 @@ std::string Column(std::string label) {
 
 Json VoltageJson(const System& s, int i) {
     const Readings& r = s.readings;
-    return {{"channel", i},
-            {"label", VoltLabel(s, i)},
-            {"value", r.volt[i]},
-            {"absent", VoltAbsent(s, i)},
-            {"nominal", VoltChannelNominal(s.settings, i)},
-            {"warn_low", r.warnLow[i]},
-            {"warn_high", r.warnHigh[i]},
-            {"crit_low", r.critLow[i]},
-            {"crit_high", r.critHigh[i]},
-            {"checked", s.settings.CheckVolt[i] != 0},
-            {"warning", s.alarm.voltInWarning[i] != 0},
-            {"critical", s.alarm.voltInCritical[i] != 0}};
+    Json j = Json::object();
+    j["channel"] = i;
+    j["label"] = VoltLabel(s, i);
+    j["value"] = r.volt[i];
+    j["absent"] = VoltAbsent(s, i);
+    j["nominal"] = VoltChannelNominal(s.settings, i);
+    j["warn_low"] = r.warnLow[i];
+    j["warn_high"] = r.warnHigh[i];
+    j["crit_low"] = r.critLow[i];
+    j["crit_high"] = r.critHigh[i];
+    j["checked"] = s.settings.CheckVolt[i] != 0;
+    j["warning"] = s.alarm.voltInWarning[i] != 0;
+    j["critical"] = s.alarm.voltInCritical[i] != 0;
+    return j;
 }
 
 Json TemperatureJson(const System& s, int k) {
     const Readings& r = s.readings;
-    return {{"channel", k},
-            {"label", TempLabel(s, k)},
-            {"celsius", r.temp[k]},
-            {"display", Display(s, r.temp[k])},
-            {"source", s.settings.TempSensor[k]},
-            {"warn", r.tempWarn[k]},
-            {"crit", r.tempCrit[k]},
-            {"checked", s.settings.CheckTemp[k] != 0},
-            {"warning", s.alarm.tempInWarning[k] != 0},
-            {"critical", s.alarm.tempInCritical[k] != 0}};
+    Json j = Json::object();
+    j["channel"] = k;
+    j["label"] = TempLabel(s, k);
+    j["celsius"] = r.temp[k];
+    j["display"] = Display(s, r.temp[k]);
+    j["source"] = s.settings.TempSensor[k];
+    j["warn"] = r.tempWarn[k];
+    j["crit"] = r.tempCrit[k];
+    j["checked"] = s.settings.CheckTemp[k] != 0;
+    j["warning"] = s.alarm.tempInWarning[k] != 0;
+    j["critical"] = s.alarm.tempInCritical[k] != 0;
+    return j;
 }
 
 Json FanJson(const System& s, int i) {
     const Readings& r = s.readings;
     const Settings& st = s.settings;
-    return {{"channel", i},
-            {"label", Utf8(st.FanLabelText[i])},
-            {"rpm", r.fan[i]},
-            {"present", st.fanPresent[i] != 0},
-            {"divisor", s.selections.fanDiv[i]},
-            {"warn_below", r.fanWarnBelow[i]},
-            {"crit_below", r.fanCritBelow[i]},
-            {"checked", st.CheckFan[i] != 0},
-            {"warning", s.alarm.fanInWarning[i] != 0},
-            {"critical", s.alarm.fanInCritical[i] != 0}};
+    Json j = Json::object();
+    j["channel"] = i;
+    j["label"] = Utf8(st.FanLabelText[i]);
+    j["rpm"] = r.fan[i];
+    j["present"] = st.fanPresent[i] != 0;
+    j["divisor"] = s.selections.fanDiv[i];
+    j["warn_below"] = r.fanWarnBelow[i];
+    j["crit_below"] = r.fanCritBelow[i];
+    j["checked"] = st.CheckFan[i] != 0;
+    j["warning"] = s.alarm.fanInWarning[i] != 0;
+    j["critical"] = s.alarm.fanInCritical[i] != 0;
+    return j;
 }
 
 // The report as a document, in the main window's order: the chip, the unit, then the

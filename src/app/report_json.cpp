@@ -1,7 +1,9 @@
 #include "app/report_json.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace kelvora {
@@ -10,24 +12,52 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+template <typename Integer>
+void AppendInteger(Integer v, std::string& out) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
+}
+
+// As printf's "%.17g" writes it, in the C locale whatever the process's locale is.
 void AppendExactDouble(double v, std::string& out) {
     if (!std::isfinite(v)) {
         out += "null";
         return;
     }
     char digits[40];
-    std::snprintf(digits, sizeof digits, "%.17g", v);
-    out += digits;
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 17).ptr;
+    out.append(digits, end);
 }
 
-// Strings, integers and booleans as the library writes them; text it could not write
-// as UTF-8 is replaced rather than thrown over.
+// Strings as the library writes them (text it could not write as UTF-8 is replaced
+// rather than thrown over); integers and booleans as JSON spells them.
 void AppendScalar(const Json& v, std::string& out) {
-    out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (v.is_boolean()) {
+        out += v.get<bool>() ? "true" : "false";
+    } else if (v.is_number_integer()) {
+        AppendInteger(v.get<int64_t>(), out);
+    } else if (v.is_number_unsigned()) {
+        AppendInteger(v.get<uint64_t>(), out);
+    } else {
+        out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
 }
 
+// A key that needs no escape (the report's own names) goes out as it is.
 void AppendKey(const std::string& key, std::string& out) {
-    AppendScalar(Json(key), out);
+    const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+    if (plain) {
+        out += '"';
+        out += key;
+        out += '"';
+    } else {
+        AppendScalar(Json(key), out);
+    }
     out += ": ";
 }
 
