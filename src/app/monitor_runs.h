@@ -4,8 +4,8 @@
 namespace kelvora {
 
 // The whole program on the virtual clock for --simulate's time; 0, or 2 for bad input.
-int RunSimulate(const Options& options);
+[[nodiscard]] int RunSimulate(const Options& options);
 // The monitoring program on the real clock; returns the exit code.
-int RunMonitor(const Options& options);
+[[nodiscard]] int RunMonitor(const Options& options);
 
 }  // namespace kelvora

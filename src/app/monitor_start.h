@@ -19,7 +19,7 @@ using MonitorLoopRun = std::function<int(MessageLoop& loop, HiddenWindow& window
 // yet taken, and port access) and InitInstance; then `run` takes over the loop.
 // Returns 0 when another monitor runs, 1 without port access (the message has been
 // shown), else run's code.
-int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
-                 const MonitorLoopRun& run);
+[[nodiscard]] int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
+                               const MonitorLoopRun& run);
 
 }  // namespace kelvora

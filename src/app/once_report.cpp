@@ -37,12 +37,12 @@ bool VoltAbsent(const System& s, int ch) {
     return MappedVolt(s, ch) == ChannelAbsent;
 }
 
-const char* State(int32_t checked, int32_t warning, int32_t critical) {
+const char* State(int32_t checked, bool warning, bool critical) {
     if (checked == 0)
         return "unchecked";
-    if (critical != 0)
+    if (critical)
         return "critical";
-    return warning != 0 ? "warning" : "ok";
+    return warning ? "warning" : "ok";
 }
 
 std::string VoltLabel(const System& s, int ch) {
@@ -80,8 +80,8 @@ Json VoltageJson(const System& s, int i) {
     j["crit_low"] = r.critLow[i];
     j["crit_high"] = r.critHigh[i];
     j["checked"] = s.settings.CheckVolt[i] != 0;
-    j["warning"] = s.alarm.voltInWarning[i] != 0;
-    j["critical"] = s.alarm.voltInCritical[i] != 0;
+    j["warning"] = s.alarm.voltInWarning[i];
+    j["critical"] = s.alarm.voltInCritical[i];
     return j;
 }
 
@@ -96,8 +96,8 @@ Json TemperatureJson(const System& s, int k) {
     j["warn"] = r.tempWarn[k];
     j["crit"] = r.tempCrit[k];
     j["checked"] = s.settings.CheckTemp[k] != 0;
-    j["warning"] = s.alarm.tempInWarning[k] != 0;
-    j["critical"] = s.alarm.tempInCritical[k] != 0;
+    j["warning"] = s.alarm.tempInWarning[k];
+    j["critical"] = s.alarm.tempInCritical[k];
     return j;
 }
 
@@ -108,13 +108,13 @@ Json FanJson(const System& s, int i) {
     j["channel"] = i;
     j["label"] = Utf8(st.FanLabelText[i]);
     j["rpm"] = r.fan[i];
-    j["present"] = st.fanPresent[i] != 0;
+    j["present"] = st.fanPresent[i];
     j["divisor"] = s.selections.fanDiv[i];
     j["warn_below"] = r.fanWarnBelow[i];
     j["crit_below"] = r.fanCritBelow[i];
     j["checked"] = st.CheckFan[i] != 0;
-    j["warning"] = s.alarm.fanInWarning[i] != 0;
-    j["critical"] = s.alarm.fanInCritical[i] != 0;
+    j["warning"] = s.alarm.fanInWarning[i];
+    j["critical"] = s.alarm.fanInCritical[i];
     return j;
 }
 

@@ -36,9 +36,10 @@ struct Options {
 
 // Parses argv[1..argc-1]. On an unknown option, a missing or malformed value or a
 // combination that makes no sense, returns false with a one-line reason in `error`.
-bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
+[[nodiscard]] bool ParseCommandLine(int argc, const char* const* argv, Options& options,
+                                    std::string& error);
 
 // Parses "YYYY-MM-DD HH:MM:SS" (a real date and time of day, year 1601 to 9999).
-bool ParseStartTime(const std::string& text, LocalTime& time);
+[[nodiscard]] bool ParseStartTime(const std::string& text, LocalTime& time);
 
 }  // namespace kelvora

@@ -22,7 +22,7 @@ void SetDword(test::MemoryRegistry& r, const std::string& name, uint32_t v) {
 struct StartCase {
     const char* name;
     bool noSmbus;
-    int32_t hostPresent;
+    bool hostPresent;
 };
 
 class StartUp : public ::testing::TestWithParam<StartCase> {};
@@ -47,7 +47,7 @@ TEST_P(StartUp, BringsTheSystemUpAndRunsTheFirstCycleAtOnce) {
     EXPECT_EQ(rig.trace.Count("cycle timer"), 1);
     // The first cycle has written its history record and the tooltip already
     // holds values; the icon waits for the first tick.
-    std::fflush(rig.s.logs.historyLog);
+    std::fflush(rig.s.logs.historyLog.get());
     const std::string history = test::ReadText(kHistoryLogName);
     EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 5);
     EXPECT_NE(std::string(rig.window.Tray().toolTip), "Kelvora");
@@ -56,8 +56,8 @@ TEST_P(StartUp, BringsTheSystemUpAndRunsTheFirstCycleAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, StartUp,
-                         ::testing::Values(StartCase{"WithSmbus", false, 1},
-                                           StartCase{"NoSmbus", true, 0}),
+                         ::testing::Values(StartCase{"WithSmbus", false, true},
+                                           StartCase{"NoSmbus", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageLoop, ATimerThatFellBehindFiresOnceAndKeepsItsPeriod) {

@@ -45,7 +45,7 @@ const StepEffect kEffects[] = {
     {StartUpStep::BoardPreparation, "BoardPreparation",
      [](System& s) { return s.settings.MotherboardType == 5; }},
     {StartUpStep::Processor, "Processor", [](System& s) { return s.cpu.CpuSignature == 0x612; }},
-    {StartUpStep::SmbusHost, "SmbusHost", [](System& s) { return s.smbusHost.present != 0; }},
+    {StartUpStep::SmbusHost, "SmbusHost", [](System& s) { return s.smbusHost.present; }},
     {StartUpStep::Chip, "Chip", [](System& s) { return s.chip.ChipId != 0; }},
     {StartUpStep::AddOnSensors, "AddOnSensors", [](System& s) { return s.addOns.Lm75Mask != 0; }},
     // The language's unit: nothing before the defaults sets one.
@@ -91,7 +91,7 @@ TEST(StartUpSequence, NoSmbusLeavesTheHostAndItsSensorsAbsent) {
     test::SimSystem s(std::string(KELVORA_TEST_DIR) + "/boards/info/chip_and_lm75.json");
     s->noSmbus = true;
     StartUpThrough(*s, StartUpStep::AddOnSensors);
-    EXPECT_EQ(s->smbusHost.present, 0);
+    EXPECT_FALSE(s->smbusHost.present);
     EXPECT_EQ(s->addOns.Lm75Mask, 0);
     EXPECT_NE(s->chip.ChipId, 0);  // the chip in the south bridge is found all the same
 }

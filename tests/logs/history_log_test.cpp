@@ -24,7 +24,7 @@ struct HistoryFixture {
     }
     System& s() { return *sys; }
     int Lines() {
-        std::fflush(s().logs.historyLog);
+        std::fflush(s().logs.historyLog.get());
         const std::string text = test::ReadText(kHistoryLogName);
         return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     }

@@ -98,8 +98,8 @@ TEST(OwnLog, IsAppendedToAndCleared) {
     s.settings.Log[0] = 1;
     OpenEventLog(s, 0);
     ASSERT_NE(s.logs.eventLog, nullptr);
-    std::fputs("new entry\n", s.logs.eventLog);
-    std::fflush(s.logs.eventLog);
+    std::fputs("new entry\n", s.logs.eventLog.get());
+    std::fflush(s.logs.eventLog.get());
     EXPECT_EQ(test::ReadText(kEventLogName),
               "Kelvora Event Log\n-----------------\nold entry\nnew entry\n");
     CloseEventLog(s);

@@ -55,7 +55,7 @@ TEST_P(Defaults, PlacesChipAndAddOnTemperatures) {
     EXPECT_EQ(st.FanToolTip[0], 0);
     EXPECT_EQ(st.FanToolTip[1], 1);
     EXPECT_EQ(st.FanToolTip[2], 0);
-    EXPECT_EQ(st.fanPresent[2], 1);
+    EXPECT_TRUE(st.fanPresent[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,7 +194,7 @@ TEST(DefaultsFixed, NoChip) {
     EXPECT_EQ(st.TempSensor[0], 0x10);
     EXPECT_EQ(st.CheckTemp[0], 0);
     EXPECT_EQ(st.TempSensor[1], 0x20);
-    EXPECT_EQ(st.fanPresent[0], 0);
+    EXPECT_FALSE(st.fanPresent[0]);
 }
 
 }  // namespace

@@ -157,13 +157,13 @@ TEST(OnceReport, JsonLayoutIsPinned) {
     st.VoltNominal[0] = std::nan("");
     r.volt[4] = 5.1;
     st.CheckVolt[2] = 1;
-    s->alarm.voltInWarning[2] = 1;
+    s->alarm.voltInWarning[2] = true;
     r.temp[1] = 47.5;
     r.fan[0] = 4411;
-    st.fanPresent[0] = 1;
+    st.fanPresent[0] = true;
     s->selections.fanDiv[0] = 4;
     st.CheckFan[0] = 1;
-    s->alarm.fanInCritical[0] = 1;
+    s->alarm.fanInCritical[0] = true;
     std::snprintf(st.FanLabelText[2], sizeof st.FanLabelText[2], "%s", "L\xFC\"ft\\er");
     const char* const expected =
         R"({"chip": {"id": 0, "name": "None", "access": "ISA port", "base": 656},

@@ -197,7 +197,7 @@ TEST_P(SmbusReadout, ConvertsRawRegisters) {
     const SmbusCase& c = GetParam();
     test::SimSystem s(Board(c.devices));
     DiscoverSmbusHost(*s);
-    ASSERT_EQ(s->smbusHost.present, 1);
+    ASSERT_TRUE(s->smbusHost.present);
     s->chip.ChipId = c.chipId;
     s->chipAccess.method = 2;
     s->chipAccess.base = c.address;

@@ -164,7 +164,7 @@ TEST(BoardFiles, OnlyRegularFilesOfAtMostOneMebibyte) {
         SCOPED_TRACE(c.path);
         FinishesInAChild([&] {
             try {
-                LoadBoard(c.path);
+                static_cast<void>(LoadBoard(c.path));  // throws
             } catch (const sim::BoardError& e) {
                 return std::string(e.what()) == c.path + ": " + c.message;
             }
@@ -175,7 +175,7 @@ TEST(BoardFiles, OnlyRegularFilesOfAtMostOneMebibyte) {
 
 TEST(BoardFiles, ANameWithALineBreakStaysOnOneLine) {
     try {
-        LoadBoard("demo\nkelvora: forged line");
+        static_cast<void>(LoadBoard("demo\nkelvora: forged line"));
         FAIL() << "accepted";
     } catch (const sim::BoardError& e) {
         const std::string what = e.what();

@@ -297,7 +297,7 @@ TEST(DiscoverSmbusHost, BuiltinBoardsHaveTheirHostAtTheBaseFound) {
     for (const sim::BuiltinBoard& b : sim::BuiltinBoards()) {
         test::SimSystem s(std::string(b.name));
         DiscoverSmbusHost(*s);
-        if (s->smbusHost.present != 1)
+        if (!s->smbusHost.present)
             continue;
         const uint16_t window = s->smbusHost.family == 0x70 ? 0xE0 : 0x00;
         sim::PortDevice* d =
@@ -331,7 +331,7 @@ TEST(DiscoverSmbusHost, NoSmbusReadsNoPciRegister) {
     EXPECT_EQ(s.machine->ports.Counters().reads, 0u);
     EXPECT_EQ(s.machine->ports.Counters().writes, 0u);
     EXPECT_EQ(s->smbusHost.code, 0);
-    EXPECT_EQ(s->smbusHost.present, 0);
+    EXPECT_FALSE(s->smbusHost.present);
     EXPECT_EQ(s->smbusHost.base, 0xFFF8);
     EXPECT_TRUE(mutexes.log.created.empty());
 }

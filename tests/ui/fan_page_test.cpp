@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FanPage, DisabledControlsAreStoredAndNamesKeepElevenCharacters) {
     test::SheetRig t;
-    t.st().fanPresent[2] = 0;
+    t.st().fanPresent[2] = false;
     t.st().FanNominal[2] = 3000;
     t.st().FanDivisor[2] = 2;
     std::strcpy(t.st().FanLabelText[2], "Aux");

@@ -263,7 +263,7 @@ TEST(MainWindowRefresh, NamesValuesAndTheFansThatAreThere) {
     std::strcpy(st.FanLabelText[0], "CPU");
     std::strcpy(st.FanLabelText[1], "Chassis");
     std::strcpy(st.FanLabelText[2], "Aux");
-    st.fanPresent[2] = 0;
+    st.fanPresent[2] = false;
     rig.s.values.volt[2] = 3.344;  // +3.3V
     rig.s.values.volt[5] = -12.1;  // -12V
     rig.s.values.rpm[0] = 4321;
@@ -396,7 +396,7 @@ TEST(MainWindowClicks, EveryClickEvaluatesSoALastingWarningCountsTwoForTwoClicks
     EXPECT_EQ(rig.trace.Count("warning action"), 0);  // actions belong to the timer
     // Unchecking the channel in warning ends it at the same click.
     w.OnCommand(rig.s, 1028);
-    EXPECT_EQ(rig.s.alarm.tempInWarning[0], 0);
+    EXPECT_FALSE(rig.s.alarm.tempInWarning[0]);
     EXPECT_EQ(rig.s.alarm.warningCount, 0);
     EXPECT_EQ(w.Controls().Find(1051)->icon, 130);
 }
@@ -410,14 +410,14 @@ TEST(MainWindowClicks, AClickEvaluatesTheFansEvenDuringThePostResumeHold) {
     st.FanCriticalBelow = 50;
     st.CheckFan[0] = 1;
     rig.Start();  // fan 1 at 0 rpm: in warning
-    ASSERT_EQ(rig.s.alarm.fanInWarning[0], 1);
+    ASSERT_TRUE(rig.s.alarm.fanInWarning[0]);
     rig.s.values.rpm[0] = 4000;
     rig.window.OnPower(PowerEvent::Resume);
     rig.RunToMs(rig.NowMs() + 5000);  // a timer cycle skips the fans
-    EXPECT_EQ(rig.s.alarm.fanInWarning[0], 1);
+    EXPECT_TRUE(rig.s.alarm.fanInWarning[0]);
     rig.window.OnCommand(kCommandOpen);
     rig.frontEnd.mainWindow.OnCommand(rig.s, 1010);
-    EXPECT_EQ(rig.s.alarm.fanInWarning[0], 0);
+    EXPECT_FALSE(rig.s.alarm.fanInWarning[0]);
 }
 
 class Closing : public ::testing::TestWithParam<int> {};

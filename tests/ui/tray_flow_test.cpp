@@ -133,9 +133,9 @@ TEST(RedFrame, StaysAfterTheWarningUntilTheLeftClick) {
     rig.Start();
     rig.RunToMs(5000);
     ASSERT_EQ(rig.s.alarm.warningCount, 2);
-    for (int tick = 0; tick < 2 && rig.s.alarm.blinkPhase == 0; ++tick)
+    for (int tick = 0; tick < 2 && !rig.s.alarm.blinkPhase; ++tick)
         rig.Tick();
-    ASSERT_EQ(rig.s.alarm.blinkPhase, 1);
+    ASSERT_TRUE(rig.s.alarm.blinkPhase);
     EXPECT_EQ(rig.frontEnd.shown.palette[kIconBackground], kRed);
     EXPECT_EQ(rig.frontEnd.shown.palette[kIconFrame], kRed);
     rig.Tick();
@@ -302,17 +302,18 @@ TEST_P(ClearLog, OneBoxAtATimeAndOnlyOkEmptiesTheLogToItsHeader) {
     rig.s.platform.notifier = &notifier;
     rig.Start();
     const char* file = c.history ? kHistoryLogName : kEventLogName;
-    std::FILE*& stream = c.history ? rig.s.logs.historyLog : rig.s.logs.eventLog;
-    std::fflush(stream);
+    // The stream itself, which a clear replaces.
+    const LogStream& stream = c.history ? rig.s.logs.historyLog : rig.s.logs.eventLog;
+    std::fflush(stream.get());
     const std::string header = test::ReadText(file);
-    std::fputs("an entry\n", stream);
-    std::fflush(stream);
+    std::fputs("an entry\n", stream.get());
+    std::fflush(stream.get());
     rig.window.OnCommand(c.command);
     ASSERT_EQ(notifier.boxes.size(), 1u);
     EXPECT_EQ(notifier.boxes[0],
               c.history ? "Kelvora: Clear History Log?" : "Kelvora: Clear Event Log?");
     EXPECT_TRUE(notifier.question);
-    std::fflush(stream);
+    std::fflush(stream.get());
     EXPECT_EQ(test::ReadText(file), c.answer ? header : header + "an entry\n");
     rig.window.OnCommand(c.command);  // the guard is down again
     EXPECT_EQ(notifier.boxes.size(), 2u);

@@ -215,13 +215,13 @@ TEST(IconColours, BlinkOnRedFrameKeptAndMagentaAfterANegativeValue) {
     s.readings.temp[0] = 55.0;
     s.alarm.warningCount = 2;
     FakeDesktop desktop;
-    s.alarm.blinkPhase = 1;
+    s.alarm.blinkPhase = true;
     RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kRed);
     EXPECT_EQ(desktop.shown.palette[kIconFrame], kRed);
     EXPECT_EQ(desktop.shown.palette[kIconSegmentOff], kRed);
     EXPECT_EQ(desktop.shown.palette[kIconSegmentOn], kGreen);
-    s.alarm.blinkPhase = 0;
+    s.alarm.blinkPhase = false;
     RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kBlack);
     EXPECT_EQ(desktop.shown.palette[kIconFrame], kRed);
@@ -233,7 +233,7 @@ TEST(IconColours, BlinkOnRedFrameKeptAndMagentaAfterANegativeValue) {
     RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kBlue);
     s.alarm.warningCount = 2;
-    s.alarm.blinkPhase = 1;
+    s.alarm.blinkPhase = true;
     RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kMagenta);
 }
@@ -246,7 +246,7 @@ TEST(IconColours, BlinkingSwitchedOffDrawsTheWarningSteady) {
     s.settings.WarningBlink = 0;
     tray.iconPosition = 0;
     s.alarm.warningCount = 5;
-    s.alarm.blinkPhase = 1;
+    s.alarm.blinkPhase = true;
     FakeDesktop desktop;
     RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kBlack);

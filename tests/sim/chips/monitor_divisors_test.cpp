@@ -30,7 +30,7 @@ double Fan1Rpm(const std::string& stem) {
 
 std::unique_ptr<SimSystem> StartOn(const std::string& stem) {
     auto s = std::make_unique<SimSystem>(BoardPath(stem));
-    OpenIoDriver(**s);
+    EXPECT_EQ(OpenIoDriver(**s), 1) << stem;
     StartUpThrough(**s, StartUpStep::Chip);
     return s;
 }
