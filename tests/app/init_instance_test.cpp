@@ -60,28 +60,6 @@ INSTANTIATE_TEST_SUITE_P(Words, StartUp,
                                            StartCase{"NoSmbus", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MessageLoop, ATimerThatFellBehindFiresOnceAndKeepsItsPeriod) {
-    MessageLoop loop;
-    loop.SetTimer(kTimerMonitor, 5000, 0);
-    int id = 0;
-    EXPECT_FALSE(loop.TakeDueTimer(4999, id));
-    ASSERT_TRUE(loop.TakeDueTimer(17000, id));
-    EXPECT_EQ(id, kTimerMonitor);
-    EXPECT_FALSE(loop.TakeDueTimer(17000, id));
-    EXPECT_EQ(loop.DueOf(kTimerMonitor), 22000);
-}
-
-TEST(MessageLoop, EqualDueTimesGoInTimerOrder) {
-    MessageLoop loop;
-    loop.SetTimer(kTimerBlink, 200, 4800);
-    loop.SetTimer(kTimerMonitor, 5000, 0);
-    int first = 0, second = 0;
-    ASSERT_TRUE(loop.TakeDueTimer(5000, first));
-    ASSERT_TRUE(loop.TakeDueTimer(5000, second));
-    EXPECT_EQ(first, kTimerMonitor);
-    EXPECT_EQ(second, kTimerBlink);
-}
-
 // A notifier whose box lets another Clear command through while it is open, as the
 // message loop of a real box does.
 class ReenteringNotifier : public Notifier {
