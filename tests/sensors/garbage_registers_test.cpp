@@ -28,6 +28,7 @@
 #include "sim/chips/monitor_chip.h"
 #include "sim/registry_presets.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::robustness {
 namespace {
@@ -310,18 +311,8 @@ TEST_P(GarbageRegisters, StartUpCyclesAndReportStaySane) {
     }
 }
 
-std::string BoardTestName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name = std::filesystem::path(info.param).parent_path().filename().string() + "_" +
-                       std::filesystem::path(info.param).stem().string();
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    }
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(ExampleBoards, GarbageRegisters, ::testing::ValuesIn(ExampleBoards()),
-                         BoardTestName);
+                         [](const auto& info) { return test::FileTestName(info.param, 1); });
 
 }  // namespace
 }  // namespace kelvora::robustness

@@ -3,7 +3,6 @@
 // index/data pair or SMBus byte transactions), and the program's own detection run on
 // a board made of one entry. Used to show that each model is found as the part it
 // imitates.
-#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "sim/board_reader.h"
 #include "sim/machine.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 
@@ -121,13 +121,8 @@ inline DetectedPart DetectEntry(const std::string& entryJson) {
 
 // A test name from an entry's index and "chip".
 inline std::string EntryCaseName(size_t index, const char* entryJson) {
-    std::string name = std::to_string(index) + "_" +
-                       nlohmann::json::parse(entryJson).value("chip", std::string("generic"));
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    }
-    return name;
+    return TestName(std::to_string(index) + "_" +
+                    nlohmann::json::parse(entryJson).value("chip", std::string("generic")));
 }
 
 // Places one board-file entry ("isa" when it has a "base", else "smbus") in `m`.

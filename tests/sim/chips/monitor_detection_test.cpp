@@ -13,6 +13,7 @@
 #include "sensors/detect.h"
 #include "sensors/readout.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -69,14 +70,7 @@ TEST_P(MonitorDetection, FoundAndReadAsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MonitorDetection, ::testing::ValuesIn(MonitorBoards()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string n = fs::path(info.param).stem().string();
-                             for (char& c : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return n;
-                         });
+                         [](const auto& info) { return FileTestName(info.param); });
 
 }  // namespace
 }  // namespace kelvora::test

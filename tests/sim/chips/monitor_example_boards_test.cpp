@@ -10,6 +10,7 @@
 #include "sim/board_file.h"
 #include "sim/chips/chip_route.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -55,14 +56,7 @@ TEST_P(MonitorExampleBoards, PartIsIdentifiedAsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MonitorExampleBoards, ::testing::ValuesIn(BoardFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string n = fs::path(info.param).stem().string();
-                             for (char& c : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return n;
-                         });
+                         [](const auto& info) { return FileTestName(info.param); });
 
 }  // namespace
 }  // namespace kelvora::test
