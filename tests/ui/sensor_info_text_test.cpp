@@ -7,34 +7,72 @@
 namespace kelvora {
 namespace {
 
+// What detection and the scans found; a row names what differs from nothing found.
 struct InfoCase {
     const char* what;
-    int32_t chipId, company, revision, method, base;
-    int32_t superIo, runtimeBase;
-    int32_t lm75Mask, maxMask, maxType;
-    const char* text;
+    int32_t chipId = 0, company = 0, revision = -1, method = 0, base = 0x290;
+    int32_t superIo = 0, runtimeBase = 0;
+    int32_t lm75Mask = 0, maxMask = 0, maxType = 0;
+    const char* text = "";
 };
 
 TEST(SensorInfoText, LinesByWhatWasFound) {
     const InfoCase cases[] = {
-        {"nothing", 0, 0, -1, 0, 0x290, 0, 0, 0, 0, 0, "None"},
-        {"ISA chip without revision", 0x34, 0, -1, 1, 0x290, 0, 0, 0, 0, 0,
-         "W83782D ISA port 290h\n"},
-        {"SMBus chip with revision", 0x50, 0x02, 0x0A, 2, 0x2D, 0, 0, 0, 0, 0,
-         "LM87 rev Ah SMBus address 2Dh\n"},
-        {"revision 0 is shown", 0x88, 0, 0, 2, 0x2C, 0, 0, 0, 0, 0,
-         "GL520SM rev 0h SMBus address 2Ch\n"},
-        {"base shown in 16 bits", 0x70, 0, 0x12, 3, 0x1E400, 0, 0, 0, 0, 0,
-         "VT82C686A rev 12h ISA port E400h\n"},
-        {"Super-I/O only", 0, 0, -1, 0, 0x290, 0xE2, 0x0680, 0, 0, 0, "LPC47M10x ISA port 680h\n"},
-        {"one LM75 at 0x4F", 0, 0, -1, 0, 0x290, 0, 0, 0x80, 0, 0, "LM75 SMBus address 4Fh\n"},
-        {"everything", 0xC0, 0, 3, 4, 0x0E00, 0xE4, 0x0800, 0x09, 0x1C1, 0x60,
-         "PC87366 rev 3h ISA port E00h\nLPC47S42x ISA port 800h\n"
-         "LM75 SMBus address 48h, 4Bh\nLM83 SMBus address 18h, 4Ch, 4Dh, 4Eh\n"},
-        {"full lines are kept whole", 0xD8, 0x41, 0xD2, 2, 0x2E, 0xE3, 0xFFF0, 0xFF, 0x1FF, 0x11,
-         "ADM1028 rev D2h SMBus address 2Eh\nLPC47M14x ISA port FFF0h\n"
-         "LM75 SMBus address 48h, 49h, 4Ah, 4Bh, 4Ch, 4Dh, 4Eh, 4Fh\n"
-         "MAX1617A SMBus address 18h, 19h, 1Ah, 29h, 2Ah, 2Bh, 4Ch, 4Dh, 4Eh\n"},
+        {.what = "nothing", .text = "None"},
+        {.what = "ISA chip without revision",
+         .chipId = 0x34,
+         .method = 1,
+         .text = "W83782D ISA port 290h\n"},
+        {.what = "SMBus chip with revision",
+         .chipId = 0x50,
+         .company = 0x02,
+         .revision = 0x0A,
+         .method = 2,
+         .base = 0x2D,
+         .text = "LM87 rev Ah SMBus address 2Dh\n"},
+        {.what = "revision 0 is shown",
+         .chipId = 0x88,
+         .revision = 0,
+         .method = 2,
+         .base = 0x2C,
+         .text = "GL520SM rev 0h SMBus address 2Ch\n"},
+        {.what = "base shown in 16 bits",
+         .chipId = 0x70,
+         .revision = 0x12,
+         .method = 3,
+         .base = 0x1E400,
+         .text = "VT82C686A rev 12h ISA port E400h\n"},
+        {.what = "Super-I/O only",
+         .superIo = 0xE2,
+         .runtimeBase = 0x0680,
+         .text = "LPC47M10x ISA port 680h\n"},
+        {.what = "one LM75 at 0x4F", .lm75Mask = 0x80, .text = "LM75 SMBus address 4Fh\n"},
+        {.what = "everything",
+         .chipId = 0xC0,
+         .revision = 3,
+         .method = 4,
+         .base = 0x0E00,
+         .superIo = 0xE4,
+         .runtimeBase = 0x0800,
+         .lm75Mask = 0x09,
+         .maxMask = 0x1C1,
+         .maxType = 0x60,
+         .text = "PC87366 rev 3h ISA port E00h\nLPC47S42x ISA port 800h\n"
+                 "LM75 SMBus address 48h, 4Bh\nLM83 SMBus address 18h, 4Ch, 4Dh, 4Eh\n"},
+        {.what = "full lines are kept whole",
+         .chipId = 0xD8,
+         .company = 0x41,
+         .revision = 0xD2,
+         .method = 2,
+         .base = 0x2E,
+         .superIo = 0xE3,
+         .runtimeBase = 0xFFF0,
+         .lm75Mask = 0xFF,
+         .maxMask = 0x1FF,
+         .maxType = 0x11,
+         .text = "ADM1028 rev D2h SMBus address 2Eh\nLPC47M14x ISA port FFF0h\n"
+                 "LM75 SMBus address 48h, 49h, 4Ah, 4Bh, 4Ch, 4Dh, 4Eh, 4Fh\n"
+                 "MAX1617A SMBus address 18h, 19h, 1Ah, 29h, 2Ah, 2Bh, 4Ch, 4Dh, 4Eh\n"},
     };
     for (const InfoCase& c : cases) {
         test::SimSystem s(R"({"name": "bare"})");
