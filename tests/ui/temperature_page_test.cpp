@@ -184,13 +184,37 @@ TEST_P(TemperatureLimits, TheWarningStaysADegreeBelowTheCritical) {
     EXPECT_EQ(t.Dword("TempCritical3"), c.criticalShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TemperatureLimits,
-    ::testing::Values(LimitCase{"WarningUpToTheCriticalStaysBelow", 44, 45, 1069, 1, 44, 45},
-                      LimitCase{"CriticalDownToOneDragsTheWarningToZero", 40, 45, 1142, -60, 0, 1},
-                      LimitCase{"StoredWarningAtTheCriticalIsLowered", 50, 50, 1069, 0, 49, 50},
-                      LimitCase{"StoredAboveTheRangesAreClamped", 120, 150, 1069, 0, 98, 99}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TemperatureLimits,
+                         ::testing::Values(LimitCase{.name = "WarningUpToTheCriticalStaysBelow",
+                                                     .warn = 44,
+                                                     .critical = 45,
+                                                     .spinner = 1069,
+                                                     .clicks = 1,
+                                                     .warnShown = 44,
+                                                     .criticalShown = 45},
+                                           LimitCase{
+                                               .name = "CriticalDownToOneDragsTheWarningToZero",
+                                               .warn = 40,
+                                               .critical = 45,
+                                               .spinner = 1142,
+                                               .clicks = -60,
+                                               .warnShown = 0,
+                                               .criticalShown = 1},
+                                           LimitCase{.name = "StoredWarningAtTheCriticalIsLowered",
+                                                     .warn = 50,
+                                                     .critical = 50,
+                                                     .spinner = 1069,
+                                                     .clicks = 0,
+                                                     .warnShown = 49,
+                                                     .criticalShown = 50},
+                                           LimitCase{.name = "StoredAboveTheRangesAreClamped",
+                                                     .warn = 120,
+                                                     .critical = 150,
+                                                     .spinner = 1069,
+                                                     .clicks = 0,
+                                                     .warnShown = 98,
+                                                     .criticalShown = 99}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TemperatureDiodes, OnlyTheChoosableTypesAreEnabledAndAllAreStored) {
     struct Case {

@@ -74,18 +74,18 @@ TEST_P(IconTurns, AlternatesBetweenTheSelectedTemperaturesInTheirColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IconTurns,
-                         ::testing::Values(TurnCase{"TwoSeconds",
-                                                    2,
-                                                    31,
-                                                    {1, 11, 21, 31},
-                                                    {"41", "63", "41", "63"},
-                                                    {kGreen, kWhite, kGreen, kWhite}},
-                                           TurnCase{"ZeroSecondsMovesEveryTick",
-                                                    0,
-                                                    4,
-                                                    {1, 2, 3, 4},
-                                                    {"41", "63", "41", "63"},
-                                                    {kGreen, kWhite, kGreen, kWhite}}),
+                         ::testing::Values(TurnCase{.name = "TwoSeconds",
+                                                    .swapSeconds = 2,
+                                                    .ticks = 31,
+                                                    .handedAtTick = {1, 11, 21, 31},
+                                                    .shown = {"41", "63", "41", "63"},
+                                                    .lit = {kGreen, kWhite, kGreen, kWhite}},
+                                           TurnCase{.name = "ZeroSecondsMovesEveryTick",
+                                                    .swapSeconds = 0,
+                                                    .ticks = 4,
+                                                    .handedAtTick = {1, 2, 3, 4},
+                                                    .shown = {"41", "63", "41", "63"},
+                                                    .lit = {kGreen, kWhite, kGreen, kWhite}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IconTurns, TheFirstTickReplacesTheProgramIconAndTheStartTooltip) {
@@ -210,14 +210,16 @@ TEST_P(TrayMouse, LeftPressTogglesRightReleaseShowsTheMenuTheRestDoNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, TrayMouse,
-                         ::testing::Values(MouseCase{"LeftButtonDown", 0x201, 0, true},
-                                           MouseCase{"RightButtonUp", 0x205, 1, false},
-                                           MouseCase{"MouseMove", 0x200, 0, false},
-                                           MouseCase{"LeftButtonUp", 0x202, 0, false},
-                                           MouseCase{"LeftDoubleClick", 0x203, 0, false},
-                                           MouseCase{"RightButtonDown", 0x204, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Messages, TrayMouse,
+    ::testing::Values(
+        MouseCase{.name = "LeftButtonDown", .message = 0x201, .menus = 0, .opens = true},
+        MouseCase{.name = "RightButtonUp", .message = 0x205, .menus = 1, .opens = false},
+        MouseCase{.name = "MouseMove", .message = 0x200, .menus = 0, .opens = false},
+        MouseCase{.name = "LeftButtonUp", .message = 0x202, .menus = 0, .opens = false},
+        MouseCase{.name = "LeftDoubleClick", .message = 0x203, .menus = 0, .opens = false},
+        MouseCase{.name = "RightButtonDown", .message = 0x204, .menus = 0, .opens = false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuCommands, PropertiesFromTheMenuAndFromTheMainWindowReachTheSheetEntry) {
     test::ScopedWorkDir dir;
