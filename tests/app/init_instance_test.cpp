@@ -7,6 +7,7 @@
 #include "platform/single_instance.h"
 #include "support/monitor_rig.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -58,7 +59,7 @@ TEST_P(StartUp, BringsTheSystemUpAndRunsTheFirstCycleAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Words, StartUp,
                          ::testing::Values(StartCase{"WithSmbus", false, true},
                                            StartCase{"NoSmbus", true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // A notifier whose box lets another Clear command through while it is open, as the
 // message loop of a real box does.

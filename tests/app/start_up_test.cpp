@@ -9,6 +9,7 @@
 
 #include "sensors/fan_divisors.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -72,8 +73,7 @@ TEST_P(StartUpSequence, StopsAfterTheStepItIsToldAndHasDoneEveryOneBefore) {
         EXPECT_EQ(e.done(*started.s), e.step <= last) << e.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, StartUpSequence, ::testing::ValuesIn(kEffects),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, StartUpSequence, ::testing::ValuesIn(kEffects), test::CaseName());
 
 // The steps from one point on: what a caller does that has something of its own to
 // do between two steps.

@@ -7,6 +7,7 @@
 #include "sim/virtual_clock.h"
 #include "support/monitor_rig.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CriticalLines,
                                                         "event_critical_shutdown.txt"},
                                            CriticalCase{"OtherValueLeavesTheLineOpen", -1, 9,
                                                         "event_critical_continues.txt"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(EventLog, FirstStartCreatesBothFilesWithHeadersEvenWithLoggingOff) {
     test::ScopedWorkDir dir;

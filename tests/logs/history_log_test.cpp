@@ -9,6 +9,7 @@
 #include "logs/log_files.h"
 #include "sim/virtual_clock.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  .changes = {{2, INT32_MAX, 11, 1}},
                                  .cycles = 6,
                                  .recordCycles = {1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kelvora

@@ -5,6 +5,7 @@
 
 #include "monitor/monitor_cycle.h"
 #include "support/monitor_rig.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -55,7 +56,7 @@ std::vector<sim::ToneChange> Beeping() {
 INSTANTIATE_TEST_SUITE_P(Beep, SpeakerRhythm,
                          ::testing::Values(RhythmCase{"On", 1, Beeping()},
                                            RhythmCase{"Off", 0, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(SpeakerRhythm, ToneIsTheOneKilohertzSquareWave) {
     test::ScopedWorkDir dir;
@@ -126,7 +127,7 @@ TEST_F(FanHold, NoFanAlarmForTenSecondsAfterAResume) {
     rig.NextCycle(40);  // 10 s after: the cycle runs before timer 3 ends the hold
     EXPECT_FALSE(rig.s.alarm.fanInWarning[0]);
     EXPECT_EQ(rig.s.alarm.warningCount, 0);
-    rig.RunTo(rig.m.clock.MonotonicMs() / 1000.0 + 0.1);
+    rig.RunTo(static_cast<double>(rig.m.clock.MonotonicMs()) / 1000.0 + 0.1);
     EXPECT_FALSE(rig.s.alarm.fanHold);
     rig.NextCycle(40);
     EXPECT_TRUE(rig.s.alarm.fanInWarning[0]);

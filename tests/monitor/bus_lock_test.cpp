@@ -9,6 +9,7 @@
 #include "app/init_instance.h"
 #include "sim/chips/chip_model.h"
 #include "support/monitor_rig.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -96,9 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Buses, BusLock,
                      "config": {"0x04": "0x00000001", "0x90": "0x00005001", "0xD0": "0x00010000"}}],
             "smbus_host": {"type": "piix4", "base": "0x5000"},
             "smbus": [{"address": "0x2D", "chip": "LM78", "id": "mon"}]})"}),
-                         [](const ::testing::TestParamInfo<LockCase>& info) {
-                             return info.param.name;
-                         });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kelvora

@@ -7,6 +7,7 @@
 
 #include "monitor/monitor_cycle.h"
 #include "support/monitor_rig.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      .cycles = Repeat(kHot, 20),
                                      .warningCounts = {},
                                      .suspends = 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(Escalation, DoNothingLetsTheCriticalCountGrow) {
     test::ScopedWorkDir dir;

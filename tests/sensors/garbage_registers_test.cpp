@@ -312,7 +312,7 @@ TEST_P(GarbageRegisters, StartUpCyclesAndReportStaySane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ExampleBoards, GarbageRegisters, ::testing::ValuesIn(ExampleBoards()),
-                         [](const auto& info) { return test::FileTestName(info.param, 1); });
+                         test::FileName{1});
 
 }  // namespace
 }  // namespace kelvora::robustness

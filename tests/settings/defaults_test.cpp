@@ -7,6 +7,7 @@
 
 #include "sim/sim_platform.h"
 #include "support/fake_chip_ports.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   .max1617Mask = 0,
                                   .tempSensor = {0x10, 0x20, 0, 0},
                                   .shown = {0, 1, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct VoltCase {
     const char* name;

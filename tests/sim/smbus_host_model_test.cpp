@@ -8,6 +8,7 @@
 
 #include "sim/board_file.h"
 #include "sim/board_reader.h"
+#include "support/typed_lists.h"
 
 namespace kelvora::sim {
 namespace {
@@ -84,7 +85,7 @@ TEST(SmbusHostModel, BusyThenIdleWithDoneOrErrorClearedByWriteBack) {
         SCOPED_TRACE(c.type);
         auto m = HostBoard(c.type, "none");
         EXPECT_EQ(m->ports.In8(c.status), c.idle);
-        for (uint8_t address : {0x48, 0x49}) {
+        for (uint8_t address : test::Bytes{0x48, 0x49}) {
             const uint8_t result = address == 0x48 ? c.done : c.noAck;
             Start(*m, c, address);
             for (int i = 0; i < SmbusHostModel::kBusyReads; ++i) {

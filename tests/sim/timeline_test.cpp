@@ -7,6 +7,7 @@
 #include "sim/board_reader.h"
 #include "sim/chips/chip_model.h"
 #include "support/monitor_rig.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadTimeline{"UnknownKeyInAnEvent",
                     R"({"timeline": [{"at": 5, "event": "suspend", "speed": 1}]})", "speed"},
         BadTimeline{"SleepLengthNotANumber", R"({"suspend_seconds": "soon"})", "suspend_seconds"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(Timeline, EventsAreKeptInTimeOrderWithTheSleepLength) {
     auto m = sim::LoadBoardText(

@@ -2,7 +2,10 @@
 // Names of parameterised test cases. GoogleTest takes letters, digits and '_' only;
 // a name built from a file or a board entry goes through TestName so that every
 // listing, `ctest -R` and a CI history can follow the case from build to build.
+#include <gtest/gtest.h>
+
 #include <cctype>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -29,5 +32,33 @@ inline std::string FileTestName(const std::filesystem::path& file, int folders =
     }
     return TestName(name);
 }
+
+// Name generators for INSTANTIATE_TEST_SUITE_P. They are types of their own rather
+// than lambdas, whose parameter would shadow the one of the macro's own function.
+
+// A suite whose cases carry a `name`.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return TestName(info.param.name);
+    }
+};
+
+// A suite whose cases are named by another of their fields: NameFrom<&Case::chip>.
+template <auto Field>
+struct NameFrom {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return TestName(info.param.*Field);
+    }
+};
+
+// A suite whose cases are files, named by FileTestName.
+struct FileName {
+    int folders = 0;
+    std::string operator()(const ::testing::TestParamInfo<std::string>& info) const {
+        return FileTestName(info.param, folders);
+    }
+};
 
 }  // namespace kelvora::test

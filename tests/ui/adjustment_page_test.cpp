@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet_rig.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemperatureOffset,
                                                       .position = 107,
                                                       .shown = "+7",
                                                       .storedBack = 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 struct CorrectionCase {
     const char* name;
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                        .selected = -1,
                        .chosen = 3,
                        .storedBack = 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(AdjustmentPage, ListsTheCorrectionsAndNamesTheChannelsAndWritesInOrder) {
     test::SheetRig t;

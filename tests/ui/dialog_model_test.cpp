@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/test_names.h"
 #include "ui/dialog_model.h"
 
 namespace kelvora {
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Spinner,
                                                     .steps = 2000000000,
                                                     .afterSet = -32768,
                                                     .afterSteps = 32767}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 struct WordCase {
     const char* name;
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .value = 0xFFFF,
                  .position = -1},
         WordCase{.name = "RangeCutToo", .low = 0, .high = 0x10007, .value = 5, .position = 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(Signed16, IsTheLowWordTakenAsSigned) {
     const std::pair<int32_t, int16_t> cases[] = {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sheet_rig.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 .clicks = 0,
                                 .warnShown = 56,
                                 .criticalShown = 55}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct SpeedCase {
     const char* name;
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .position = 1,
                   .shown = "100",
                   .storedBack = 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(FanDivisor, PositionThreeShowsEightAndAChipWithSevenGoesTo128) {
     struct Case {
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnableCase{
             "AnAbsentFanKeepsItsDivisor", {1, 1, 0}, 3, {true, true, false}, {true, true, true}},
         EnableCase{"NoFans", {0, 0, 0}, 2, {false, false, false}, {true, true, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(FanPage, DisabledControlsAreStoredAndNamesKeepElevenCharacters) {
     test::SheetRig t;

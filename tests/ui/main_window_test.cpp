@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop_rig.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 #include "ui/main_window.h"
 #include "ui/main_window_template.h"
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NoNegativeInputs", [](ChipProfile& p) { p.slotMinus5 = p.slotMinus12 = -1; }, {6, 7}},
         AbsentCase{"No12V", [](ChipProfile& p) { p.has12V = 0; }, {5}},
         AbsentCase{"NoVoltageInputs", [](ChipProfile& p) { p.voltCount = 0; }, {3, 4, 5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(MainWindowCreation, AbsentMinus5IsDisabledButItsLampStaysGrey) {
     test::ScopedWorkDir dir;
@@ -362,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"AnyOtherBoxClearsChannel1", 6, 1, 5, 0, 0, 5},
                       PairCase{"UncheckingLeavesBothClear", 6, 1, 0, 1, 0, 0},
                       PairCase{"SevenInputsAllowBoth", 7, 1, 0, 7, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(MainWindowClicks, TheSettingIsInvertedNotTheBoxState) {
     test::ScopedWorkDir dir;
@@ -458,8 +459,8 @@ TEST_P(Closing, OkAndCancelBothWriteEveryChannelSelectionAndClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Closing, ::testing::Values(kCommandOk, kCommandCancel),
-                         [](const auto& info) {
-                             return std::string(info.param == kCommandOk ? "Ok" : "Cancel");
+                         [](const auto& command) {
+                             return std::string(command.param == kCommandOk ? "Ok" : "Cancel");
                          });
 
 TEST(Closing, ExitWithTheWindowOpenSavesNoSelection) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet_rig.h"
+#include "support/test_names.h"
 #include "ui/history_period.h"
 
 namespace kelvora {
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only a hand-stored LogIntervalSec below 0 reaches this: the
                       // period shows 0:00, which logs every cycle as 0:05 does.
                       SettleCase{"NothingToBorrowFrom", {0, 0}, {0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct PeriodCase {
     const char* name;
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HistoryPeriodSpinning,
                                                       .secondsShown = "0",
                                                       .minutesStored = 11,
                                                       .stepsStored = 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(CriticalAction, TheEntrysPositionIsStored) {
     struct Case {
@@ -263,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "/usr/bin/old-warning", "Executable for Warning Event"},
                       BrowseCase{"TheLongestThatFits", 1131, true, kLongPath.substr(0, 255), 1129,
                                  kLongPath.substr(0, 255), "Executable for Critical Event"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(TasksPage, AScriptedBrowseAnswersTheDialogItself) {
     test::SheetRig t;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sheet_rig.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   kAdm1021At4C,
                                   {{"None", 0}, {"ADM1021|6:0", 0x36}, {"ADM1021|6:1", 0x46}}},
                       SourcesCase{"NothingAtAll", test::kBareBoard, {{"None", 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(TemperatureSources, TheStoredCodeIsSelectedAndAMissingOneStoresMinusOne) {
     test::SheetRig t(kLm78AndTwoLm75);
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Units, TemperatureUnits,
                                            UnitCase{"AnyOtherByteIsFahrenheit", 'K',
                                                     "Warning/\xB0K", "Critical/\xB0K", "104.0",
                                                     "140.0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 struct LimitCase {
     const char* name;
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemperatureLimits,
                                                      .clicks = 0,
                                                      .warnShown = 98,
                                                      .criticalShown = 99}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(TemperatureDiodes, OnlyTheChoosableTypesAreEnabledAndAllAreStored) {
     struct Case {

@@ -5,6 +5,7 @@
 
 #include "monitor/readings.h"
 #include "settings/settings.h"
+#include "support/test_names.h"
 #include "ui/tooltip_text.h"
 
 namespace kelvora {
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           "C, Temp3:51.0\xB0"
                                           "C, Temp4:56.5\xB0"
                                           "C; Fan:4500, , "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kelvora

@@ -13,6 +13,7 @@
 #include "icon_picture.h"
 #include "platform/notifier.h"
 #include "support/allocation_counter.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 #include "ui/tray_icon.h"
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IconTurns,
                                                     .handedAtTick = {1, 2, 3, 4},
                                                     .shown = {"41", "63", "41", "63"},
                                                     .lit = {kGreen, kWhite, kGreen, kWhite}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(IconTurns, TheFirstTickReplacesTheProgramIconAndTheStartTooltip) {
     test::ScopedWorkDir dir;
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{.name = "LeftButtonUp", .message = 0x202, .menus = 0, .opens = false},
         MouseCase{.name = "LeftDoubleClick", .message = 0x203, .menus = 0, .opens = false},
         MouseCase{.name = "RightButtonDown", .message = 0x204, .menus = 0, .opens = false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(MenuCommands, PropertiesFromTheMenuAndFromTheMainWindowReachTheSheetEntry) {
     test::ScopedWorkDir dir;
@@ -326,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClearLog,
                                            ClearCase{"EventCancel", 40026, false, false},
                                            ClearCase{"HistoryOk", 40027, true, true},
                                            ClearCase{"HistoryCancel", 40027, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // While one log's box is open the other log's command has its own guard.
 TEST(ClearLog, TheOtherLogsCommandIsNotHeldByTheFirstBox) {

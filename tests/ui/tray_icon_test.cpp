@@ -8,6 +8,7 @@
 
 #include "icon_picture.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "ui/icon_digits.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_shell.h"
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"FortyCelsiusInFahrenheit", 40.0, 'F', "104", kBlack},
                       ShownCase{"AnyOtherUnitIsFahrenheit", 40.0, 'K', "104", kBlack},
                       ShownCase{"TwoHundredFiftyIs199", 250.0, 'C', "199", kBlack}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct LitCase {
     int32_t position;
@@ -289,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"NarrowerThanTheWorkArea", true, {1023, 768}, {1024, 738}, true},
                       ScreenCase{"LowerThanTheWorkArea", true, {1024, 737}, {1024, 738}, true},
                       ScreenCase{"DesktopCannotTell", false, {1024, 768}, {1024, 738}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(TrayRecord, ARefusedChangeAddsTheRecordAgainWithTheNewIconAndTooltip) {
     test::SimSystem sys("{}");

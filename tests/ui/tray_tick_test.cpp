@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "ui/tray_state.h"
 #include "ui/tray_tick.h"
 
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IconSwap,
                                                     .swapSeconds = INT32_MAX,
                                                     .ticks = 4,
                                                     .positions = {0, 0, 0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 struct RoundCase {
     double celsius;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sheet_rig.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VoltageBands,
                                                     .clicks = 0,
                                                     .warnShown = 1,
                                                     .criticalShown = 50}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 struct NominalCase {
     const char* name;
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .shown = "0.00"},
         NominalCase{
             .name = "BeyondThirtyTwoBitsIsZero", .stored = 1e12, .position = 0, .shown = "0.00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(NominalVoltages, EachRowShowsItsOwnSettingAndStepsByAHundredth) {
     test::SheetRig t(test::Board("chips/w83782d-isa.json"));
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"CharactersNotBytes", "\u00B0V\u00E9\u00E9\u00E9\u00E9",
                                "\xB0V\xE9\xE9\xE9"},
                       NameCase{"OutsideTheCodePage", "V\u0142\u4E2Dx", "V??x"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(VoltageNames, TheFieldsShowTheStoredNames) {
     test::SheetRig t;
@@ -271,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, VoltageRowsOfAbsentChannels,
                                            RowsCase{"W83782dHasThemAll",
                                                     test::Board("chips/w83782d-isa.json"),
                                                     {true, true, true, true, true}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(VoltagePage, OkWritesEveryValueItShowsInItsOrder) {
     test::SheetRig t(test::Board("chips/w83782d-isa.json"));

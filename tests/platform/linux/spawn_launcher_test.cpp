@@ -16,6 +16,7 @@
 #include "platform/linux/trusted_path.h"
 #include "support/other_user.h"
 #include "support/temp_dir.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RegistryFileOwnership,
                                            Modes{"WorldWritableFile", 0646, 0755, false},
                                            Modes{"GroupWritableDirectory", 0644, 0775, false},
                                            Modes{"WorldWritableDirectory", 0644, 0777, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(RegistryFileOwnership, MissingFileOrNoFileIsNotTrusted) {
     test::TempDir tmp;
@@ -269,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LogViewer,
                                            ViewerCase{"Empty", "", "xdg-open"},
                                            ViewerCase{"ByPath", "@", "viewer"},
                                            ViewerCase{"ByNameOnPath", "viewer", "viewer"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kelvora

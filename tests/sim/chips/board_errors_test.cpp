@@ -5,6 +5,7 @@
 #include "sim/board_file.h"
 #include "sim/board_reader.h"
 #include "sim/chips/chip_route.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -90,8 +91,7 @@ TEST_P(BoardErrors, NameTheFault) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, BoardErrors, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, BoardErrors, ::testing::ValuesIn(kCases), test::CaseName());
 
 TEST(BoardErrors, WholeBoardFileNamesTheEntry) {
     try {

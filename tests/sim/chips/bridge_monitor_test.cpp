@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "sim/chips/chip_fixture.h"
+#include "support/test_names.h"
+#include "support/typed_lists.h"
 
 namespace kelvora::test {
 namespace {
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  kSisSlot, 0x68, 0x78, 1u << 31, 0x290, 0x300, SisRegister},
                       WindowCase{"VT82C686A", ViaBoard(R"(, "base": "0xE800")"), kViaSlot, 0x70,
                                  0x74, 1u, 0xE800, 0x6000, ViaRegister}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(Via686aWindow, BaseRegisterKeepsItsHardwiredLowBits) {
     auto m = sim::LoadBoardText(ViaBoard(R"(, "base": "0xE800", "enabled": true)"), "test");
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"VT82C686A", R"({"temp2": 40.198})", 0x21, 0xA9},
         InputCase{"VT82C686A", R"({"temp3": 60.0})", 0x1F, 203},  // 203 x 0.924 - 127.33
         InputCase{"VT82C686A", R"({"fan2": 4500})", 0x2A, 150}),
-    [](const auto& info) { return std::to_string(info.index) + "_" + info.param.board; });
+    [](const auto& window) { return std::to_string(window.index) + "_" + window.param.board; });
 
 // A divisor change rescales the latched count of a fan given in rpm; the VID bits
 // of the divisor register are inputs and keep their value.
@@ -183,7 +185,7 @@ TEST(BridgeFans, DivisorWriteRescalesCountAndKeepsVid) {
 // from 0x02/0x03.
 TEST(Via686aSmbus, AnswersTheAliasTestAndReadsAsThroughTheWindow) {
     auto m = SmbusMachine(R"([{"address": "0x2D", "chip": "VT82C686A", "id": "via"}])");
-    for (uint8_t cmd : {0x45, 0x85, 0xC5})
+    for (uint8_t cmd : test::Bytes{0x45, 0x85, 0xC5})
         EXPECT_EQ(ReadByteAt(*m, 0x2D, cmd), ReadByteAt(*m, 0x2D, 0x05));
     ASSERT_TRUE(m->smbus.At(0x2D)->WriteByte(0x00, 0x01));
     EXPECT_EQ(ReadByteAt(*m, 0x2D, 0x00), 0x00);
@@ -248,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "a SiS5595B has a PCI \"revision\" of 0xB0 or more"},
         ErrorCase{"Vt82c686aOnAnIsaBase", R"({"isa": [{"base": "0x290", "chip": "VT82C686A"}]})",
                   "VT82C686A cannot sit on an ISA base"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kelvora::test

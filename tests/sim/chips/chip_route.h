@@ -50,8 +50,8 @@ class IsaRoute : public ChipRoute {
     bool OverSmbus() const override { return false; }
     // The detection's test for an empty bus: base + 0, 4, 5 and 6 all 0xFF.
     bool Empty() {
-        for (uint16_t off : {0, 4, 5, 6}) {
-            if (m_.ports.In8(base_ + off) != 0xFF)
+        for (const int off : {0, 4, 5, 6}) {
+            if (m_.ports.In8(static_cast<uint16_t>(base_ + off)) != 0xFF)
                 return false;
         }
         return true;
@@ -124,6 +124,14 @@ inline std::string EntryCaseName(size_t index, const char* entryJson) {
     return TestName(std::to_string(index) + "_" +
                     nlohmann::json::parse(entryJson).value("chip", std::string("generic")));
 }
+
+// The name generator of a suite of board-file entries: EntryCaseName of each.
+struct EntryName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return EntryCaseName(info.index, info.param.entry);
+    }
+};
 
 // Places one board-file entry ("isa" when it has a "base", else "smbus") in `m`.
 inline void Place(sim::Machine& m, const std::string& entryJson) {

@@ -4,6 +4,7 @@
 #include "sensors/addon_sensors.h"
 #include "sensors/detect.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -79,14 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"max1619", "None", 0, 0, "", 0, 0x040, "MAX1619", 2},
         RouteCase{"max1668", "None", 0, 0, "", 0, 0x001, "MAX1668", 5},
         RouteCase{"max1805", "None", 0, 0, "", 0, 0x004, "MAX1805", 3}),
-    [](const auto& info) {
-        std::string name = info.param.stem;
-        for (char& ch : name) {
-            if (ch == '-')
-                ch = '_';
-        }
-        return name;
-    });
+    test::NameFrom<&RouteCase::stem>());
 
 }  // namespace
 }  // namespace kelvora::test

@@ -91,10 +91,7 @@ void PrintTo(const RegisterCase& c, std::ostream* os) {
     *os << nlohmann::json::parse(c.entry).dump();  // one line
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, RegisterValues, ::testing::ValuesIn(kRegisterCases),
-                         [](const ::testing::TestParamInfo<RegisterCase>& info) {
-                             return EntryCaseName(info.index, info.param.entry);
-                         });
+INSTANTIATE_TEST_SUITE_P(Parts, RegisterValues, ::testing::ValuesIn(kRegisterCases), EntryName());
 
 enum class Reading { Volt, Temp, Rpm };
 
@@ -219,10 +216,7 @@ void PrintTo(const InputCase& c, std::ostream* os) {
     *os << nlohmann::json::parse(c.entry).dump();  // one line
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, Inputs, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<InputCase>& info) {
-                             return EntryCaseName(info.index, info.param.entry);
-                         });
+INSTANTIATE_TEST_SUITE_P(Parts, Inputs, ::testing::ValuesIn(kCases), EntryName());
 
 TEST(Inputs, DivisorWritesChangeTheCounts) {
     sim::Machine m;

@@ -37,9 +37,9 @@ std::vector<std::string> MonitorBoards() {
 class MonitorDetection : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MonitorDetection, FoundAndReadAsNamed) {
-    std::ifstream in(GetParam());
+    std::ifstream file(GetParam());
     std::stringstream text;
-    text << in.rdbuf();
+    text << file.rdbuf();
     const nlohmann::json board = nlohmann::json::parse(text.str());
     const std::string name = board.at("name");
     const auto at = name.find("(chip 0x");
@@ -70,7 +70,7 @@ TEST_P(MonitorDetection, FoundAndReadAsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MonitorDetection, ::testing::ValuesIn(MonitorBoards()),
-                         [](const auto& info) { return FileTestName(info.param); });
+                         test::FileName());
 
 }  // namespace
 }  // namespace kelvora::test

@@ -12,6 +12,7 @@
 #include "sensors/fan_divisors.h"
 #include "sensors/readout.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -86,21 +87,14 @@ TEST_P(MonitorDivisors, WrittenDivisorsReadBack) {
     const double rpm = Fan1Rpm(c.board);
     const long count = std::lround(clock / (rpm * (1 << c.readBack[0])));
     if (count < 255) {
-        EXPECT_NEAR((*s)->values.rpm[0], rpm, rpm / count + 1) << c.board;
+        EXPECT_NEAR((*s)->values.rpm[0], rpm, rpm / static_cast<double>(count) + 1) << c.board;
     } else {
         EXPECT_EQ((*s)->values.rpm[0], 0) << c.board;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MonitorDivisors, ::testing::ValuesIn(kDivisors),
-                         [](const ::testing::TestParamInfo<DivisorCase>& info) {
-                             std::string n = info.param.board;
-                             for (char& ch : n) {
-                                 if (ch == '-')
-                                     ch = '_';
-                             }
-                             return n;
-                         });
+                         test::NameFrom<&DivisorCase::board>());
 
 struct SensorTypeCase {
     const char* board;

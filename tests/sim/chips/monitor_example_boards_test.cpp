@@ -56,7 +56,7 @@ TEST_P(MonitorExampleBoards, PartIsIdentifiedAsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MonitorExampleBoards, ::testing::ValuesIn(BoardFiles()),
-                         [](const auto& info) { return FileTestName(info.param); });
+                         test::FileName());
 
 }  // namespace
 }  // namespace kelvora::test

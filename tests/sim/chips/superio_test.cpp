@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/chips/chip_fixture.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Chips, SmscParts,
                                            SmscCase{"LPC47M10x", 0x59, 2},
                                            SmscCase{"LPC47M14x", 0x5F, 2},
                                            SmscCase{"LPC47S42x", 0x57, 1}),
-                         [](const auto& info) { return std::string(info.param.chip); });
+                         test::NameFrom<&SmscCase::chip>());
 
 struct ErrorCase {
     const char* board;
