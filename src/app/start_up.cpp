@@ -20,7 +20,8 @@ void PrepareTheBoard(System& s) {
     s.settings.MotherboardType = PrepareBoard(s);
 }
 
-// With -nosmbus the host stays absent, so no SMBus chip or add-on sensor is found.
+// With -nosmbus the SMBus is left alone entirely, not even a PCI register is read: the
+// host stays absent, so no SMBus chip or add-on sensor is found.
 void FindTheSmbusHost(System& s) {
     if (!s.noSmbus)
         DiscoverSmbusHost(s);

@@ -288,9 +288,6 @@ void FinalStep(System& s) {
 }  // namespace
 
 void DiscoverSmbusHost(System& s) {
-    // With -nosmbus the SMBus is left alone entirely: not even a PCI register is read.
-    if (s.noSmbus)
-        return;
     for (const SearchRow& row : kSearch) {
         Found f{0, 0, row.function};
         if (PciFindDevice(s, row.vendor, row.device, row.function, f.bus, f.dev) != 1)

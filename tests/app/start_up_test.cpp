@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sensors/fan_divisors.h"
+#include "smbus/recording_mutex.h"
 #include "support/sim_system.h"
 #include "support/test_names.h"
 #include "support/work_dir.h"
@@ -94,6 +95,24 @@ TEST(StartUpSequence, NoSmbusLeavesTheHostAndItsSensorsAbsent) {
     EXPECT_FALSE(s->smbusHost.present);
     EXPECT_EQ(s->addOns.Lm75Mask, 0);
     EXPECT_NE(s->chip.ChipId, 0);  // the chip in the south bridge is found all the same
+}
+
+// The SMBus host step with -nosmbus reads no PCI register at all and creates no lock.
+TEST(StartUpSequence, NoSmbusReadsNoPciRegister) {
+    test::SimSystem s(std::string(KELVORA_TEST_DIR) + "/boards/smbus/piix4_82371eb.json");
+    test::RecordingMutexFactory mutexes;
+    s->platform.mutexes = &mutexes;
+    s->noSmbus = true;
+    s.machine->ports.ResetCounters();
+
+    RunStartUpSteps(*s, StartUpStep::SmbusHost, StartUpStep::SmbusHost);
+
+    EXPECT_EQ(s.machine->ports.Counters().reads, 0u);
+    EXPECT_EQ(s.machine->ports.Counters().writes, 0u);
+    EXPECT_EQ(s->smbusHost.code, 0);
+    EXPECT_FALSE(s->smbusHost.present);
+    EXPECT_EQ(s->smbusHost.base, 0xFFF8);
+    EXPECT_TRUE(mutexes.log.created.empty());
 }
 
 }  // namespace

@@ -319,23 +319,6 @@ TEST(DiscoverSmbusHost, AHostAtBaseZeroIsNeverDriven) {
     EXPECT_EQ(s.machine->ports.Counters().reads + s.machine->ports.Counters().writes, 0u);
 }
 
-TEST(DiscoverSmbusHost, NoSmbusReadsNoPciRegister) {
-    test::SimSystem s(SmbusBoard("piix4_82371eb"));
-    test::RecordingMutexFactory mutexes;
-    s->platform.mutexes = &mutexes;
-    s->noSmbus = true;
-    s.machine->ports.ResetCounters();
-
-    DiscoverSmbusHost(*s);
-
-    EXPECT_EQ(s.machine->ports.Counters().reads, 0u);
-    EXPECT_EQ(s.machine->ports.Counters().writes, 0u);
-    EXPECT_EQ(s->smbusHost.code, 0);
-    EXPECT_FALSE(s->smbusHost.present);
-    EXPECT_EQ(s->smbusHost.base, 0xFFF8);
-    EXPECT_TRUE(mutexes.log.created.empty());
-}
-
 TEST(SmbusHostName, UnknownCodesAreNone) {
     for (int32_t code : {0, 0x12, 0x5F, 0x69, 0x73, -1})
         EXPECT_STREQ(SmbusHostName(code), "None");
