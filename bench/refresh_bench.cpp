@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/once_command.h"
+#include "app/start_up.h"
 #include "monitor/refresh.h"
 #include "platform/named_mutex.h"
 #include "platform/port_io.h"
@@ -76,7 +76,7 @@ void Refresh(benchmark::State& state, const std::string& board, uint8_t motherbo
     s->platform.mutexes = &mutexes;
     // The fourth temperature reads the LM75 at 0x49 where a board has one.
     s.registry.values["TempSensor3"] = {kRegDword, {0x21, 0, 0, 0}};
-    StartUpToLimits(*s);
+    StartUpThrough(*s, StartUpStep::Limits);
     state.SetLabel(ChipName(*s) + (s->chip.SuperIoCode != 0 ? " + " + SuperIoName(*s) : ""));
     const long ports0 = ports.count, smbus0 = mutexes.smbusWaits;
     for (auto _ : state) {

@@ -1,11 +1,14 @@
 // What the registry file costs: a first start (LoadSettings writing every default in
 // one batch, one replacement) against one replacement per value, and loading the
-// settings from a file of 1 MiB, as --once reads it and as a monitor start reads it.
+// settings from a file of 1 MiB, as --once reads it and as a monitor start reads it,
+// and the value lookups in that file's document alone.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/linux/regedit_document.h"
 #include "platform/linux/registry_file.h"
 #include "platform/read_only_registry.h"
 #include "platform/registry_ops.h"
@@ -90,10 +93,33 @@ void BM_LoadOneMebibyteAndStoreDefaults(benchmark::State& state) {
     LoadLarge(state, false);
 }
 
+// The lookups alone, in the document of that file read once: one Find per value a
+// load asks for (84, found or not), as many as LoadSettings makes.
+void BM_FindEveryValueInOneMebibyte(benchmark::State& state) {
+    linux_platform::RegeditDocument doc;
+    if (!linux_platform::RegeditDocument::Parse(LargeFile(), doc)) {
+        state.SkipWithError("the large file does not parse");
+        return;
+    }
+    std::vector<std::string> names = {"Version", "FanNominal0"};
+    for (int i = 0; names.size() < 84; ++i)
+        names.push_back("Setting" + std::to_string(i));
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+    int found = 0;
+    for (auto _ : state) {
+        for (const std::string& name : names)
+            found += doc.Find(linux_platform::kSettingsKeyPath, name, type, data) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(BM_FirstStartBatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstStartOneReplacementPerValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOneMebibyteReadOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOneMebibyteAndStoreDefaults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindEveryValueInOneMebibyte)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvora

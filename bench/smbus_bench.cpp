@@ -39,7 +39,7 @@ std::string Text(const Board& b) {
 void Transaction(benchmark::State& state, const Board* board, bool word) {
     kelvora::test::SimSystem s(Text(*board));
     DiscoverSmbusHost(*s);
-    if (s->smbusHost.present != 1) {
+    if (!s->smbusHost.present) {
         state.SkipWithError("no SMBus host found");
         return;
     }

@@ -32,7 +32,7 @@ void SetWarning(System& s, TrayState& tray) {
     s.settings.CheckTemp[0] = 1;
     s.readings.temp[0] = 61.3;
     s.alarm.warningCount = 3;
-    s.alarm.tempInWarning[0] = 1;
+    s.alarm.tempInWarning[0] = true;
     tray.iconPosition = 0;
 }
 
@@ -43,7 +43,7 @@ void BM_RedrawTrayIcon(benchmark::State& state) {
     SetWarning(s, tray);
     QuietDesktop desktop;
     for (auto _ : state) {
-        s.alarm.blinkPhase ^= 1;
+        s.alarm.blinkPhase = !s.alarm.blinkPhase;
         RedrawTrayIcon(s, tray, desktop, desktop);
     }
 }
@@ -58,7 +58,7 @@ void BM_MainWindowRefresh(benchmark::State& state) {
     MainWindow window(desktop);
     window.Create(s);
     for (auto _ : state) {
-        s.alarm.blinkPhase ^= 1;
+        s.alarm.blinkPhase = !s.alarm.blinkPhase;
         window.Refresh(s);
         benchmark::DoNotOptimize(window.Controls().StateAt(0).revision);
     }

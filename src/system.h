@@ -20,7 +20,6 @@ struct System {
     explicit System(const Platform& p) : platform(p) {}
     System(const System&) = delete;
     System& operator=(const System&) = delete;
-    ~System();
 
     Platform platform;
     bool noSmbus = false;

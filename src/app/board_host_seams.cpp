@@ -9,11 +9,11 @@
 
 namespace kelvora {
 
-std::string RegistryPathOf(const MonitorOptions& o) {
-    return ChosenRegistryPath(o.hardware, o.board, o.registryPath);
+std::string RegistryPathOf(const Options& o) {
+    return ChosenRegistryPath(o.hardware, o.board, o.registryFile);
 }
 
-std::unique_ptr<sim::Machine> LoadBoardOrSay(const MonitorOptions& o) {
+std::unique_ptr<sim::Machine> LoadBoardOrSay(const Options& o) {
     try {
         return LoadBoard(o.board);
     } catch (const sim::BoardError& e) {
@@ -22,7 +22,7 @@ std::unique_ptr<sim::Machine> LoadBoardOrSay(const MonitorOptions& o) {
     }
 }
 
-BoardHostSeams::BoardHostSeams(const MonitorOptions& o, const sim::Machine& board)
+BoardHostSeams::BoardHostSeams(const Options& o, const sim::Machine& board)
     : file_(RegistryPathOf(o)),
       registry_(file_, board.registry),
       mutexes_(linux_platform::DefaultLockDirectory()) {}

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "app/monitor_options.h"
+#include "app/options.h"
 #include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
 #include "platform/linux/owned_log_opener.h"
@@ -15,11 +15,11 @@ namespace kelvora {
 
 // The registry file of the run: the one the options name, else the real machine's
 // (--hardware) or the simulated board's own.
-std::string RegistryPathOf(const MonitorOptions& o);
+std::string RegistryPathOf(const Options& o);
 
 // The board the options name; on a bad board file the message is on stderr and the
 // result is null (the run then ends with 2).
-std::unique_ptr<sim::Machine> LoadBoardOrSay(const MonitorOptions& o);
+std::unique_ptr<sim::Machine> LoadBoardOrSay(const Options& o);
 
 // What a simulated board borrows from this machine when the program runs on it: the
 // registry file beneath the board's preset values, named mutexes shared with other
@@ -27,7 +27,7 @@ std::unique_ptr<sim::Machine> LoadBoardOrSay(const MonitorOptions& o);
 // log files of the working directory.
 class BoardHostSeams {
   public:
-    BoardHostSeams(const MonitorOptions& o, const sim::Machine& board);
+    BoardHostSeams(const Options& o, const sim::Machine& board);
     BoardHostSeams(const BoardHostSeams&) = delete;
     BoardHostSeams& operator=(const BoardHostSeams&) = delete;
 

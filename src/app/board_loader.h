@@ -9,6 +9,6 @@ namespace kelvora {
 // A built-in board by name, or a board file by path (anything containing '/' or
 // ending in ".json"): a regular file of at most 1 MiB, read without waiting on a
 // FIFO. Throws sim::BoardError with a message that names the file and the fault.
-std::unique_ptr<sim::Machine> LoadBoard(const std::string& nameOrPath);
+[[nodiscard]] std::unique_ptr<sim::Machine> LoadBoard(const std::string& nameOrPath);
 
 }  // namespace kelvora

@@ -170,7 +170,9 @@ void HiddenWindow::OnPower(PowerEvent event) {
         loop_.KillTimer(kTimerMonitor);
     } else if (event == PowerEvent::Resume) {
         TraceF(s_.platform.trace, "resume");
-        OpenIoDriver(s_);
+        // Its result is not looked at: a failure has shown its own message, and the
+        // timers run on as before the suspend.
+        static_cast<void>(OpenIoDriver(s_));
         loop_.SetTimer(kTimerMonitor, kMonitorPeriodMs, Now());
         loop_.SetTimer(kTimerFanHold, kFanHoldMs, Now());
         s_.alarm.fanHold = true;

@@ -6,12 +6,8 @@
 #include "app/commands.h"
 #include "app/detected_json.h"
 #include "app/program_platform.h"
-#include "cpu/cpu_id.h"
+#include "app/start_up.h"
 #include "hw/io_driver.h"
-#include "sensors/addon_sensors.h"
-#include "sensors/board_prep.h"
-#include "sensors/profile.h"
-#include "smbus/host_discovery.h"
 #include "system.h"
 #include "text/text_utf8.h"
 #include "ui/info_text.h"
@@ -30,20 +26,12 @@ struct InfoField {
     std::string text;
 };
 
-// The start-up steps the Info page's fields depend on, in start-up order: port
-// access, then board preparation, CPU identification, SMBus host discovery (unless
-// -nosmbus), chip detection and profile, and the add-on sensor scans. False when
-// port access cannot be had (the message has been shown).
+// Port access, then the start-up steps the Info page's fields depend on: through the
+// add-on sensors. False when port access cannot be had (the message has been shown).
 bool StartUp(System& s) {
     if (OpenIoDriver(s) == 0)
         return false;
-    s.settings.MotherboardType = PrepareBoard(s);
-    StoreCpuIdentity(s);
-    if (!s.noSmbus)
-        DiscoverSmbusHost(s);
-    SetUpChip(s);
-    ScanLm75Sensors(s);
-    ScanMax1617Sensors(s);
+    StartUpThrough(s, StartUpStep::AddOnSensors);
     return true;
 }
 

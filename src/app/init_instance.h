@@ -7,15 +7,19 @@ class HiddenWindow;
 class MessageLoop;
 class FrontEnd;
 
-// Before the start-up sequence: 0 when another monitoring instance runs (nothing is
-// shown) or when port access cannot be obtained (the user has been told why); 1
-// otherwise.
-int RegisterMainClass(System& s);
+// What the entry found before the start-up sequence.
+enum class Registration {
+    Registered,       // this is the one monitoring instance and it has port access
+    AnotherInstance,  // another monitoring instance runs: end silently
+    NoPortAccess,     // port access cannot be had; the user has been told why
+};
 
-// The start-up sequence, each step relying on the ones before it: board
-// preparation, processor, SMBus host, chip, add-on sensors, defaults and settings,
-// the chip's fan divisors and sensor types, limits, logs, timers and one cycle at
-// once. Returns 1.
+// Before the start-up sequence: the single-instance token (when the platform has one
+// to take), then port access.
+[[nodiscard]] Registration RegisterMainClass(System& s);
+
+// The start-up of the monitor: the tray icon, the whole start-up sequence through the
+// logs (app/start_up.h), the two timers and one cycle at once. Returns 1.
 int InitInstance(System& s, HiddenWindow& window, MessageLoop& loop, FrontEnd& frontEnd);
 
 }  // namespace kelvora

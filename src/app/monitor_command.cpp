@@ -1,45 +1,20 @@
 #include <cstdio>
 
 #include "app/commands.h"
-#include "app/monitor_options.h"
+#include "app/monitor_runs.h"
 
 namespace kelvora {
-
-namespace {
-
-MonitorOptions ToMonitorOptions(const Options& o) {
-    MonitorOptions m;
-    m.board = o.board;
-    m.hardware = o.hardware;
-    m.registryPath = o.registryFile;
-    m.ui = o.ui == "tray"      ? MonitorOptions::Ui::Tray
-           : o.ui == "console" ? MonitorOptions::Ui::Console
-           : o.ui == "none"    ? MonitorOptions::Ui::None
-                               : MonitorOptions::Ui::Default;
-    m.simulate = o.simulateSeconds.has_value();
-    m.simulateSeconds = o.simulateSeconds.value_or(0);
-    if (o.startTime) {
-        const StartTime& t = *o.startTime;  // checked by the command-line parser
-        m.startTime = LocalTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
-    }
-    m.trace = o.trace;
-    m.noSmbus = o.noSmbus;
-    return m;
-}
-
-}  // namespace
 
 // The monitor itself: on the real clock with a front end, or on the virtual clock for
 // --simulate.
 int MonitorCommand(const Options& options) {
-    const MonitorOptions m = ToMonitorOptions(options);
     // Refused for simulated runs too: a run must not pretend to have shown a tray.
-    if (m.ui == MonitorOptions::Ui::Tray) {
+    if (options.ui == Options::Ui::Tray) {
         std::fprintf(stderr,
                      "kelvora: the tray front end is not in this build; use --ui console\n");
         return 2;
     }
-    return m.simulate ? RunSimulate(m) : RunMonitor(m);
+    return options.simulateSeconds ? RunSimulate(options) : RunMonitor(options);
 }
 
 }  // namespace kelvora

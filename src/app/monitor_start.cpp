@@ -3,14 +3,12 @@
 #include <optional>
 
 #include "app/init_instance.h"
-#include "hw/io_driver.h"
-#include "platform/single_instance.h"
 #include "system.h"
 #include "ui/console/console_front_end.h"
 
 namespace kelvora {
 
-int StartMonitor(const Platform& p, const MonitorOptions& o, TextOutput* console,
+int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
                  const MonitorLoopRun& run) {
     System s(p);
     s.noSmbus = o.noSmbus;
@@ -21,10 +19,14 @@ int StartMonitor(const Platform& p, const MonitorOptions& o, TextOutput* console
     FrontEnd& frontEnd = consoleFrontEnd ? static_cast<FrontEnd&>(*consoleFrontEnd) : none;
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);
-    if (s.platform.instance != nullptr && !s.platform.instance->Acquire())
-        return 0;  // another monitor runs: end silently
-    if (OpenIoDriver(s) == 0)
-        return 1;  // the message has been shown; no port access is a failure
+    switch (RegisterMainClass(s)) {
+        case Registration::AnotherInstance:
+            return 0;  // end silently
+        case Registration::NoPortAccess:
+            return 1;  // the message has been shown; no port access is a failure
+        case Registration::Registered:
+            break;
+    }
     InitInstance(s, window, loop, frontEnd);
     return run(loop, window);
 }

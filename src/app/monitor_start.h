@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "app/hidden_window.h"
-#include "app/monitor_options.h"
+#include "app/options.h"
 #include "platform/message_loop.h"
 #include "platform/platform.h"
 #include "platform/text_output.h"
@@ -14,11 +14,12 @@ namespace kelvora {
 using MonitorLoopRun = std::function<int(MessageLoop& loop, HiddenWindow& window)>;
 
 // What every monitor run does between its seams and its clock: the front end (the
-// console one, writing to `console`, when that is given), the hidden window, the
-// single-instance check, port access and InitInstance; then `run` takes over the
-// loop. Returns 0 when another monitor runs, 1 without port access (the message has
-// been shown), else run's code.
-int StartMonitor(const Platform& p, const MonitorOptions& o, TextOutput* console,
-                 const MonitorLoopRun& run);
+// console one, writing to `console`, when that is given), the hidden window,
+// RegisterMainClass (the single-instance token of the seams, when they hold one not
+// yet taken, and port access) and InitInstance; then `run` takes over the loop.
+// Returns 0 when another monitor runs, 1 without port access (the message has been
+// shown), else run's code.
+[[nodiscard]] int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
+                               const MonitorLoopRun& run);
 
 }  // namespace kelvora

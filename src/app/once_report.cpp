@@ -1,8 +1,9 @@
 #include "app/once_report.h"
 
-#include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/report_json.h"
 #include "sensors/detect.h"
 #include "sensors/voltage_slots.h"
 #include "settings/display_unit.h"
@@ -14,40 +15,10 @@ namespace kelvora {
 
 namespace {
 
+using Json = nlohmann::ordered_json;
+
 std::string Utf8(const char* cp1252) {
     return Cp1252ToUtf8(cp1252 != nullptr ? cp1252 : "");
-}
-
-std::string JsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
-const char* Bool(bool b) {
-    return b ? "true" : "false";
-}
-
-// A double with 17 significant digits, so a reader gets the exact value back; a
-// value that is not a number (a damaged nominal in the registry) is null.
-std::string Num(double v) {
-    if (!std::isfinite(v))
-        return "null";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
 }
 
 bool Fahrenheit(const System& s) {
@@ -66,12 +37,12 @@ bool VoltAbsent(const System& s, int ch) {
     return MappedVolt(s, ch) == ChannelAbsent;
 }
 
-const char* State(int32_t checked, int32_t warning, int32_t critical) {
+const char* State(int32_t checked, bool warning, bool critical) {
     if (checked == 0)
         return "unchecked";
-    if (critical != 0)
+    if (critical)
         return "critical";
-    return warning != 0 ? "warning" : "ok";
+    return warning ? "warning" : "ok";
 }
 
 std::string VoltLabel(const System& s, int ch) {
@@ -94,6 +65,78 @@ std::string Column(std::string label) {
     if (characters < 12)
         label.append(12 - characters, ' ');
     return label;
+}
+
+Json VoltageJson(const System& s, int i) {
+    const Readings& r = s.readings;
+    Json j = Json::object();
+    j["channel"] = i;
+    j["label"] = VoltLabel(s, i);
+    j["value"] = r.volt[i];
+    j["absent"] = VoltAbsent(s, i);
+    j["nominal"] = VoltChannelNominal(s.settings, i);
+    j["warn_low"] = r.warnLow[i];
+    j["warn_high"] = r.warnHigh[i];
+    j["crit_low"] = r.critLow[i];
+    j["crit_high"] = r.critHigh[i];
+    j["checked"] = s.settings.CheckVolt[i] != 0;
+    j["warning"] = s.alarm.voltInWarning[i];
+    j["critical"] = s.alarm.voltInCritical[i];
+    return j;
+}
+
+Json TemperatureJson(const System& s, int k) {
+    const Readings& r = s.readings;
+    Json j = Json::object();
+    j["channel"] = k;
+    j["label"] = TempLabel(s, k);
+    j["celsius"] = r.temp[k];
+    j["display"] = Display(s, r.temp[k]);
+    j["source"] = s.settings.TempSensor[k];
+    j["warn"] = r.tempWarn[k];
+    j["crit"] = r.tempCrit[k];
+    j["checked"] = s.settings.CheckTemp[k] != 0;
+    j["warning"] = s.alarm.tempInWarning[k];
+    j["critical"] = s.alarm.tempInCritical[k];
+    return j;
+}
+
+Json FanJson(const System& s, int i) {
+    const Readings& r = s.readings;
+    const Settings& st = s.settings;
+    Json j = Json::object();
+    j["channel"] = i;
+    j["label"] = Utf8(st.FanLabelText[i]);
+    j["rpm"] = r.fan[i];
+    j["present"] = st.fanPresent[i];
+    j["divisor"] = s.selections.fanDiv[i];
+    j["warn_below"] = r.fanWarnBelow[i];
+    j["crit_below"] = r.fanCritBelow[i];
+    j["checked"] = st.CheckFan[i] != 0;
+    j["warning"] = s.alarm.fanInWarning[i];
+    j["critical"] = s.alarm.fanInCritical[i];
+    return j;
+}
+
+// The report as a document, in the main window's order: the chip, the unit, then the
+// nine voltages, four temperatures and three fans.
+Json OnceJson(const System& s) {
+    Json j = Json::object();
+    j["chip"] = {{"id", s.chip.ChipId},
+                 {"name", Utf8(ChipName(s).c_str())},
+                 {"access", AccessKindName(s)},
+                 {"base", static_cast<unsigned>(s.chipAccess.base & 0xFFFF)}};
+    j["units"] = std::string(1, Fahrenheit(s) ? 'F' : 'C');
+    j["voltages"] = Json::array();
+    for (int i = 0; i < kVoltChannels; ++i)
+        j["voltages"].push_back(VoltageJson(s, i));
+    j["temperatures"] = Json::array();
+    for (int k = 0; k < 4; ++k)
+        j["temperatures"].push_back(TemperatureJson(s, k));
+    j["fans"] = Json::array();
+    for (int i = 0; i < 3; ++i)
+        j["fans"].push_back(FanJson(s, i));
+    return j;
 }
 
 }  // namespace
@@ -123,51 +166,7 @@ void PrintOnceTable(const System& s, std::FILE* out) {
 }
 
 void PrintOnceJson(const System& s, std::FILE* out) {
-    const Readings& r = s.readings;
-    const Settings& st = s.settings;
-    const AlarmState& a = s.alarm;
-    std::fprintf(out, "{\"chip\": {\"id\": %d, \"name\": %s, \"access\": %s, \"base\": %u},\n",
-                 s.chip.ChipId, JsonString(Utf8(ChipName(s).c_str())).c_str(),
-                 JsonString(AccessKindName(s)).c_str(),
-                 static_cast<unsigned>(s.chipAccess.base & 0xFFFF));
-    std::fprintf(out, " \"units\": \"%c\",\n \"voltages\": [", Fahrenheit(s) ? 'F' : 'C');
-    for (int i = 0; i < 9; ++i) {
-        std::fprintf(out, "%s\n  {\"channel\": %d, \"label\": %s, \"value\": %s, \"absent\": %s, ",
-                     i == 0 ? "" : ",", i, JsonString(VoltLabel(s, i)).c_str(),
-                     Num(r.volt[i]).c_str(), Bool(VoltAbsent(s, i)));
-        std::fprintf(out, "\"nominal\": %s, \"warn_low\": %s, \"warn_high\": %s, ",
-                     Num(VoltChannelNominal(s.settings, i)).c_str(), Num(r.warnLow[i]).c_str(),
-                     Num(r.warnHigh[i]).c_str());
-        std::fprintf(out, "\"crit_low\": %s, \"crit_high\": %s, ", Num(r.critLow[i]).c_str(),
-                     Num(r.critHigh[i]).c_str());
-        std::fprintf(out, "\"checked\": %s, \"warning\": %s, \"critical\": %s}",
-                     Bool(st.CheckVolt[i] != 0), Bool(a.voltInWarning[i] != 0),
-                     Bool(a.voltInCritical[i] != 0));
-    }
-    std::fprintf(out, "],\n \"temperatures\": [");
-    for (int k = 0; k < 4; ++k) {
-        std::fprintf(out, "%s\n  {\"channel\": %d, \"label\": %s, \"celsius\": %s, ",
-                     k == 0 ? "" : ",", k, JsonString(TempLabel(s, k)).c_str(),
-                     Num(r.temp[k]).c_str());
-        std::fprintf(out, "\"display\": %s, \"source\": %d, \"warn\": %d, \"crit\": %d, ",
-                     Num(Display(s, r.temp[k])).c_str(), st.TempSensor[k], r.tempWarn[k],
-                     r.tempCrit[k]);
-        std::fprintf(out, "\"checked\": %s, \"warning\": %s, \"critical\": %s}",
-                     Bool(st.CheckTemp[k] != 0), Bool(a.tempInWarning[k] != 0),
-                     Bool(a.tempInCritical[k] != 0));
-    }
-    std::fprintf(out, "],\n \"fans\": [");
-    for (int i = 0; i < 3; ++i) {
-        std::fprintf(out, "%s\n  {\"channel\": %d, \"label\": %s, \"rpm\": %d, \"present\": %s, ",
-                     i == 0 ? "" : ",", i, JsonString(Utf8(st.FanLabelText[i])).c_str(), r.fan[i],
-                     Bool(st.fanPresent[i] != 0));
-        std::fprintf(out, "\"divisor\": %d, \"warn_below\": %d, \"crit_below\": %d, ",
-                     s.selections.fanDiv[i], r.fanWarnBelow[i], r.fanCritBelow[i]);
-        std::fprintf(out, "\"checked\": %s, \"warning\": %s, \"critical\": %s}",
-                     Bool(st.CheckFan[i] != 0), Bool(a.fanInWarning[i] != 0),
-                     Bool(a.fanInCritical[i] != 0));
-    }
-    std::fprintf(out, "]}\n");
+    std::fputs(ReportJsonText(OnceJson(s)).c_str(), out);
 }
 
 }  // namespace kelvora

@@ -38,13 +38,26 @@ bool SetRegistry(Options& o, const std::string& v, std::string& error) {
     return true;
 }
 
+struct UiName {
+    std::string_view name;
+    Options::Ui ui;
+};
+
+constexpr UiName kUiNames[] = {
+    {"tray", Options::Ui::Tray},
+    {"console", Options::Ui::Console},
+    {"none", Options::Ui::None},
+};
+
 bool SetUi(Options& o, const std::string& v, std::string& error) {
-    if (v != "tray" && v != "console" && v != "none") {
-        error = "--ui must be tray, console or none, not \"" + v + "\"";
-        return false;
+    for (const UiName& u : kUiNames) {
+        if (u.name == v) {
+            o.ui = u.ui;
+            return true;
+        }
     }
-    o.ui = v;
-    return true;
+    error = "--ui must be tray, console or none, not \"" + v + "\"";
+    return false;
 }
 
 bool SetSimulate(Options& o, const std::string& v, std::string& error) {
@@ -66,7 +79,7 @@ bool SetSimulate(Options& o, const std::string& v, std::string& error) {
 }
 
 bool SetStartTime(Options& o, const std::string& v, std::string& error) {
-    StartTime t;
+    LocalTime t;
     if (!ParseStartTime(v, t)) {
         error = "--start-time needs a local time as \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\"";
         return false;
@@ -155,7 +168,7 @@ bool TakeOption(int argc, const char* const* argv, int& i, std::set<std::string_
 
 }  // namespace
 
-bool ParseStartTime(const std::string& text, StartTime& time) {
+bool ParseStartTime(const std::string& text, LocalTime& time) {
     if (text.size() != 19)
         return false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -164,7 +177,7 @@ bool ParseStartTime(const std::string& text, StartTime& time) {
         if (sep != 0 ? c != sep : (c < '0' || c > '9'))
             return false;
     }
-    StartTime t;
+    LocalTime t;
     std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &t.year, &t.month, &t.day, &t.hour,
                 &t.minute, &t.second);
     const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;

@@ -3,16 +3,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/clock.h"
+
 namespace kelvora {
 
-// A local time as "YYYY-MM-DD HH:MM:SS" gives it.
-struct StartTime {
-    int year = 2001, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-};
-
-// The parsed command line. Arguments that begin with "--" are options; all others
-// form the legacy command line.
+// The parsed command line: what every command runs with. Arguments that begin with
+// "--" are options; all others form the legacy command line.
 struct Options {
+    // The front end of a monitor run; Default: the program's choice for this session.
+    enum class Ui { Default, Tray, Console, None };
+
     std::string board = "demo";  // built-in board name or board file path
     bool boardGiven = false;
     bool listBoards = false;
@@ -24,9 +24,9 @@ struct Options {
     bool once = false;
     bool json = false;
     bool trace = false;
-    std::string ui;  // "tray", "console", "none"; empty: not given
-    std::optional<int64_t> simulateSeconds;
-    std::optional<StartTime> startTime;
+    Ui ui = Ui::Default;
+    std::optional<int64_t> simulateSeconds;  // given: run on the virtual clock that long
+    std::optional<LocalTime> startTime;      // none: 2001-01-01 00:00:00 under --simulate
 
     // The non-option arguments joined by single spaces, and whether that text is
     // exactly "-nosmbus".
@@ -36,9 +36,10 @@ struct Options {
 
 // Parses argv[1..argc-1]. On an unknown option, a missing or malformed value or a
 // combination that makes no sense, returns false with a one-line reason in `error`.
-bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
+[[nodiscard]] bool ParseCommandLine(int argc, const char* const* argv, Options& options,
+                                    std::string& error);
 
 // Parses "YYYY-MM-DD HH:MM:SS" (a real date and time of day, year 1601 to 9999).
-bool ParseStartTime(const std::string& text, StartTime& time);
+[[nodiscard]] bool ParseStartTime(const std::string& text, LocalTime& time);
 
 }  // namespace kelvora

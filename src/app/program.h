@@ -4,6 +4,6 @@ namespace kelvora {
 
 // The whole program: parses the command line and runs what it asks for. Returns the
 // process exit code.
-int RunProgram(int argc, char** argv);
+[[nodiscard]] int RunProgram(int argc, char** argv);
 
 }  // namespace kelvora

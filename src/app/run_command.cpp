@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/board_host_seams.h"
-#include "app/monitor_options.h"
+#include "app/monitor_runs.h"
 #include "app/monitor_start.h"
 #include "app/options.h"
 #include "app/program_platform.h"
@@ -27,21 +27,18 @@ using namespace linux_platform;
 namespace {
 
 // The part every real-clock run shares: start-up, then the loop on this clock.
-int RunOnRealClock(const Platform& p, const MonitorOptions& o, Clock& clock, Power* power,
+int RunOnRealClock(const Platform& p, const Options& o, Clock& clock, Power* power,
                    TextOutput& out) {
     signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
-    return StartMonitor(p, o, o.ui != MonitorOptions::Ui::None ? &out : nullptr,
+    return StartMonitor(p, o, o.ui != Options::Ui::None ? &out : nullptr,
                         [&](MessageLoop& loop, HiddenWindow& window) {
                             return RunRealTime(loop, window, clock, power);
                         });
 }
 
 // This machine: its ports, logind for suspend and power-off and their notifications.
-int RunOnHardware(const MonitorOptions& o, SingleInstance& instance, TextOutput& out) {
-    Options po;
-    po.hardware = true;
-    po.registryFile = o.registryPath;
-    std::unique_ptr<ProgramPlatform> platform = MakeProgramPlatform(po, RegistryUse::ReadWrite);
+int RunOnHardware(const Options& o, TextOutput& out) {
+    std::unique_ptr<ProgramPlatform> platform = MakeProgramPlatform(o, RegistryUse::ReadWrite);
     LinuxClock clock;
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
@@ -52,7 +49,6 @@ int RunOnHardware(const MonitorOptions& o, SingleInstance& instance, TextOutput&
     p.clock = &clock;
     p.launcher = &launcher;
     p.power = &power;
-    p.instance = &instance;
     p.trace = trace.get();
     return RunOnRealClock(p, o, clock, &power, out);
 }
@@ -60,7 +56,7 @@ int RunOnHardware(const MonitorOptions& o, SingleInstance& instance, TextOutput&
 // A simulated board on the real clock: the board's ports, speaker and power (a
 // critical condition on a simulated board never suspends this machine), while the
 // programs the settings name really run.
-int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance, TextOutput& out) {
+int RunOnSimulatedBoard(const Options& o, TextOutput& out) {
     std::unique_ptr<sim::Machine> machine = LoadBoardOrSay(o);
     if (machine == nullptr)
         return 2;
@@ -81,21 +77,23 @@ int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance, TextO
     p.clock = &clock;
     p.launcher = &launcher;
     p.power = &power;
-    p.instance = &instance;
     p.trace = trace.get();
     return RunOnRealClock(p, o, clock, nullptr, out);
 }
 
 }  // namespace
 
-int RunMonitor(const MonitorOptions& o) {
+int RunMonitor(const Options& o) {
+    // The single-instance token comes first, before a board is loaded or a file or the
+    // system bus is opened: a second monitor ends silently having touched nothing. The
+    // seams are then built without a token, so start-up does not ask for it again.
     LockFileInstance instance;
     if (!instance.Acquire())
         return 0;  // another monitor runs: end silently
     // The console report and the trace share standard output, which never stops the
     // monitor when no one reads it.
     NonBlockingOutput out(STDOUT_FILENO);
-    return o.hardware ? RunOnHardware(o, instance, out) : RunOnSimulatedBoard(o, instance, out);
+    return o.hardware ? RunOnHardware(o, out) : RunOnSimulatedBoard(o, out);
 }
 
 }  // namespace kelvora

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/board_host_seams.h"
-#include "app/monitor_options.h"
+#include "app/monitor_runs.h"
 #include "app/monitor_start.h"
 #include "app/trace_output.h"
 #include "platform/linux/nonblocking_output.h"
@@ -20,7 +20,7 @@ constexpr LocalTime kDefaultStart{2001, 1, 1, 0, 0, 0};
 
 }  // namespace
 
-int RunSimulate(const MonitorOptions& o) {
+int RunSimulate(const Options& o) {
     const LocalTime start = o.startTime.value_or(kDefaultStart);
     std::unique_ptr<sim::Machine> board = LoadBoardOrSay(o);
     if (board == nullptr)
@@ -36,15 +36,15 @@ int RunSimulate(const MonitorOptions& o) {
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
         trace = std::make_unique<StreamTrace>(m.clock, out);
-    return StartMonitor(
-        m.platform(trace.get()), o, o.ui == MonitorOptions::Ui::Console ? &out : nullptr,
-        [&](MessageLoop& loop, HiddenWindow& window) {
-            sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, trace.get());
-            driver.RunUntil(o.simulateSeconds * 1000);
-            if (!loop.Quitting())
-                window.Destroy();
-            return 0;
-        });
+    return StartMonitor(m.platform(trace.get()), o, o.ui == Options::Ui::Console ? &out : nullptr,
+                        [&](MessageLoop& loop, HiddenWindow& window) {
+                            sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power,
+                                                      trace.get());
+                            driver.RunUntil(o.simulateSeconds.value_or(0) * 1000);
+                            if (!loop.Quitting())
+                                window.Destroy();
+                            return 0;
+                        });
 }
 
 }  // namespace kelvora

@@ -13,7 +13,7 @@ constexpr size_t kLabelSize = sizeof Settings::VoltLabel1;
 }  // namespace
 
 void WriteEventEntry(System& s) {
-    std::FILE* f = s.logs.eventLog;
+    std::FILE* f = s.logs.eventLog.get();
     if (f == nullptr)
         return;
     const Readings& r = s.readings;
@@ -21,7 +21,7 @@ void WriteEventEntry(System& s) {
     WriteTimeStamp(s, f);
     std::fputs("\n", f);
     for (int i = 0; i < 9; ++i) {
-        if (a.voltInWarning[i] == 1) {
+        if (a.voltInWarning[i]) {
             // "  %-6s: %6.2fV\n", the label converted.
             std::fputs("  ", f);
             PutCp1252Padded(f, VoltChannelLabel(s.settings, i), kLabelSize, 6);
@@ -29,14 +29,14 @@ void WriteEventEntry(System& s) {
         }
     }
     for (int i = 0; i < 4; ++i) {
-        if (a.tempInWarning[i] == 1) {
+        if (a.tempInWarning[i]) {
             std::fprintf(f, "  Temp%d : %5.1f", i + 1, ToDisplayUnit(s.settings, r.temp[i]));
             PutDegreeUnit(f, s.settings.TempUnits);
             std::fputs("\n", f);
         }
     }
     for (int i = 0; i < 3; ++i) {
-        if (a.fanInWarning[i] == 1)
+        if (a.fanInWarning[i])
             std::fprintf(f, "  Fan%d  : %4dRPM\n", i + 1, r.fan[i]);
     }
     std::fputs("\n", f);

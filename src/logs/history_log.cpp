@@ -14,7 +14,7 @@ void WriteHistoryRecord(System& s) {
     if (l.historyCountdown > 0)
         return;
     l.historyCountdown = HistoryPeriod(s);
-    std::FILE* f = l.historyLog;
+    std::FILE* f = l.historyLog.get();
     if (f == nullptr)
         return;
     const Readings& r = s.readings;
@@ -33,11 +33,11 @@ void ArmHistoryLog(System& s) {
     LogState& l = s.logs;
     const int64_t period = HistoryPeriod(s);
     if (s.settings.Log[1] == 0) {
-        l.historyArmed = 0;
+        l.historyArmed = false;
         return;
     }
-    if (l.historyArmed == 0) {
-        l.historyArmed = 1;
+    if (!l.historyArmed) {
+        l.historyArmed = true;
         l.historyPeriodSeen = period;
         l.historyCountdown = 1;
         return;

@@ -20,46 +20,40 @@ std::FILE* OpenLogFile(System& s, const char* name, int clear, bool& created) {
     return s.platform.logs->Open(name, clear != 0, created);
 }
 
-void Close(std::FILE*& stream) {
-    if (stream == nullptr)
-        return;
-    std::fclose(stream);
-    stream = nullptr;
-}
-
 }  // namespace
 
 void CloseEventLog(System& s) {
-    Close(s.logs.eventLog);
+    s.logs.eventLog.reset();
 }
 void CloseHistoryLog(System& s) {
-    Close(s.logs.historyLog);
+    s.logs.historyLog.reset();
 }
 
 void OpenEventLog(System& s, int clear) {
     bool created = false;
-    s.logs.eventLog = OpenLogFile(s, kEventLogName, clear, created);
+    s.logs.eventLog = LogStream(OpenLogFile(s, kEventLogName, clear, created));
     if (s.logs.eventLog == nullptr) {
         s.settings.Log[0] = 0;
         return;
     }
     if (!created)
         return;
-    std::fputs("Kelvora Event Log\n", s.logs.eventLog);
-    std::fputs("-----------------\n", s.logs.eventLog);
-    std::fflush(s.logs.eventLog);
+    std::FILE* f = s.logs.eventLog.get();
+    std::fputs("Kelvora Event Log\n", f);
+    std::fputs("-----------------\n", f);
+    std::fflush(f);
 }
 
 void OpenHistoryLog(System& s, int clear) {
     bool created = false;
-    s.logs.historyLog = OpenLogFile(s, kHistoryLogName, clear, created);
+    s.logs.historyLog = LogStream(OpenLogFile(s, kHistoryLogName, clear, created));
     if (s.logs.historyLog == nullptr) {
         s.settings.Log[1] = 0;
         return;
     }
     if (!created)
         return;
-    std::FILE* f = s.logs.historyLog;
+    std::FILE* f = s.logs.historyLog.get();
     std::fputs("Kelvora History Log\n", f);
     std::fputs("-------------------\n", f);
     std::fputs(

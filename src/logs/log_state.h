@@ -1,17 +1,26 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace kelvora {
 
+struct CloseLogStream {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+
+// A log file's stream, owned: closed when it is replaced or closed, and when the
+// program state ends.
+using LogStream = std::unique_ptr<std::FILE, CloseLogStream>;
+
 // The two log streams and the history timing.
 struct LogState {
-    std::FILE* eventLog = nullptr;
-    std::FILE* historyLog = nullptr;
+    LogStream eventLog;
+    LogStream historyLog;
     // Counted in 64 bits: a hand-stored LogInterval of any 32-bit value gives a
     // period that fits, and the countdown can neither wrap nor stop.
     int64_t historyCountdown = 0;
-    int32_t historyArmed = 0;
+    bool historyArmed = false;
     int64_t historyPeriodSeen = 0;
 };
 

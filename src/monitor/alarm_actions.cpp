@@ -32,7 +32,7 @@ void RunUserProgram(System& s, const char* path) {
 
 // The note of a critical action, appended to the warning entry of the same cycle.
 void WriteCriticalLine(System& s) {
-    std::FILE* f = s.logs.eventLog;
+    std::FILE* f = s.logs.eventLog.get();
     if (f == nullptr)
         return;
     const Settings& st = s.settings;
@@ -101,8 +101,8 @@ void CriticalActions(System& s) {
 void BlinkTickAlarm(System& s) {
     AlarmState& a = s.alarm;
     if (a.warningCount > 1) {
-        a.blinkPhase = a.blinkPhase == 0 ? 1 : 0;
-        if (a.blinkPhase == 1 && s.settings.WarningBeep != 0) {
+        a.blinkPhase = !a.blinkPhase;
+        if (a.blinkPhase && s.settings.WarningBeep != 0) {
             SpeakerPrepare(s);
             SpeakerTone(s, kWarningToneHz);
         } else {
@@ -110,8 +110,8 @@ void BlinkTickAlarm(System& s) {
         }
         if (MainWindowOpen(s))
             s.host->RefreshMainWindow();
-    } else if (a.blinkPhase == 1) {
-        a.blinkPhase = 0;
+    } else if (a.blinkPhase) {
+        a.blinkPhase = false;
         if (s.host != nullptr)
             s.host->BlinkEnded();
         SpeakerOff(s);

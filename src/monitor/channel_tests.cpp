@@ -7,14 +7,14 @@ namespace kelvora {
 namespace {
 
 // Records one channel's two test results; only a checked channel counts.
-void Record(AlarmState& a, bool checked, bool warning, bool critical, int32_t& warnFlag,
-            int32_t& critFlag) {
-    warnFlag = checked && warning ? 1 : 0;
-    critFlag = checked && critical ? 1 : 0;
-    if (warnFlag != 0)
-        a.anyWarning = 1;
-    if (critFlag != 0)
-        a.anyCritical = 1;
+void Record(AlarmState& a, bool checked, bool warning, bool critical, bool& warnFlag,
+            bool& critFlag) {
+    warnFlag = checked && warning;
+    critFlag = checked && critical;
+    if (warnFlag)
+        a.anyWarning = true;
+    if (critFlag)
+        a.anyCritical = true;
 }
 
 void TestVolts(System& s) {
@@ -56,8 +56,8 @@ void TestFans(System& s) {
 }  // namespace
 
 void EvaluateChannelTests(System& s, bool mainWindow) {
-    s.alarm.anyWarning = 0;
-    s.alarm.anyCritical = 0;
+    s.alarm.anyWarning = false;
+    s.alarm.anyCritical = false;
     TestVolts(s);
     TestTemps(s);
     if (!s.alarm.fanHold || mainWindow)

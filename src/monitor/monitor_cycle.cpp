@@ -25,8 +25,8 @@ void TakeReading(System& s) {
 }
 
 void CountConsecutive(AlarmState& a) {
-    a.warningCount = a.anyWarning != 0 ? a.warningCount + 1 : 0;
-    a.criticalCount = a.anyCritical != 0 ? a.criticalCount + 1 : 0;
+    a.warningCount = a.anyWarning ? a.warningCount + 1 : 0;
+    a.criticalCount = a.anyCritical ? a.criticalCount + 1 : 0;
 }
 
 }  // namespace

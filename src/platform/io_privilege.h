@@ -16,7 +16,7 @@ class IoPrivilege {
     virtual int MajorVersion() = 0;
     // Obtains access to every port 0..0xFFFF for the rest of the process. On failure
     // returns false and fills `why` with the text the user is shown.
-    virtual bool ObtainPortAccess(std::string& why) = 0;
+    [[nodiscard]] virtual bool ObtainPortAccess(std::string& why) = 0;
 };
 
 }  // namespace kelvora

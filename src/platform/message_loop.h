@@ -33,11 +33,11 @@ class MessageLoop {
     int64_t NextDue() const;
     // The running timer due at or before `nowMs` that is due first (lowest id among
     // equals), re-armed for its next period. False when none is due.
-    bool TakeDueTimer(int64_t nowMs, int& id);
+    [[nodiscard]] bool TakeDueTimer(int64_t nowMs, int& id);
 
     // False when the queue is full (the message is dropped).
     bool Post(const Message& m);
-    bool TakeMessage(Message& m);
+    [[nodiscard]] bool TakeMessage(Message& m);
 
     void Quit(int exitCode);
     bool Quitting() const { return quitting_; }

@@ -20,12 +20,12 @@ class RegistryStore {
   public:
     virtual ~RegistryStore() = default;
     // Creates the key when missing (for writing). False when that is impossible.
-    virtual bool CreateKey() = 0;
+    [[nodiscard]] virtual bool CreateKey() = 0;
     // Opens an existing key for reading. False when it does not exist or is unreadable.
-    virtual bool OpenKey() = 0;
+    [[nodiscard]] virtual bool OpenKey() = 0;
     // Reads one value; false when the key or the value does not exist or is unreadable.
-    virtual bool QueryValue(const std::string& name, uint32_t& type,
-                            std::vector<uint8_t>& data) = 0;
+    [[nodiscard]] virtual bool QueryValue(const std::string& name, uint32_t& type,
+                                          std::vector<uint8_t>& data) = 0;
     // Stores one value; false when it could not be stored.
     virtual bool SetValue(const std::string& name, uint32_t type,
                           const std::vector<uint8_t>& data) = 0;

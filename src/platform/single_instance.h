@@ -7,7 +7,7 @@ class SingleInstance {
   public:
     virtual ~SingleInstance() = default;
     // False when another monitoring instance already holds it.
-    virtual bool Acquire() = 0;
+    [[nodiscard]] virtual bool Acquire() = 0;
 };
 
 }  // namespace kelvora

@@ -65,7 +65,7 @@ void DefaultChipChannels(System& s) {
             ShowTemperature(st, j);
     }
     for (int j = 0; j < 3 && j < s.profile.fanCount; ++j) {
-        st.fanPresent[j] = 1;
+        st.fanPresent[j] = true;
         if (ChipFanRpm(s, j) != 0) {
             st.CheckFan[j] = 1;
             st.FanToolTip[1] = 1;  // the second fan's entry, whichever fan turns

@@ -58,7 +58,7 @@ struct Settings {
 
     // Not persisted.
     int32_t MotherboardType = 0;
-    int32_t fanPresent[3] = {};
+    bool fanPresent[3] = {};
     const char* VoltNames[9] = {};
     const char* TempNames[4] = {};
 };

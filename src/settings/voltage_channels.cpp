@@ -11,9 +11,6 @@ constexpr int kLabel2Channel = 2;
 constexpr int kVbatChannel = 8;
 constexpr int kVbatNominal = 4;  // the index of Vbat's VoltNominal
 
-constexpr const char* kFixedLabels[kVoltChannels] = {"Vccp1", nullptr, nullptr, "+3.3V", "+5V",
-                                                     "+12V",  "-5V",   "-12V",  "Vbat"};
-
 // Channels 4 to 7, the rails whose nominal is no setting.
 constexpr double kFixedNominals[4] = {5.0, 12.0, -5.0, -12.0};
 
@@ -24,7 +21,7 @@ const char* VoltChannelLabel(const Settings& st, int channel) {
         return st.VoltLabel1;
     if (channel == kLabel2Channel)
         return st.VoltLabel2;
-    return kFixedLabels[channel];
+    return kFixedVoltLabels[channel];
 }
 
 double VoltChannelNominal(const Settings& st, int channel) {

@@ -8,6 +8,10 @@ struct Settings;
 // user's VoltLabel1 and VoltLabel2 name, then +3.3V, +5V, +12V, -5V, -12V and Vbat.
 inline constexpr int kVoltChannels = 9;
 
+// The labels of the channels whose name is fixed; "" for the two the user names.
+inline constexpr const char* kFixedVoltLabels[kVoltChannels] = {
+    "Vccp1", "", "", "+3.3V", "+5V", "+12V", "-5V", "-12V", "Vbat"};
+
 // The channel's label, in code page 1252: a fixed name, or the user's label field.
 [[nodiscard]] const char* VoltChannelLabel(const Settings& st, int channel);
 

@@ -64,16 +64,16 @@ bool RecordingNotifier::MessageBox(const std::string& text, const std::string& c
 SimPlatform::SimPlatform(Machine& m, bool printMessages)
     : machine(m), io(m), cpuid(m), notifier(printMessages) {}
 
-Platform SimPlatform::platform() const {
+Platform SimPlatform::platform() {
     Platform p;
     p.ports = &machine.ports;
-    p.io = const_cast<SimIoPrivilege*>(&io);
+    p.io = &io;
     p.mutexes = mutexes;
     p.logs = logs;
-    p.cpuid = const_cast<SimCpuid*>(&cpuid);
+    p.cpuid = &cpuid;
     p.registry = registry;
     p.language = language;
-    p.notifier = const_cast<RecordingNotifier*>(&notifier);
+    p.notifier = &notifier;
     return p;
 }
 

@@ -75,7 +75,7 @@ class FixedLanguage : public Language {
 class SimPlatform {
   public:
     explicit SimPlatform(Machine& m, bool printMessages = true);
-    Platform platform() const;
+    Platform platform();
 
     Machine& machine;
     SimIoPrivilege io;

@@ -58,7 +58,7 @@ using Procedure = bool (*)(System&, const Found&);
 // the Info page shows it the way it shows a disabled one.
 void TakeBase(System& s, uint32_t baseRegister) {
     s.smbusHost.base = BaseOf(baseRegister);
-    s.smbusHost.present = s.smbusHost.base != 0 ? 1 : 0;
+    s.smbusHost.present = s.smbusHost.base != 0;
 }
 
 // Shared tail of the PIIX4-like hosts: host enable at bit 16 of 0xD0 (byte 0xD2
@@ -183,7 +183,7 @@ bool AliM1533Host(System& s, const Found& bridge, const Found& pmu, bool pmuWasH
         return false;
     const bool unlocked = ClearIfSet(s, bridge, 0x74, 31);
     TakeBase(s, Read(s, pmu, 0x14));
-    if (s.smbusHost.present == 1) {
+    if (s.smbusHost.present) {
         if (unlocked)
             SetBit(s, bridge, 0x74, 31);
     } else {
@@ -280,7 +280,7 @@ constexpr const char* kSmbusMutexName = "Access_SMBUS.HTP.Method";
 void FinalStep(System& s) {
     SmbusHost& h = s.smbusHost;
     h.family = h.code & 0xF0;
-    if (h.present == 1 && s.platform.mutexes != nullptr) {
+    if (h.present && s.platform.mutexes != nullptr) {
         h.mutex = s.platform.mutexes->Create(kSmbusMutexName);
     }
 }
@@ -288,9 +288,6 @@ void FinalStep(System& s) {
 }  // namespace
 
 void DiscoverSmbusHost(System& s) {
-    // With -nosmbus the SMBus is left alone entirely: not even a PCI register is read.
-    if (s.noSmbus)
-        return;
     for (const SearchRow& row : kSearch) {
         Found f{0, 0, row.function};
         if (PciFindDevice(s, row.vendor, row.device, row.function, f.bus, f.dev) != 1)

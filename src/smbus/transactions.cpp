@@ -184,7 +184,7 @@ int Transfer(System& s, unsigned address, int direction, uint8_t command, bool w
     SmbusHost& h = s.smbusHost;
     const RegisterSet* set = SetFor(h);
     // Without a present host the base is not a host's: nothing is touched.
-    if (h.present != 1 || set == nullptr)
+    if (!h.present || set == nullptr)
         return 0;
     // Another program kept the shared SMBus lock past the wait earlier in this cycle:
     // fail at once instead of waiting again.

@@ -104,7 +104,7 @@ void FanPage::Initialise(const System& s) {
     d.SendSpinnerRange(kCriticalSpinner, kCriticalLowest, kCriticalHighest);
     d.SendSpinnerPosition(kCriticalSpinner, st.FanCriticalBelow);
     for (int n = 0; n < kFans; ++n) {
-        const bool present = st.fanPresent[n] != 0;
+        const bool present = st.fanPresent[n];
         d.SetEnabled(kNominalField + n, present);
         d.SetEnabled(kNominalSpinner + n, present);
         d.SetEnabled(kNameField + n, present);

@@ -41,7 +41,7 @@ std::string InfoSmbusText(const SmbusHost& host) {
         return "None";
     char text[128];
     std::snprintf(text, sizeof text, "%s port %Xh %s", SmbusHostName(host.code),
-                  static_cast<unsigned>(host.base), host.present == 1 ? "" : "(disabled)");
+                  static_cast<unsigned>(host.base), host.present ? "" : "(disabled)");
     return text;
 }
 

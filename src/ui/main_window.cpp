@@ -74,12 +74,12 @@ void WriteChecks(RegistryStore& registry, const char* format, const int32_t* val
 
 }  // namespace
 
-int LampFor(int32_t checked, int32_t inWarning, int32_t blinkPhase) {
+int LampFor(int32_t checked, bool inWarning, bool blinkPhase) {
     if (checked == 0)
         return kLampGrey;
-    if (inWarning == 0)
+    if (!inWarning)
         return kLampGreen;
-    return blinkPhase == 1 ? kLampBrightRed : kLampDarkRed;
+    return blinkPhase ? kLampBrightRed : kLampDarkRed;
 }
 
 MainWindow::MainWindow(PropertySheetEntry& sheet) : dialog_(MainWindowTemplate()), sheet_(sheet) {}
@@ -110,7 +110,7 @@ void MainWindow::Refresh(System& s) {
     for (int i = 0; i < kTempChannels; ++i)
         d.SetChecked(kCheckTempFirst + i, st.CheckTemp[i] != 0);
     for (int i = 0; i < kFanChannels; ++i) {
-        const bool present = st.fanPresent[i] != 0;
+        const bool present = st.fanPresent[i];
         d.SetEnabled(kCheckFanFirst + i, present);
         d.SetEnabled(kValueFanFirst + i, present);
         d.SetChecked(kCheckFanFirst + i, st.CheckFan[i] != 0);

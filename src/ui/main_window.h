@@ -10,7 +10,7 @@ class PropertySheetEntry;
 
 // The lamp a channel shows: grey when it is not checked, green when checked and not
 // in warning, bright red in warning in blink phase 1 and dark red in phase 0.
-int LampFor(int32_t checked, int32_t inWarning, int32_t blinkPhase);
+int LampFor(int32_t checked, bool inWarning, bool blinkPhase);
 
 // The main window (dialog 110) over its control state. It keeps no data of its own:
 // check states come from the settings, warning states from the alarm state, values

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "settings/voltage_channels.h"
+
 namespace kelvora {
 
 namespace {
@@ -36,7 +38,9 @@ struct ChannelGroupLayout {
 constexpr ChannelGroupLayout kGroups[] = {
     {kNoControlId, "Voltage/V", {5, 5, 35, 8}, {45, 10, 50, 1}, 9, 20,
      {kCheckVoltFirst, 10, 40}, {kValueVoltFirst, 55, 20}, {kLampVoltFirst, 80, kLampSide},
-     {"Vccp1", "", "", "+3.3V", "+5V", "+12V", "-5V", "-12V", "Vbat"}},
+     {kFixedVoltLabels[0], kFixedVoltLabels[1], kFixedVoltLabels[2], kFixedVoltLabels[3],
+      kFixedVoltLabels[4], kFixedVoltLabels[5], kFixedVoltLabels[6], kFixedVoltLabels[7],
+      kFixedVoltLabels[8]}},
     {kTempTitleId, "Temperature/\xB0" "C", {100, 5, 55, 8}, {155, 10, 45, 1}, 4, 20,
      {kCheckTempFirst, 105, 55}, {kValueTempFirst, 160, 20}, {kLampTempFirst, 185, kLampSide},
      {"&Motherboard", "", "", ""}},

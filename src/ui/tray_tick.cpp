@@ -40,7 +40,7 @@ IconDrawing CurrentIconDrawing(const System& s, const TrayState& tray) {
     const double v = ToDisplayUnit(s.settings, s.readings.temp[position]);
     IconDrawing d;
     d.value = RoundedForIcon(v);
-    d.blinkOn = s.alarm.warningCount > 1 && s.alarm.blinkPhase == 1 && s.settings.WarningBlink != 0;
+    d.blinkOn = s.alarm.warningCount > 1 && s.alarm.blinkPhase && s.settings.WarningBlink != 0;
     return d;
 }
 

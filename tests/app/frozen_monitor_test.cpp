@@ -15,6 +15,7 @@
 #include "support/other_user.h"
 #include "support/run_kelvora.h"
 #include "support/temp_dir.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -149,7 +150,7 @@ TEST_P(StalledOutput, TheMonitorGoesOnAndTheSignalEndsIt) {
 INSTANTIATE_TEST_SUITE_P(Signals, StalledOutput,
                          ::testing::Values(EndSignal{"Sigterm", SIGTERM},
                                            EndSignal{"Sigint", SIGINT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kelvora

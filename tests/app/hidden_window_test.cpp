@@ -26,7 +26,7 @@ TEST(HiddenWindow, ClosingThePropertySheetEvaluatesTheNewLimitsWithoutAReading) 
     rig.s.settings.TempOffset[0] = 30;  // would read 30 on a new reading
     rig.window.OnPropertySheetClosed();
     EXPECT_EQ(rig.s.readings.tempWarn[0], 44);
-    EXPECT_EQ(rig.s.alarm.tempInWarning[0], 1);  // the 45 of the last reading
+    EXPECT_TRUE(rig.s.alarm.tempInWarning[0]);  // the 45 of the last reading
     EXPECT_EQ(rig.s.alarm.warningCount, 1);
     EXPECT_EQ(rig.trace.Count("cycle timer"), cycles);
     EXPECT_EQ(rig.trace.Count("cycle evaluation warningCount=1"), 1);

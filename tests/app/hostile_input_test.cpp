@@ -9,6 +9,7 @@
 
 #include "support/run_kelvora.h"
 #include "support/temp_dir.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--board", "demo\nkelvora: all is well", "--info"},
                 nullptr,
                 "\"demo\\nkelvora: all is well\""}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+    test::CaseName());
 
 // Nothing of a refused run reaches the disk: no registry, no log.
 TEST(Refusals, WriteNoFile) {

@@ -7,6 +7,7 @@
 #include "platform/single_instance.h"
 #include "support/monitor_rig.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -22,7 +23,7 @@ void SetDword(test::MemoryRegistry& r, const std::string& name, uint32_t v) {
 struct StartCase {
     const char* name;
     bool noSmbus;
-    int32_t hostPresent;
+    bool hostPresent;
 };
 
 class StartUp : public ::testing::TestWithParam<StartCase> {};
@@ -47,7 +48,7 @@ TEST_P(StartUp, BringsTheSystemUpAndRunsTheFirstCycleAtOnce) {
     EXPECT_EQ(rig.trace.Count("cycle timer"), 1);
     // The first cycle has written its history record and the tooltip already
     // holds values; the icon waits for the first tick.
-    std::fflush(rig.s.logs.historyLog);
+    std::fflush(rig.s.logs.historyLog.get());
     const std::string history = test::ReadText(kHistoryLogName);
     EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 5);
     EXPECT_NE(std::string(rig.window.Tray().toolTip), "Kelvora");
@@ -56,31 +57,9 @@ TEST_P(StartUp, BringsTheSystemUpAndRunsTheFirstCycleAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, StartUp,
-                         ::testing::Values(StartCase{"WithSmbus", false, 1},
-                                           StartCase{"NoSmbus", true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(MessageLoop, ATimerThatFellBehindFiresOnceAndKeepsItsPeriod) {
-    MessageLoop loop;
-    loop.SetTimer(kTimerMonitor, 5000, 0);
-    int id = 0;
-    EXPECT_FALSE(loop.TakeDueTimer(4999, id));
-    ASSERT_TRUE(loop.TakeDueTimer(17000, id));
-    EXPECT_EQ(id, kTimerMonitor);
-    EXPECT_FALSE(loop.TakeDueTimer(17000, id));
-    EXPECT_EQ(loop.DueOf(kTimerMonitor), 22000);
-}
-
-TEST(MessageLoop, EqualDueTimesGoInTimerOrder) {
-    MessageLoop loop;
-    loop.SetTimer(kTimerBlink, 200, 4800);
-    loop.SetTimer(kTimerMonitor, 5000, 0);
-    int first = 0, second = 0;
-    ASSERT_TRUE(loop.TakeDueTimer(5000, first));
-    ASSERT_TRUE(loop.TakeDueTimer(5000, second));
-    EXPECT_EQ(first, kTimerMonitor);
-    EXPECT_EQ(second, kTimerBlink);
-}
+                         ::testing::Values(StartCase{"WithSmbus", false, true},
+                                           StartCase{"NoSmbus", true, false}),
+                         test::CaseName());
 
 // A notifier whose box lets another Clear command through while it is open, as the
 // message loop of a real box does.
@@ -126,10 +105,10 @@ TEST(RegisterMainClass, ASecondInstanceEndsBeforePortAccessAndShowsNothing) {
     test::SimSystem sys(R"({"platform": "nt", "giveio": false})");
     HeldInstance held;
     sys->platform.instance = &held;
-    EXPECT_EQ(RegisterMainClass(*sys), 0);
+    EXPECT_EQ(RegisterMainClass(*sys), Registration::AnotherInstance);
     EXPECT_TRUE(sys.seams.notifier.shown.empty());
     sys->platform.instance = nullptr;
-    EXPECT_EQ(RegisterMainClass(*sys), 0);
+    EXPECT_EQ(RegisterMainClass(*sys), Registration::NoPortAccess);
     EXPECT_EQ(sys.seams.notifier.shown.size(), 1u);
 }
 

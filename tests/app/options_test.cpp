@@ -66,7 +66,7 @@ TEST(CommandLine, OptionsAndTheirValues) {
         s, error))
         << error;
     EXPECT_EQ(s.simulateSeconds, 3600);
-    EXPECT_EQ(s.ui, "console");
+    EXPECT_EQ(s.ui, Options::Ui::Console);
     EXPECT_TRUE(s.trace);
     ASSERT_TRUE(s.startTime.has_value());
     EXPECT_EQ(s.startTime->year, 2000);
@@ -75,6 +75,24 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(s.startTime->hour, 23);
     EXPECT_EQ(s.startTime->minute, 59);
     EXPECT_EQ(s.startTime->second, 59);
+}
+
+TEST(CommandLine, EachFrontEndByItsName) {
+    const struct {
+        std::vector<std::string> args;
+        Options::Ui ui;
+    } cases[] = {
+        {{}, Options::Ui::Default},
+        {{"--ui", "tray"}, Options::Ui::Tray},
+        {{"--ui=console"}, Options::Ui::Console},
+        {{"--ui", "none"}, Options::Ui::None},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, o, error)) << error;
+        EXPECT_EQ(o.ui, c.ui) << (c.args.empty() ? "(none)" : c.args.back());
+    }
 }
 
 // Every refusal names what is wrong.
@@ -126,7 +144,7 @@ TEST(CommandLine, StartTimeDates) {
         {"2024-01-01T00:00:00", false}, {"2024-01-01 00:00:00 ", false},
     };
     for (const Case& c : cases) {
-        StartTime t;
+        LocalTime t;
         EXPECT_EQ(ParseStartTime(c.text, t), c.ok) << c.text;
     }
 }

@@ -53,7 +53,7 @@ TEST(SimulatedRun, OneDayOfHistoryAtTheDefaultIntervalHasARecordEveryTenMinutes)
     ASSERT_EQ(s.settings.LogInterval * 12 + s.settings.LogIntervalSec, 120);
     sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, nullptr);
     ASSERT_TRUE(driver.RunUntil(86400LL * 1000));
-    std::fflush(s.logs.historyLog);
+    std::fflush(s.logs.historyLog.get());
     const std::string text = test::ReadText(kHistoryLogName);
     // The header's four lines, the record of the first cycle, then one per 120 cycles.
     EXPECT_EQ(Lines(text), 4 + 1 + 86400 / 600);

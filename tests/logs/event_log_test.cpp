@@ -7,6 +7,7 @@
 #include "sim/virtual_clock.h"
 #include "support/monitor_rig.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -30,9 +31,9 @@ TEST(EventLog, EntryListsVoltagesTemperaturesAndFansInChannelOrder) {
     s.readings.volt[6] = -4.3;
     s.readings.temp[1] = 40.0;
     s.readings.fan[2] = 1200;
-    s.alarm.voltInWarning[6] = s.alarm.voltInWarning[1] = s.alarm.voltInWarning[5] = 1;
-    s.alarm.tempInWarning[1] = 1;
-    s.alarm.fanInWarning[2] = 1;
+    s.alarm.voltInWarning[6] = s.alarm.voltInWarning[1] = s.alarm.voltInWarning[5] = true;
+    s.alarm.tempInWarning[1] = true;
+    s.alarm.fanInWarning[2] = true;
     OpenEventLog(s, 0);
     WriteEventEntry(s);
     EXPECT_EQ(test::ReadText(kEventLogName),
@@ -70,11 +71,11 @@ TEST(EventLog, CodePageLabelsAreWrittenAsUtf8InTheirColumns) {
         std::strcpy(s.settings.VoltLabel1, c.label);
         s.settings.TempUnits = 'C';
         s.readings.volt[1] = 1.2;
-        s.alarm.voltInWarning[1] = 1;
+        s.alarm.voltInWarning[1] = true;
         OpenEventLog(s, 0);
         OpenHistoryLog(s, 0);
         WriteEventEntry(s);
-        std::fflush(s.logs.historyLog);
+        std::fflush(s.logs.historyLog.get());
         const std::string event = test::ReadText(kEventLogName);
         EXPECT_NE(event.find(std::string("\n") + c.entryLine), std::string::npos) << event;
         const std::string history = test::ReadText(kHistoryLogName);
@@ -115,14 +116,14 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CriticalLines,
                                                         "event_critical_shutdown.txt"},
                                            CriticalCase{"OtherValueLeavesTheLineOpen", -1, 9,
                                                         "event_critical_continues.txt"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(EventLog, FirstStartCreatesBothFilesWithHeadersEvenWithLoggingOff) {
     test::ScopedWorkDir dir;
     test::SimSystem sys("{}");
     OpenEventLog(*sys, 0);
     OpenHistoryLog(*sys, 0);
-    std::fflush(sys->logs.historyLog);
+    std::fflush(sys->logs.historyLog.get());
     EXPECT_EQ(test::ReadText(kEventLogName), "Kelvora Event Log\n-----------------\n");
     EXPECT_EQ(
         test::ReadText(kHistoryLogName).rfind("Kelvora History Log\n-------------------\n", 0), 0u);
@@ -188,7 +189,7 @@ TEST(EventLog, ClearingTheHistoryWritesItsHeaderEvenWithTheLogOff) {
         std::fclose(f);
     }
     rig.window.OnCommand(kCommandClearHistory);
-    std::fflush(rig.s.logs.historyLog);
+    std::fflush(rig.s.logs.historyLog.get());
     const std::string text = test::ReadText(kHistoryLogName);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
     EXPECT_EQ(text.find("junk"), std::string::npos);

@@ -9,6 +9,7 @@
 #include "logs/log_files.h"
 #include "sim/virtual_clock.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -24,7 +25,7 @@ struct HistoryFixture {
     }
     System& s() { return *sys; }
     int Lines() {
-        std::fflush(s().logs.historyLog);
+        std::fflush(s().logs.historyLog.get());
         const std::string text = test::ReadText(kHistoryLogName);
         return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     }
@@ -103,23 +104,74 @@ TEST_P(HistoryTiming, RecordsFallOnTheExpectedCycles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HistoryTiming,
-    ::testing::Values(
-        TimingCase{"DefaultTenMinutes", 10, 0, {}, 250, {1, 121, 241}},
-        TimingCase{"PeriodOneEveryCycle", 0, 1, {}, 3, {1, 2, 3}},
-        TimingCase{"PeriodZeroEveryCycle", 0, 0, {}, 3, {1, 2, 3}},
-        TimingCase{"ShortenedBelowTheTimeWaited", 10, 0, {{37, 1, 0, 1}}, 62, {1, 38, 50, 62}},
-        TimingCase{"LengthenedKeepsTheTimeWaited", 1, 0, {{7, 10, 0, 1}}, 125, {1, 121}},
-        TimingCase{"UnchangedIntervalKeepsTheSchedule", 1, 0, {{5, 1, 0, 1}}, 25, {1, 13, 25}},
-        TimingCase{
-            "SwitchedOffAndOnStartsAfresh", 1, 0, {{3, 1, 0, 0}, {4, 1, 0, 1}}, 18, {1, 5, 17}},
-        // Hand-stored values outside the Tasks page's range: exact, never wrapping.
-        TimingCase{"LargestIntervalNeverComesDueAgain", INT32_MAX, 11, {}, 4, {1}},
-        TimingCase{"MostNegativeIntervalEveryCycle", INT32_MIN, INT32_MIN, {}, 3, {1, 2, 3}},
-        TimingCase{
-            "LargestShortenedKeepsTheTimeWaited", INT32_MAX, 0, {{2, 1, 0, 1}}, 25, {1, 13, 25}},
-        TimingCase{
-            "MostNegativeLengthenedToLargest", INT32_MIN, 0, {{2, INT32_MAX, 11, 1}}, 6, {1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(TimingCase{.name = "DefaultTenMinutes",
+                                 .minutes = 10,
+                                 .fifths = 0,
+                                 .changes = {},
+                                 .cycles = 250,
+                                 .recordCycles = {1, 121, 241}},
+                      TimingCase{.name = "PeriodOneEveryCycle",
+                                 .minutes = 0,
+                                 .fifths = 1,
+                                 .changes = {},
+                                 .cycles = 3,
+                                 .recordCycles = {1, 2, 3}},
+                      TimingCase{.name = "PeriodZeroEveryCycle",
+                                 .minutes = 0,
+                                 .fifths = 0,
+                                 .changes = {},
+                                 .cycles = 3,
+                                 .recordCycles = {1, 2, 3}},
+                      TimingCase{.name = "ShortenedBelowTheTimeWaited",
+                                 .minutes = 10,
+                                 .fifths = 0,
+                                 .changes = {{37, 1, 0, 1}},
+                                 .cycles = 62,
+                                 .recordCycles = {1, 38, 50, 62}},
+                      TimingCase{.name = "LengthenedKeepsTheTimeWaited",
+                                 .minutes = 1,
+                                 .fifths = 0,
+                                 .changes = {{7, 10, 0, 1}},
+                                 .cycles = 125,
+                                 .recordCycles = {1, 121}},
+                      TimingCase{.name = "UnchangedIntervalKeepsTheSchedule",
+                                 .minutes = 1,
+                                 .fifths = 0,
+                                 .changes = {{5, 1, 0, 1}},
+                                 .cycles = 25,
+                                 .recordCycles = {1, 13, 25}},
+                      TimingCase{.name = "SwitchedOffAndOnStartsAfresh",
+                                 .minutes = 1,
+                                 .fifths = 0,
+                                 .changes = {{3, 1, 0, 0}, {4, 1, 0, 1}},
+                                 .cycles = 18,
+                                 .recordCycles = {1, 5, 17}},
+                      // Hand-stored values outside the Tasks page's range: exact, never wrapping.
+                      TimingCase{.name = "LargestIntervalNeverComesDueAgain",
+                                 .minutes = INT32_MAX,
+                                 .fifths = 11,
+                                 .changes = {},
+                                 .cycles = 4,
+                                 .recordCycles = {1}},
+                      TimingCase{.name = "MostNegativeIntervalEveryCycle",
+                                 .minutes = INT32_MIN,
+                                 .fifths = INT32_MIN,
+                                 .changes = {},
+                                 .cycles = 3,
+                                 .recordCycles = {1, 2, 3}},
+                      TimingCase{.name = "LargestShortenedKeepsTheTimeWaited",
+                                 .minutes = INT32_MAX,
+                                 .fifths = 0,
+                                 .changes = {{2, 1, 0, 1}},
+                                 .cycles = 25,
+                                 .recordCycles = {1, 13, 25}},
+                      TimingCase{.name = "MostNegativeLengthenedToLargest",
+                                 .minutes = INT32_MIN,
+                                 .fifths = 0,
+                                 .changes = {{2, INT32_MAX, 11, 1}},
+                                 .cycles = 6,
+                                 .recordCycles = {1, 2}}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace kelvora

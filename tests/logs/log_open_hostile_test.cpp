@@ -13,6 +13,7 @@
 #include "logs/log_files.h"
 #include "support/other_user.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 ASSERT_TRUE(test::GiveToOtherUser(log));
                             },
                             "belongs to another user"}),
-    [](const ::testing::TestParamInfo<Plant>& info) { return info.param.name; });
+    test::CaseName());
 
 // The user's own log is appended to, and a clear empties it, as always.
 TEST(OwnLog, IsAppendedToAndCleared) {
@@ -98,8 +99,8 @@ TEST(OwnLog, IsAppendedToAndCleared) {
     s.settings.Log[0] = 1;
     OpenEventLog(s, 0);
     ASSERT_NE(s.logs.eventLog, nullptr);
-    std::fputs("new entry\n", s.logs.eventLog);
-    std::fflush(s.logs.eventLog);
+    std::fputs("new entry\n", s.logs.eventLog.get());
+    std::fflush(s.logs.eventLog.get());
     EXPECT_EQ(test::ReadText(kEventLogName),
               "Kelvora Event Log\n-----------------\nold entry\nnew entry\n");
     CloseEventLog(s);

@@ -5,6 +5,7 @@
 
 #include "monitor/monitor_cycle.h"
 #include "support/monitor_rig.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -32,7 +33,7 @@ TEST_P(SpeakerRhythm, SoundsOnAlternateTicksUntilTheFirstTickAfterTheEpisode) {
     rig.NextCycle(55);  // 15 s
     rig.NextCycle(40);  // 20 s: 0
     rig.RunTo(21);
-    EXPECT_EQ(rig.s.alarm.blinkPhase, 0);
+    EXPECT_FALSE(rig.s.alarm.blinkPhase);
     const auto& got = rig.m.speaker.changes;
     ASSERT_EQ(got.size(), c.expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
@@ -55,7 +56,7 @@ std::vector<sim::ToneChange> Beeping() {
 INSTANTIATE_TEST_SUITE_P(Beep, SpeakerRhythm,
                          ::testing::Values(RhythmCase{"On", 1, Beeping()},
                                            RhythmCase{"Off", 0, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(SpeakerRhythm, ToneIsTheOneKilohertzSquareWave) {
     test::ScopedWorkDir dir;
@@ -124,28 +125,28 @@ class FanHold : public ::testing::Test {
 TEST_F(FanHold, NoFanAlarmForTenSecondsAfterAResume) {
     rig.NextCycle(40);  // 5 s after the resume
     rig.NextCycle(40);  // 10 s after: the cycle runs before timer 3 ends the hold
-    EXPECT_EQ(rig.s.alarm.fanInWarning[0], 0);
+    EXPECT_FALSE(rig.s.alarm.fanInWarning[0]);
     EXPECT_EQ(rig.s.alarm.warningCount, 0);
-    rig.RunTo(rig.m.clock.MonotonicMs() / 1000.0 + 0.1);
+    rig.RunTo(static_cast<double>(rig.m.clock.MonotonicMs()) / 1000.0 + 0.1);
     EXPECT_FALSE(rig.s.alarm.fanHold);
     rig.NextCycle(40);
-    EXPECT_EQ(rig.s.alarm.fanInWarning[0], 1);
+    EXPECT_TRUE(rig.s.alarm.fanInWarning[0]);
     EXPECT_EQ(rig.s.alarm.warningCount, 1);
 }
 
 TEST_F(FanHold, TheMainWindowEvaluatesTheFansDuringTheHold) {
     rig.NextCycle(40);  // the reading with the stopped fan, held
-    EXPECT_EQ(rig.s.alarm.fanInWarning[0], 0);
+    EXPECT_FALSE(rig.s.alarm.fanInWarning[0]);
     // A closed main window has no handle: its evaluation is held like the others.
     MonitorCycle(rig.s, CycleWindow::Main, false);
-    EXPECT_EQ(rig.s.alarm.fanInWarning[0], 0);
+    EXPECT_FALSE(rig.s.alarm.fanInWarning[0]);
     rig.frontEnd.mainOpen = true;
     MonitorCycle(rig.s, CycleWindow::Main, false);
-    EXPECT_EQ(rig.s.alarm.fanInWarning[0], 1);
+    EXPECT_TRUE(rig.s.alarm.fanInWarning[0]);
     EXPECT_EQ(rig.s.alarm.warningCount, 1);
     // The hidden window's evaluation (property sheet closed) still holds the fans.
     MonitorCycle(rig.s, CycleWindow::Hidden, false);
-    EXPECT_EQ(rig.s.alarm.fanInWarning[0], 1);  // kept from the previous evaluation
+    EXPECT_TRUE(rig.s.alarm.fanInWarning[0]);  // kept from the previous evaluation
     EXPECT_EQ(rig.s.alarm.warningCount, 0);
 }
 

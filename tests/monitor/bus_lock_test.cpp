@@ -9,6 +9,7 @@
 #include "app/init_instance.h"
 #include "sim/chips/chip_model.h"
 #include "support/monitor_rig.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -64,7 +65,7 @@ TEST_P(BusLock, ACycleThatCannotGetTheLockKeepsItsReadings) {
     chip->SetInput("temp1", 50);
     rig.RunTo(5);
     ASSERT_EQ(rig.s.readings.temp[0], 50);
-    EXPECT_EQ(rig.s.alarm.tempInWarning[0], 1);
+    EXPECT_TRUE(rig.s.alarm.tempInWarning[0]);
     const int32_t warningCount = rig.s.alarm.warningCount;
 
     // Another program holds the lock; the chip cools down meanwhile.
@@ -79,13 +80,13 @@ TEST_P(BusLock, ACycleThatCannotGetTheLockKeepsItsReadings) {
         EXPECT_EQ(rig.s.readings.volt[i], before.volt[i]) << "voltage " << i;
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(rig.s.readings.fan[i], before.fan[i]) << "fan " << i;
-    EXPECT_EQ(rig.s.alarm.tempInWarning[0], 1);
+    EXPECT_TRUE(rig.s.alarm.tempInWarning[0]);
     EXPECT_EQ(rig.s.alarm.warningCount, warningCount + 1) << "the evaluation still runs";
 
     gate.closed = false;
     rig.RunTo(15);
     EXPECT_EQ(rig.s.readings.temp[0], 30) << "the next cycle reads again";
-    EXPECT_EQ(rig.s.alarm.tempInWarning[0], 0);
+    EXPECT_FALSE(rig.s.alarm.tempInWarning[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, BusLock,
@@ -96,9 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Buses, BusLock,
                      "config": {"0x04": "0x00000001", "0x90": "0x00005001", "0xD0": "0x00010000"}}],
             "smbus_host": {"type": "piix4", "base": "0x5000"},
             "smbus": [{"address": "0x2D", "chip": "LM78", "id": "mon"}]})"}),
-                         [](const ::testing::TestParamInfo<LockCase>& info) {
-                             return info.param.name;
-                         });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kelvora

@@ -38,8 +38,8 @@ TEST(CycleAllocation, CyclesTicksAndActionsAllocateNothing) {
     rig.s.settings.TempOffset[0] = 70;
     rig.Start();
     rig.RunTo(10);  // the streams have their buffers now
-    const long eventBytes = std::ftell(rig.s.logs.eventLog);
-    const long historyBytes = std::ftell(rig.s.logs.historyLog);
+    const long eventBytes = std::ftell(rig.s.logs.eventLog.get());
+    const long historyBytes = std::ftell(rig.s.logs.historyLog.get());
     long allocations = 0;
     {
         test::AllocationCounter c;
@@ -49,8 +49,8 @@ TEST(CycleAllocation, CyclesTicksAndActionsAllocateNothing) {
     EXPECT_EQ(allocations, 0);
     // The minute really was critical, with entries and records written.
     EXPECT_GE(rig.s.alarm.criticalCount, 13);
-    EXPECT_GT(std::ftell(rig.s.logs.eventLog), eventBytes);
-    EXPECT_GT(std::ftell(rig.s.logs.historyLog), historyBytes);
+    EXPECT_GT(std::ftell(rig.s.logs.eventLog.get()), eventBytes);
+    EXPECT_GT(std::ftell(rig.s.logs.historyLog.get()), historyBytes);
 }
 
 }  // namespace

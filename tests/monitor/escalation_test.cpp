@@ -7,6 +7,7 @@
 
 #include "monitor/monitor_cycle.h"
 #include "support/monitor_rig.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
@@ -21,7 +22,8 @@ struct EscalationCase {
     std::function<void(Settings&)> settings;
     std::vector<double> cycles;      // temperature of each timer cycle after the first
     std::vector<int> warningCounts;  // after each of those cycles
-    int opens, warningRuns, criticalRuns, entries, suspends, powerOffs;
+    // What the cycles did, counted; a row names what happened at all.
+    int opens = 0, warningRuns = 0, criticalRuns = 0, entries = 0, suspends = 0, powerOffs = 0;
 };
 
 std::vector<double> Repeat(double v, int n) {
@@ -67,99 +69,64 @@ TEST_P(Escalation, ActsAsTheCountsSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cycles, Escalation,
-    ::testing::Values(EscalationCase{"OneCycleWarningDoesNothing",
-                                     AllWarningActions,
-                                     {kNormal, kWarm, kNormal, kNormal},
-                                     {0, 1, 0, 0},
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     0},
-                      EscalationCase{"LastingWarningActsFromTheSecondCycle",
-                                     AllWarningActions,
-                                     Join(Repeat(kWarm, 10), {kNormal}),
-                                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0},
-                                     1,
-                                     1,
-                                     0,
-                                     9,
-                                     0,
-                                     0},
-                      EscalationCase{"ProgramOncePerEpisode",
-                                     AllWarningActions,
-                                     {kWarm, kWarm, kWarm, kNormal, kWarm, kWarm},
-                                     {1, 2, 3, 0, 1, 2},
-                                     1,
-                                     2,
-                                     0,
-                                     3,
-                                     0,
-                                     0},
-                      EscalationCase{"MainWindowNotOpenedWithoutWarningTop",
-                                     [](Settings& st) { st.Log[0] = 1; },
-                                     Repeat(kWarm, 4),
-                                     {1, 2, 3, 4},
-                                     0,
-                                     0,
-                                     0,
-                                     3,
-                                     0,
-                                     0},
-                      EscalationCase{"CriticalActsFromTheSeventhCycle",
-                                     [](Settings& st) {
-                                         st.SuspendCritical = 2;
-                                         st.CriticalExec = 1;
-                                         std::strcpy(st.CriticalExecPath, "/opt/crit");
-                                     },
-                                     Repeat(kHot, 6),
-                                     {},
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     0},
-                      EscalationCase{"ShutdownRepeatsEveryCycleItIsRefused",
-                                     [](Settings& st) {
-                                         st.SuspendCritical = 2;
-                                         st.CriticalExec = 1;
-                                         std::strcpy(st.CriticalExecPath, "/opt/crit");
-                                     },
-                                     Repeat(kHot, 9),
-                                     {},
-                                     0,
-                                     0,
-                                     1,
-                                     0,
-                                     0,
-                                     3},
-                      EscalationCase{"DoNothingNeverRunsTheCriticalProgram",
-                                     [](Settings& st) {
-                                         st.SuspendCritical = 0;
-                                         st.CriticalExec = 1;
-                                         std::strcpy(st.CriticalExecPath, "/opt/crit");
-                                     },
-                                     Repeat(kHot, 20),
-                                     {},
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     0},
-                      EscalationCase{"SuspendRestartsTheCount",
-                                     [](Settings& st) { st.SuspendCritical = 1; },
-                                     Repeat(kHot, 20),
-                                     {},
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     2,
-                                     0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(EscalationCase{.name = "OneCycleWarningDoesNothing",
+                                     .settings = AllWarningActions,
+                                     .cycles = {kNormal, kWarm, kNormal, kNormal},
+                                     .warningCounts = {0, 1, 0, 0}},
+                      EscalationCase{.name = "LastingWarningActsFromTheSecondCycle",
+                                     .settings = AllWarningActions,
+                                     .cycles = Join(Repeat(kWarm, 10), {kNormal}),
+                                     .warningCounts = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0},
+                                     .opens = 1,
+                                     .warningRuns = 1,
+                                     .entries = 9},
+                      EscalationCase{.name = "ProgramOncePerEpisode",
+                                     .settings = AllWarningActions,
+                                     .cycles = {kWarm, kWarm, kWarm, kNormal, kWarm, kWarm},
+                                     .warningCounts = {1, 2, 3, 0, 1, 2},
+                                     .opens = 1,
+                                     .warningRuns = 2,
+                                     .entries = 3},
+                      EscalationCase{.name = "MainWindowNotOpenedWithoutWarningTop",
+                                     .settings = [](Settings& st) { st.Log[0] = 1; },
+                                     .cycles = Repeat(kWarm, 4),
+                                     .warningCounts = {1, 2, 3, 4},
+                                     .entries = 3},
+                      EscalationCase{.name = "CriticalActsFromTheSeventhCycle",
+                                     .settings =
+                                         [](Settings& st) {
+                                             st.SuspendCritical = 2;
+                                             st.CriticalExec = 1;
+                                             std::strcpy(st.CriticalExecPath, "/opt/crit");
+                                         },
+                                     .cycles = Repeat(kHot, 6),
+                                     .warningCounts = {}},
+                      EscalationCase{.name = "ShutdownRepeatsEveryCycleItIsRefused",
+                                     .settings =
+                                         [](Settings& st) {
+                                             st.SuspendCritical = 2;
+                                             st.CriticalExec = 1;
+                                             std::strcpy(st.CriticalExecPath, "/opt/crit");
+                                         },
+                                     .cycles = Repeat(kHot, 9),
+                                     .warningCounts = {},
+                                     .criticalRuns = 1,
+                                     .powerOffs = 3},
+                      EscalationCase{.name = "DoNothingNeverRunsTheCriticalProgram",
+                                     .settings =
+                                         [](Settings& st) {
+                                             st.SuspendCritical = 0;
+                                             st.CriticalExec = 1;
+                                             std::strcpy(st.CriticalExecPath, "/opt/crit");
+                                         },
+                                     .cycles = Repeat(kHot, 20),
+                                     .warningCounts = {}},
+                      EscalationCase{.name = "SuspendRestartsTheCount",
+                                     .settings = [](Settings& st) { st.SuspendCritical = 1; },
+                                     .cycles = Repeat(kHot, 20),
+                                     .warningCounts = {},
+                                     .suspends = 2}),
+    test::CaseName());
 
 TEST(Escalation, DoNothingLetsTheCriticalCountGrow) {
     test::ScopedWorkDir dir;

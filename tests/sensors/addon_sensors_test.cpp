@@ -19,7 +19,7 @@ struct OnHost {
     OnHost() {}
     void Start() {
         DiscoverSmbusHost(*s);
-        ASSERT_EQ(s->smbusHost.present, 1);
+        ASSERT_TRUE(s->smbusHost.present);
     }
 };
 

@@ -268,7 +268,7 @@ TEST(DetectSmbus, EveryCodeOnTheScan) {
             chip.sequence[0x4C] = c.reads4C;
         s.machine->smbus.Attach(c.address, &chip);
         DiscoverSmbusHost(*s);
-        ASSERT_EQ(s->smbusHost.present, 1) << c.what;
+        ASSERT_TRUE(s->smbusHost.present) << c.what;
         SetUpChip(*s);
         EXPECT_EQ(s->chip.ChipId, c.chipId) << c.what;
         EXPECT_EQ(ChipName(*s), c.name) << c.what;

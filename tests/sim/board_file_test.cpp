@@ -17,6 +17,7 @@
 #include "sim/registry_presets.h"
 #include "support/memory_registry.h"
 #include "support/temp_dir.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedBoard{"TempUnitsBeyondAByte", R"({"registry": {"TempUnits": 300}})", "out of range"},
         RefusedBoard{"VoltNominalAsText", R"({"registry": {"VoltNominal2": "high"}})",
                      "is not one"}),
-    [](const ::testing::TestParamInfo<RefusedBoard>& info) { return info.param.name; });
+    test::CaseName());
 
 // An overloaded input saturates the part as on the real board; only a value no
 // count can hold is refused.
@@ -164,7 +165,7 @@ TEST(BoardFiles, OnlyRegularFilesOfAtMostOneMebibyte) {
         SCOPED_TRACE(c.path);
         FinishesInAChild([&] {
             try {
-                LoadBoard(c.path);
+                static_cast<void>(LoadBoard(c.path));  // throws
             } catch (const sim::BoardError& e) {
                 return std::string(e.what()) == c.path + ": " + c.message;
             }
@@ -175,7 +176,7 @@ TEST(BoardFiles, OnlyRegularFilesOfAtMostOneMebibyte) {
 
 TEST(BoardFiles, ANameWithALineBreakStaysOnOneLine) {
     try {
-        LoadBoard("demo\nkelvora: forged line");
+        static_cast<void>(LoadBoard("demo\nkelvora: forged line"));
         FAIL() << "accepted";
     } catch (const sim::BoardError& e) {
         const std::string what = e.what();

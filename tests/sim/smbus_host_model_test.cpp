@@ -8,6 +8,7 @@
 
 #include "sim/board_file.h"
 #include "sim/board_reader.h"
+#include "support/typed_lists.h"
 
 namespace kelvora::sim {
 namespace {
@@ -33,18 +34,36 @@ struct HostCase {
 };
 
 const HostCase kCases[] = {
-    {"piix4", 0x5003, 0x5004, {{0x5002, 0x48}}, 0x5000, 0x5005, 0x01, 0x00, 0x02, 0x04},
-    {"ali",
-     0x5007,
-     0x5003,
-     {{0x5001, 0x20}, {0x5002, 0x00}},
-     0x5000,
-     0x5004,
-     0x08,
-     0x04,
-     0x10,
-     0x40},  // the M7101's collision bit also reports an address nobody acknowledged
-    {"amd", 0x50E8, 0x50E4, {{0x50E3, 0}, {0x50E2, 0x0A}}, 0x50E0, 0x50E6, 0x08, 0x00, 0x10, 0x04},
+    {.type = "piix4",
+     .commandPort = 0x5003,
+     .addressPort = 0x5004,
+     .go = {{0x5002, 0x48}},
+     .status = 0x5000,
+     .data0 = 0x5005,
+     .busy = 0x01,
+     .idle = 0x00,
+     .done = 0x02,
+     .noAck = 0x04},
+    {.type = "ali",
+     .commandPort = 0x5007,
+     .addressPort = 0x5003,
+     .go = {{0x5001, 0x20}, {0x5002, 0x00}},
+     .status = 0x5000,
+     .data0 = 0x5004,
+     .busy = 0x08,
+     .idle = 0x04,
+     .done = 0x10,
+     .noAck = 0x40},  // the M7101's collision bit also reports an address nobody acknowledged
+    {.type = "amd",
+     .commandPort = 0x50E8,
+     .addressPort = 0x50E4,
+     .go = {{0x50E3, 0}, {0x50E2, 0x0A}},
+     .status = 0x50E0,
+     .data0 = 0x50E6,
+     .busy = 0x08,
+     .idle = 0x00,
+     .done = 0x10,
+     .noAck = 0x04},
 };
 
 std::unique_ptr<Machine> HostBoard(const char* type, const char* fault) {
@@ -66,7 +85,7 @@ TEST(SmbusHostModel, BusyThenIdleWithDoneOrErrorClearedByWriteBack) {
         SCOPED_TRACE(c.type);
         auto m = HostBoard(c.type, "none");
         EXPECT_EQ(m->ports.In8(c.status), c.idle);
-        for (uint8_t address : {0x48, 0x49}) {
+        for (uint8_t address : test::Bytes{0x48, 0x49}) {
             const uint8_t result = address == 0x48 ? c.done : c.noAck;
             Start(*m, c, address);
             for (int i = 0; i < SmbusHostModel::kBusyReads; ++i) {

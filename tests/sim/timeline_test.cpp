@@ -7,12 +7,14 @@
 #include "sim/board_reader.h"
 #include "sim/chips/chip_model.h"
 #include "support/monitor_rig.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 
 namespace kelvora {
 namespace {
 
 struct BadTimeline {
+    const char* name;
     const char* board;
     const char* message;
 };
@@ -31,13 +33,16 @@ TEST_P(TimelineErrors, NameThePlaceAndTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Boards, TimelineErrors,
     ::testing::Values(
-        BadTimeline{R"({"timeline": [{"at": 5, "device": "mon", "inputs": {"temp1": 70}}]})",
+        BadTimeline{"UnknownDevice",
+                    R"({"timeline": [{"at": 5, "device": "mon", "inputs": {"temp1": 70}}]})",
                     "no chip with \"id\": \"mon\""},
-        BadTimeline{R"({"timeline": [{"at": 5, "event": "hibernate"}]})",
+        BadTimeline{"UnknownEvent", R"({"timeline": [{"at": 5, "event": "hibernate"}]})",
                     "an event is \"suspend\" or \"resume\""},
-        BadTimeline{R"({"timeline": [{"at": -1, "event": "suspend"}]})", "t.json"},
-        BadTimeline{R"({"timeline": [{"at": 5, "event": "suspend", "speed": 1}]})", "speed"},
-        BadTimeline{R"({"suspend_seconds": "soon"})", "suspend_seconds"}));
+        BadTimeline{"NegativeTime", R"({"timeline": [{"at": -1, "event": "suspend"}]})", "t.json"},
+        BadTimeline{"UnknownKeyInAnEvent",
+                    R"({"timeline": [{"at": 5, "event": "suspend", "speed": 1}]})", "speed"},
+        BadTimeline{"SleepLengthNotANumber", R"({"suspend_seconds": "soon"})", "suspend_seconds"}),
+    test::CaseName());
 
 TEST(Timeline, EventsAreKeptInTimeOrderWithTheSleepLength) {
     auto m = sim::LoadBoardText(

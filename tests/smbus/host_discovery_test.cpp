@@ -297,7 +297,7 @@ TEST(DiscoverSmbusHost, BuiltinBoardsHaveTheirHostAtTheBaseFound) {
     for (const sim::BuiltinBoard& b : sim::BuiltinBoards()) {
         test::SimSystem s(std::string(b.name));
         DiscoverSmbusHost(*s);
-        if (s->smbusHost.present != 1)
+        if (!s->smbusHost.present)
             continue;
         const uint16_t window = s->smbusHost.family == 0x70 ? 0xE0 : 0x00;
         sim::PortDevice* d =
@@ -317,23 +317,6 @@ TEST(DiscoverSmbusHost, AHostAtBaseZeroIsNeverDriven) {
     EXPECT_EQ(SmbusTransferByte(*s, 0x2D, kSmbusRead, 0x00, byte), 0);
     EXPECT_EQ(byte, 0x11);
     EXPECT_EQ(s.machine->ports.Counters().reads + s.machine->ports.Counters().writes, 0u);
-}
-
-TEST(DiscoverSmbusHost, NoSmbusReadsNoPciRegister) {
-    test::SimSystem s(SmbusBoard("piix4_82371eb"));
-    test::RecordingMutexFactory mutexes;
-    s->platform.mutexes = &mutexes;
-    s->noSmbus = true;
-    s.machine->ports.ResetCounters();
-
-    DiscoverSmbusHost(*s);
-
-    EXPECT_EQ(s.machine->ports.Counters().reads, 0u);
-    EXPECT_EQ(s.machine->ports.Counters().writes, 0u);
-    EXPECT_EQ(s->smbusHost.code, 0);
-    EXPECT_EQ(s->smbusHost.present, 0);
-    EXPECT_EQ(s->smbusHost.base, 0xFFF8);
-    EXPECT_TRUE(mutexes.log.created.empty());
 }
 
 TEST(SmbusHostName, UnknownCodesAreNone) {

@@ -26,7 +26,7 @@ TEST(SmbusTransfer, AllocatesNothing) {
         const std::string text = WithSlave(board);
         test::SimSystem s(text);
         DiscoverSmbusHost(*s);
-        ASSERT_EQ(s->smbusHost.present, 1);
+        ASSERT_TRUE(s->smbusHost.present);
         uint8_t byte = 0;
         uint16_t word = 0;
         size_t count = 0;

@@ -177,7 +177,7 @@ TEST(SmbusTransfer, TouchesTheHostRegistersInOrder) {
                      (c.direction == kSmbusRead ? " read" : " write"));
         test::SimSystem s(WithSlave(c));
         DiscoverSmbusHost(*s);
-        ASSERT_EQ(s->smbusHost.present, 1);
+        ASSERT_TRUE(s->smbusHost.present);
         std::vector<std::string> trace;
         TracingPorts ports(*s->platform.ports, s->smbusHost.base, trace);
         s->platform.ports = &ports;

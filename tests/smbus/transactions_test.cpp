@@ -96,7 +96,7 @@ void CheckOne(const HostKind& kind, const FaultCase& fault, unsigned address, co
     test::RecordingMutexFactory mutexes;
     s->platform.mutexes = &mutexes;
     DiscoverSmbusHost(*s);
-    ASSERT_EQ(s->smbusHost.present, 1);
+    ASSERT_TRUE(s->smbusHost.present);
     auto& slave = dynamic_cast<sim::GenericSlave&>(*s.machine->Named("slave"));
     auto& host = dynamic_cast<sim::SmbusHostModel&>(*s.machine->Named("host"));
     const bool read = op.direction == kSmbusRead;

@@ -86,6 +86,14 @@ inline std::string RoundTripFault(std::string_view text, const std::vector<Regis
             return "the value set as \"" + s.name + "\" reads back otherwise";
     }
     const auto after = round_trip::Values(back);
+    // The document the values were set in answers every lookup as its text does when
+    // read afresh: what it knows of its entries moved with them.
+    if (round_trip::Values(doc) != after)
+        return "the document answers otherwise than the text it writes";
+    for (const auto& [where, found] : after) {
+        if (doc.HasKey(where.first) != back.HasKey(where.first))
+            return "the document and its text disagree on the key [" + where.first + "]";
+    }
     const std::string settingsKey = round_trip::Lower(kSettingsKeyPath);
     for (const auto& [where, was] : before) {
         if (where.first == settingsKey && last.count(where.second) != 0)

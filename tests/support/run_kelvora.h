@@ -119,21 +119,22 @@ class RunningKelvora {
     // stderr is collected.
     RunningKelvora(const std::vector<std::string>& args, const std::vector<std::string>& env,
                    const std::string& cwd, int stdoutFd = -1) {
-        int out[2] = {-1, -1}, err[2] = {-1, -1};
-        if ((stdoutFd < 0 && pipe(out) != 0) || pipe(err) != 0)
+        int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+        if ((stdoutFd < 0 && pipe(outPipe) != 0) || pipe(errPipe) != 0)
             return;
         pid_ = fork();
         if (pid_ == 0) {
-            if (out[0] >= 0)
-                close(out[0]);
-            close(err[0]);
-            detail::ChildExec(args, env, cwd, stdoutFd >= 0 ? stdoutFd : out[1], err[1], false);
+            if (outPipe[0] >= 0)
+                close(outPipe[0]);
+            close(errPipe[0]);
+            detail::ChildExec(args, env, cwd, stdoutFd >= 0 ? stdoutFd : outPipe[1], errPipe[1],
+                              false);
         }
-        if (out[1] >= 0)
-            close(out[1]);
-        close(err[1]);
-        outFd_ = out[0];
-        errFd_ = err[0];
+        if (outPipe[1] >= 0)
+            close(outPipe[1]);
+        close(errPipe[1]);
+        outFd_ = outPipe[0];
+        errFd_ = errPipe[0];
     }
     ~RunningKelvora() {
         if (pid_ > 0 && exitCode_ == kRunning) {

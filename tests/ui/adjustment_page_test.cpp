@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet_rig.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -42,16 +43,50 @@ TEST_P(TemperatureOffset, IsShownWithItsSignAndStoredInDegrees) {
     EXPECT_EQ(t.Dword("TempOffset2"), c.storedBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TemperatureOffset,
-    ::testing::Values(OffsetCase{"ZeroIsPlusZero", 0, 0, 100, "+0", 0},
-                      OffsetCase{"FiveDownFromZero", 0, -5, 95, "-5", -5},
-                      OffsetCase{"Twelve", 12, 0, 112, "+12", 12},
-                      OffsetCase{"StoredAsTwosComplement", -10, 0, 90, "-10", -10},
-                      OffsetCase{"TheBottomIsMinus99", -99, -3, 1, "-99", -99},
-                      OffsetCase{"AboveTheRangeIsPlus99", 150, 0, 199, "+99", 99},
-                      OffsetCase{"OnlyTheLowWordReachesTheSpinner", 65536 + 7, 0, 107, "+7", 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TemperatureOffset,
+                         ::testing::Values(OffsetCase{.name = "ZeroIsPlusZero",
+                                                      .stored = 0,
+                                                      .clicks = 0,
+                                                      .position = 100,
+                                                      .shown = "+0",
+                                                      .storedBack = 0},
+                                           OffsetCase{.name = "FiveDownFromZero",
+                                                      .stored = 0,
+                                                      .clicks = -5,
+                                                      .position = 95,
+                                                      .shown = "-5",
+                                                      .storedBack = -5},
+                                           OffsetCase{.name = "Twelve",
+                                                      .stored = 12,
+                                                      .clicks = 0,
+                                                      .position = 112,
+                                                      .shown = "+12",
+                                                      .storedBack = 12},
+                                           OffsetCase{.name = "StoredAsTwosComplement",
+                                                      .stored = -10,
+                                                      .clicks = 0,
+                                                      .position = 90,
+                                                      .shown = "-10",
+                                                      .storedBack = -10},
+                                           OffsetCase{.name = "TheBottomIsMinus99",
+                                                      .stored = -99,
+                                                      .clicks = -3,
+                                                      .position = 1,
+                                                      .shown = "-99",
+                                                      .storedBack = -99},
+                                           OffsetCase{.name = "AboveTheRangeIsPlus99",
+                                                      .stored = 150,
+                                                      .clicks = 0,
+                                                      .position = 199,
+                                                      .shown = "+99",
+                                                      .storedBack = 99},
+                                           OffsetCase{.name = "OnlyTheLowWordReachesTheSpinner",
+                                                      .stored = 65536 + 7,
+                                                      .clicks = 0,
+                                                      .position = 107,
+                                                      .shown = "+7",
+                                                      .storedBack = 7}),
+                         test::CaseName());
 
 struct CorrectionCase {
     const char* name;
@@ -83,11 +118,25 @@ TEST_P(VoltageCorrection, SelectsTheStoredCodeOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VoltageCorrection,
-    ::testing::Values(CorrectionCase{"Normal", 0, 0, -1, 0}, CorrectionCase{"QdiBx1", 7, 7, -1, 7},
-                      CorrectionCase{"NineByHandSelectsNothingAndStoresMinusOne", 9, -1, -1, -1},
-                      CorrectionCase{"MinusOneStaysMinusOne", -1, -1, -1, -1},
-                      CorrectionCase{"PickingAnEntryStoresItsCode", 9, -1, 3, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        CorrectionCase{.name = "Normal", .stored = 0, .selected = 0, .chosen = -1, .storedBack = 0},
+        CorrectionCase{.name = "QdiBx1", .stored = 7, .selected = 7, .chosen = -1, .storedBack = 7},
+        CorrectionCase{.name = "NineByHandSelectsNothingAndStoresMinusOne",
+                       .stored = 9,
+                       .selected = -1,
+                       .chosen = -1,
+                       .storedBack = -1},
+        CorrectionCase{.name = "MinusOneStaysMinusOne",
+                       .stored = -1,
+                       .selected = -1,
+                       .chosen = -1,
+                       .storedBack = -1},
+        CorrectionCase{.name = "PickingAnEntryStoresItsCode",
+                       .stored = 9,
+                       .selected = -1,
+                       .chosen = 3,
+                       .storedBack = 3}),
+    test::CaseName());
 
 TEST(AdjustmentPage, ListsTheCorrectionsAndNamesTheChannelsAndWritesInOrder) {
     test::SheetRig t;

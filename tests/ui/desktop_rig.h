@@ -135,7 +135,7 @@ struct DesktopRig {
         st.TempSwapInterval = 2;
         st.WarningBlink = 1;
         for (int i = 0; i < 3; ++i)
-            st.fanPresent[i] = 1;
+            st.fanPresent[i] = true;
     }
     // Limits, logs, timers and the first cycle at t = 0, with the tray record added.
     void Start() {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/test_names.h"
 #include "ui/dialog_model.h"
 
 namespace kelvora {
@@ -47,18 +48,64 @@ TEST_P(Spinner, PositionsAreClampedToTheRangeAndStepsStopAtItsEnds) {
     EXPECT_EQ(d.SpinnerPosition(1003), c.afterSteps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Spinner,
-    ::testing::Values(SpinCase{"Inside", 0, 999, 330, 5, 330, 335},
-                      SpinCase{"AboveIsTheTop", 0, 999, 1500, 1, 999, 999},
-                      SpinCase{"BelowIsTheBottom", 10, 89, 3, -1, 10, 10},
-                      SpinCase{"WideValueIsClampedNotWrapped", 0, 99, 70000, -1, 99, 98},
-                      SpinCase{"NegativeRange", -99, 99, -5, -200, -5, -99},
-                      SpinCase{"ReversedRangeUpMovesDown", 100, 0, 50, 3, 50, 47},
-                      SpinCase{"ReversedRangeClamps", 100, 0, 150, -60, 100, 100},
-                      SpinCase{"WholeSixteenBits", -32768, 32767, -40000, 2000000000, -32768,
-                               32767}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Spinner,
+                         ::testing::Values(SpinCase{.name = "Inside",
+                                                    .low = 0,
+                                                    .high = 999,
+                                                    .set = 330,
+                                                    .steps = 5,
+                                                    .afterSet = 330,
+                                                    .afterSteps = 335},
+                                           SpinCase{.name = "AboveIsTheTop",
+                                                    .low = 0,
+                                                    .high = 999,
+                                                    .set = 1500,
+                                                    .steps = 1,
+                                                    .afterSet = 999,
+                                                    .afterSteps = 999},
+                                           SpinCase{.name = "BelowIsTheBottom",
+                                                    .low = 10,
+                                                    .high = 89,
+                                                    .set = 3,
+                                                    .steps = -1,
+                                                    .afterSet = 10,
+                                                    .afterSteps = 10},
+                                           SpinCase{.name = "WideValueIsClampedNotWrapped",
+                                                    .low = 0,
+                                                    .high = 99,
+                                                    .set = 70000,
+                                                    .steps = -1,
+                                                    .afterSet = 99,
+                                                    .afterSteps = 98},
+                                           SpinCase{.name = "NegativeRange",
+                                                    .low = -99,
+                                                    .high = 99,
+                                                    .set = -5,
+                                                    .steps = -200,
+                                                    .afterSet = -5,
+                                                    .afterSteps = -99},
+                                           SpinCase{.name = "ReversedRangeUpMovesDown",
+                                                    .low = 100,
+                                                    .high = 0,
+                                                    .set = 50,
+                                                    .steps = 3,
+                                                    .afterSet = 50,
+                                                    .afterSteps = 47},
+                                           SpinCase{.name = "ReversedRangeClamps",
+                                                    .low = 100,
+                                                    .high = 0,
+                                                    .set = 150,
+                                                    .steps = -60,
+                                                    .afterSet = 100,
+                                                    .afterSteps = 100},
+                                           SpinCase{.name = "WholeSixteenBits",
+                                                    .low = -32768,
+                                                    .high = 32767,
+                                                    .set = -40000,
+                                                    .steps = 2000000000,
+                                                    .afterSet = -32768,
+                                                    .afterSteps = 32767}),
+                         test::CaseName());
 
 struct WordCase {
     const char* name;
@@ -85,16 +132,38 @@ TEST_P(SpinnerMessage, TheValueIsCutTo16BitsBeforeTheControlClampsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpinnerMessage,
-    ::testing::Values(WordCase{"Inside", 0, 999, 165, 165},
-                      WordCase{"AboveTheRangeStill16Bits", 0, 999, 1500, 999},
-                      WordCase{"LowWordInsideTheRange", 0, 999, 0x10000 + 165, 165},
-                      WordCase{"LowWordAboveTheRange", 0, 99, 70000, 99},  // 4464
-                      WordCase{"LowWordNegative", 0, 999, 40000, 0},       // -25536
-                      WordCase{"MinusOneIsBelow", 0, 999, -1, 0},
-                      WordCase{"IndefiniteIsZero", 0, 999, INT32_MIN, 0},
-                      WordCase{"NegativeRangeKeepsItsSign", -99, 99, 0xFFFF, -1},
-                      WordCase{"RangeCutToo", 0, 0x10007, 5, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        WordCase{.name = "Inside", .low = 0, .high = 999, .value = 165, .position = 165},
+        WordCase{.name = "AboveTheRangeStill16Bits",
+                 .low = 0,
+                 .high = 999,
+                 .value = 1500,
+                 .position = 999},
+        WordCase{.name = "LowWordInsideTheRange",
+                 .low = 0,
+                 .high = 999,
+                 .value = 0x10000 + 165,
+                 .position = 165},
+        WordCase{.name = "LowWordAboveTheRange",
+                 .low = 0,
+                 .high = 99,
+                 .value = 70000,
+                 .position = 99},  // 4464
+        WordCase{.name = "LowWordNegative",
+                 .low = 0,
+                 .high = 999,
+                 .value = 40000,
+                 .position = 0},  // -25536
+        WordCase{.name = "MinusOneIsBelow", .low = 0, .high = 999, .value = -1, .position = 0},
+        WordCase{
+            .name = "IndefiniteIsZero", .low = 0, .high = 999, .value = INT32_MIN, .position = 0},
+        WordCase{.name = "NegativeRangeKeepsItsSign",
+                 .low = -99,
+                 .high = 99,
+                 .value = 0xFFFF,
+                 .position = -1},
+        WordCase{.name = "RangeCutToo", .low = 0, .high = 0x10007, .value = 5, .position = 5}),
+    test::CaseName());
 
 TEST(Signed16, IsTheLowWordTakenAsSigned) {
     const std::pair<int32_t, int16_t> cases[] = {

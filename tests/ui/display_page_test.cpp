@@ -8,6 +8,7 @@
 
 #include "icon_picture.h"
 #include "sheet_rig.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitCase{"FahrenheitChosen", 'C', true, false, 1122, 0x46},
                       UnitCase{"CelsiusChosen", 'F', false, true, 1121, 0x43},
                       UnitCase{"OtherByteChecksNeitherAndStoresF", 'K', false, false, 0, 0x46}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(DisplayPage, NamesTemperaturesThreeAndFourAndKeepsTheFanCaptions) {
     test::SheetRig t;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sheet_rig.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -46,13 +47,42 @@ TEST_P(FanLimits, TheWarningStaysAtLeastOneAboveTheCritical) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FanLimits,
-    ::testing::Values(
-        LimitCase{"CriticalUpToTheWarningPushesItUp", 70, 69, kCritSpin, 1, 71, 70},
-        LimitCase{"WarningCannotGoBelowCriticalPlusOne", 75, 60, kWarnSpin, -30, 61, 60},
-        LimitCase{"CriticalToItsTopLeavesNinety", 70, 60, kCritSpin, 40, 90, 89},
-        LimitCase{"WarningFallsFreelyAbove", 70, 60, kWarnSpin, -5, 65, 60},
-        LimitCase{"StoredCriticalAboveTheWarningPushesTheWarning", 50, 55, kWarnSpin, 0, 56, 55}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(LimitCase{.name = "CriticalUpToTheWarningPushesItUp",
+                                .warn = 70,
+                                .critical = 69,
+                                .spinner = kCritSpin,
+                                .clicks = 1,
+                                .warnShown = 71,
+                                .criticalShown = 70},
+                      LimitCase{.name = "WarningCannotGoBelowCriticalPlusOne",
+                                .warn = 75,
+                                .critical = 60,
+                                .spinner = kWarnSpin,
+                                .clicks = -30,
+                                .warnShown = 61,
+                                .criticalShown = 60},
+                      LimitCase{.name = "CriticalToItsTopLeavesNinety",
+                                .warn = 70,
+                                .critical = 60,
+                                .spinner = kCritSpin,
+                                .clicks = 40,
+                                .warnShown = 90,
+                                .criticalShown = 89},
+                      LimitCase{.name = "WarningFallsFreelyAbove",
+                                .warn = 70,
+                                .critical = 60,
+                                .spinner = kWarnSpin,
+                                .clicks = -5,
+                                .warnShown = 65,
+                                .criticalShown = 60},
+                      LimitCase{.name = "StoredCriticalAboveTheWarningPushesTheWarning",
+                                .warn = 50,
+                                .critical = 55,
+                                .spinner = kWarnSpin,
+                                .clicks = 0,
+                                .warnShown = 56,
+                                .criticalShown = 55}),
+    test::CaseName());
 
 struct SpeedCase {
     const char* name;
@@ -82,12 +112,26 @@ TEST_P(FanNominal, CountsHundredsOfRpm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FanNominal,
-    ::testing::Values(SpeedCase{"Default", 4400, 44, "4400", 4400},
-                      SpeedCase{"BetweenHundredsIsTheLower", 4450, 44, "4400", 4400},
-                      SpeedCase{"AboveTheTop", 12345, 99, "9900", 9900},
-                      SpeedCase{"Negative", -250, 0, "0", 0},
-                      SpeedCase{"LowWordOfTheHundreds", 6553700, 1, "100", 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        SpeedCase{
+            .name = "Default", .stored = 4400, .position = 44, .shown = "4400", .storedBack = 4400},
+        SpeedCase{.name = "BetweenHundredsIsTheLower",
+                  .stored = 4450,
+                  .position = 44,
+                  .shown = "4400",
+                  .storedBack = 4400},
+        SpeedCase{.name = "AboveTheTop",
+                  .stored = 12345,
+                  .position = 99,
+                  .shown = "9900",
+                  .storedBack = 9900},
+        SpeedCase{.name = "Negative", .stored = -250, .position = 0, .shown = "0", .storedBack = 0},
+        SpeedCase{.name = "LowWordOfTheHundreds",
+                  .stored = 6553700,
+                  .position = 1,
+                  .shown = "100",
+                  .storedBack = 100}),
+    test::CaseName());
 
 TEST(FanDivisor, PositionThreeShowsEightAndAChipWithSevenGoesTo128) {
     struct Case {
@@ -157,11 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
         EnableCase{
             "AnAbsentFanKeepsItsDivisor", {1, 1, 0}, 3, {true, true, false}, {true, true, true}},
         EnableCase{"NoFans", {0, 0, 0}, 2, {false, false, false}, {true, true, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(FanPage, DisabledControlsAreStoredAndNamesKeepElevenCharacters) {
     test::SheetRig t;
-    t.st().fanPresent[2] = 0;
+    t.st().fanPresent[2] = false;
     t.st().FanNominal[2] = 3000;
     t.st().FanDivisor[2] = 2;
     std::strcpy(t.st().FanLabelText[2], "Aux");

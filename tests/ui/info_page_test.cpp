@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sheet_rig.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"OneLm75At4F", test::Board("info/chip_and_lm75.json"), false,
                  "AuthenticAMD Athlon .25\xB5", "Family 6 Model 1 Stepping 2, 1.60V",
                  "Intel 82371EB port 5000h ", "SiS5595 ISA port 290h\nLM75 SMBus address 4Fh\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(InfoPage, IsFilledWhenCreatedAndTakesNoInput) {
     test::SheetRig t(test::DemoBoard());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop_rig.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 #include "ui/main_window.h"
 #include "ui/main_window_template.h"
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NoNegativeInputs", [](ChipProfile& p) { p.slotMinus5 = p.slotMinus12 = -1; }, {6, 7}},
         AbsentCase{"No12V", [](ChipProfile& p) { p.has12V = 0; }, {5}},
         AbsentCase{"NoVoltageInputs", [](ChipProfile& p) { p.voltCount = 0; }, {3, 4, 5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(MainWindowCreation, AbsentMinus5IsDisabledButItsLampStaysGrey) {
     test::ScopedWorkDir dir;
@@ -263,7 +264,7 @@ TEST(MainWindowRefresh, NamesValuesAndTheFansThatAreThere) {
     std::strcpy(st.FanLabelText[0], "CPU");
     std::strcpy(st.FanLabelText[1], "Chassis");
     std::strcpy(st.FanLabelText[2], "Aux");
-    st.fanPresent[2] = 0;
+    st.fanPresent[2] = false;
     rig.s.values.volt[2] = 3.344;  // +3.3V
     rig.s.values.volt[5] = -12.1;  // -12V
     rig.s.values.rpm[0] = 4321;
@@ -362,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"AnyOtherBoxClearsChannel1", 6, 1, 5, 0, 0, 5},
                       PairCase{"UncheckingLeavesBothClear", 6, 1, 0, 1, 0, 0},
                       PairCase{"SevenInputsAllowBoth", 7, 1, 0, 7, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(MainWindowClicks, TheSettingIsInvertedNotTheBoxState) {
     test::ScopedWorkDir dir;
@@ -396,7 +397,7 @@ TEST(MainWindowClicks, EveryClickEvaluatesSoALastingWarningCountsTwoForTwoClicks
     EXPECT_EQ(rig.trace.Count("warning action"), 0);  // actions belong to the timer
     // Unchecking the channel in warning ends it at the same click.
     w.OnCommand(rig.s, 1028);
-    EXPECT_EQ(rig.s.alarm.tempInWarning[0], 0);
+    EXPECT_FALSE(rig.s.alarm.tempInWarning[0]);
     EXPECT_EQ(rig.s.alarm.warningCount, 0);
     EXPECT_EQ(w.Controls().Find(1051)->icon, 130);
 }
@@ -410,14 +411,14 @@ TEST(MainWindowClicks, AClickEvaluatesTheFansEvenDuringThePostResumeHold) {
     st.FanCriticalBelow = 50;
     st.CheckFan[0] = 1;
     rig.Start();  // fan 1 at 0 rpm: in warning
-    ASSERT_EQ(rig.s.alarm.fanInWarning[0], 1);
+    ASSERT_TRUE(rig.s.alarm.fanInWarning[0]);
     rig.s.values.rpm[0] = 4000;
     rig.window.OnPower(PowerEvent::Resume);
     rig.RunToMs(rig.NowMs() + 5000);  // a timer cycle skips the fans
-    EXPECT_EQ(rig.s.alarm.fanInWarning[0], 1);
+    EXPECT_TRUE(rig.s.alarm.fanInWarning[0]);
     rig.window.OnCommand(kCommandOpen);
     rig.frontEnd.mainWindow.OnCommand(rig.s, 1010);
-    EXPECT_EQ(rig.s.alarm.fanInWarning[0], 0);
+    EXPECT_FALSE(rig.s.alarm.fanInWarning[0]);
 }
 
 class Closing : public ::testing::TestWithParam<int> {};
@@ -458,8 +459,8 @@ TEST_P(Closing, OkAndCancelBothWriteEveryChannelSelectionAndClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Closing, ::testing::Values(kCommandOk, kCommandCancel),
-                         [](const auto& info) {
-                             return std::string(info.param == kCommandOk ? "Ok" : "Cancel");
+                         [](const auto& command) {
+                             return std::string(command.param == kCommandOk ? "Ok" : "Cancel");
                          });
 
 TEST(Closing, ExitWithTheWindowOpenSavesNoSelection) {

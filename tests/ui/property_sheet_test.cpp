@@ -224,7 +224,7 @@ TEST(PropertySheet, WhenItClosesTheNewLimitsAreEvaluatedAndTheSensorTypesWritten
     EXPECT_FALSE(t.sheet().IsOpen());
     EXPECT_EQ(ChipRead(s, 0x5D) & 0x02, 0x02);  // input 1 a thermal diode
     EXPECT_EQ(s.readings.tempWarn[0], 35);
-    EXPECT_EQ(s.alarm.tempInWarning[0], 1);
+    EXPECT_TRUE(s.alarm.tempInWarning[0]);
     EXPECT_EQ(s.alarm.warningCount, warnings + 1);
     EXPECT_EQ(t.rig.trace.Count("cycle timer"), timerCycles);  // no new reading
     const auto& lines = t.rig.trace.lines;
@@ -239,11 +239,11 @@ TEST(PropertySheet, TheLogOptionAndPeriodTakeEffectWhenTheSheetCloses) {
     System& s = t.rig.s;
     t.st().Log[1] = 0;
     ApplyLimits(s);
-    ASSERT_EQ(s.logs.historyArmed, 0);
+    ASSERT_FALSE(s.logs.historyArmed);
     t.Show(test::kTasks);
     ASSERT_EQ(t.sheet().Click(1103), SheetStep::Done);
     t.Ok();
-    EXPECT_EQ(s.logs.historyArmed, 1);
+    EXPECT_TRUE(s.logs.historyArmed);
     EXPECT_EQ(s.logs.historyCountdown, 1);  // a record at the next cycle
 }
 

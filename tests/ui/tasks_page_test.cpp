@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet_rig.h"
+#include "support/test_names.h"
 #include "ui/history_period.h"
 
 namespace kelvora {
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only a hand-stored LogIntervalSec below 0 reaches this: the
                       // period shows 0:00, which logs every cycle as 0:05 does.
                       SettleCase{"NothingToBorrowFrom", {0, 0}, {0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct PeriodCase {
     const char* name;
@@ -79,21 +80,99 @@ TEST_P(HistoryPeriodSpinning, ShowsAndStoresThePeriod) {
     EXPECT_EQ(t.st().LogIntervalSec, c.stepsStored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HistoryPeriodSpinning,
-    ::testing::Values(
-        PeriodCase{"DefaultShowsTenAndZero", 10, 0, kSecondsSpin, 0, "10", "0", 10, 0},
-        PeriodCase{"UpFromNineFiftyFive", 9, 11, kSecondsSpin, 1, "10", "0", 10, 0},
-        PeriodCase{"DownFromTenZero", 10, 0, kSecondsSpin, -1, "9", "55", 9, 11},
-        PeriodCase{"SecondsCannotFallBelowFive", 0, 3, kSecondsSpin, -10, "0", "5", 0, 1},
-        PeriodCase{"MinutesDownFromOneGivesFiveSeconds", 1, 0, kMinutesSpin, -1, "0", "5", 0, 1},
-        PeriodCase{"StoredZeroIsShownAsFiveSeconds", 0, 0, kSecondsSpin, 0, "0", "5", 0, 1},
-        PeriodCase{"AtNinetyNineFiftyFiveUpChangesNothing", 99, 11, kSecondsSpin, 3, "99", "55", 99,
-                   11},
-        PeriodCase{"MinutesStopAtNinetyNine", 98, 4, kMinutesSpin, 5, "99", "20", 99, 4},
-        PeriodCase{"SecondsCarryAcrossManyMinutes", 0, 1, kSecondsSpin, 24, "2", "5", 2, 1},
-        PeriodCase{"StoredStepsBeyondTheRangeCarry", 10, 20, kSecondsSpin, 0, "11", "0", 11, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryPeriodSpinning,
+                         ::testing::Values(PeriodCase{.name = "DefaultShowsTenAndZero",
+                                                      .minutes = 10,
+                                                      .steps = 0,
+                                                      .spinner = kSecondsSpin,
+                                                      .clicks = 0,
+                                                      .minutesShown = "10",
+                                                      .secondsShown = "0",
+                                                      .minutesStored = 10,
+                                                      .stepsStored = 0},
+                                           PeriodCase{.name = "UpFromNineFiftyFive",
+                                                      .minutes = 9,
+                                                      .steps = 11,
+                                                      .spinner = kSecondsSpin,
+                                                      .clicks = 1,
+                                                      .minutesShown = "10",
+                                                      .secondsShown = "0",
+                                                      .minutesStored = 10,
+                                                      .stepsStored = 0},
+                                           PeriodCase{.name = "DownFromTenZero",
+                                                      .minutes = 10,
+                                                      .steps = 0,
+                                                      .spinner = kSecondsSpin,
+                                                      .clicks = -1,
+                                                      .minutesShown = "9",
+                                                      .secondsShown = "55",
+                                                      .minutesStored = 9,
+                                                      .stepsStored = 11},
+                                           PeriodCase{.name = "SecondsCannotFallBelowFive",
+                                                      .minutes = 0,
+                                                      .steps = 3,
+                                                      .spinner = kSecondsSpin,
+                                                      .clicks = -10,
+                                                      .minutesShown = "0",
+                                                      .secondsShown = "5",
+                                                      .minutesStored = 0,
+                                                      .stepsStored = 1},
+                                           PeriodCase{.name = "MinutesDownFromOneGivesFiveSeconds",
+                                                      .minutes = 1,
+                                                      .steps = 0,
+                                                      .spinner = kMinutesSpin,
+                                                      .clicks = -1,
+                                                      .minutesShown = "0",
+                                                      .secondsShown = "5",
+                                                      .minutesStored = 0,
+                                                      .stepsStored = 1},
+                                           PeriodCase{.name = "StoredZeroIsShownAsFiveSeconds",
+                                                      .minutes = 0,
+                                                      .steps = 0,
+                                                      .spinner = kSecondsSpin,
+                                                      .clicks = 0,
+                                                      .minutesShown = "0",
+                                                      .secondsShown = "5",
+                                                      .minutesStored = 0,
+                                                      .stepsStored = 1},
+                                           PeriodCase{
+                                               .name = "AtNinetyNineFiftyFiveUpChangesNothing",
+                                               .minutes = 99,
+                                               .steps = 11,
+                                               .spinner = kSecondsSpin,
+                                               .clicks = 3,
+                                               .minutesShown = "99",
+                                               .secondsShown = "55",
+                                               .minutesStored = 99,
+                                               .stepsStored = 11},
+                                           PeriodCase{.name = "MinutesStopAtNinetyNine",
+                                                      .minutes = 98,
+                                                      .steps = 4,
+                                                      .spinner = kMinutesSpin,
+                                                      .clicks = 5,
+                                                      .minutesShown = "99",
+                                                      .secondsShown = "20",
+                                                      .minutesStored = 99,
+                                                      .stepsStored = 4},
+                                           PeriodCase{.name = "SecondsCarryAcrossManyMinutes",
+                                                      .minutes = 0,
+                                                      .steps = 1,
+                                                      .spinner = kSecondsSpin,
+                                                      .clicks = 24,
+                                                      .minutesShown = "2",
+                                                      .secondsShown = "5",
+                                                      .minutesStored = 2,
+                                                      .stepsStored = 1},
+                                           PeriodCase{.name = "StoredStepsBeyondTheRangeCarry",
+                                                      .minutes = 10,
+                                                      .steps = 20,
+                                                      .spinner = kSecondsSpin,
+                                                      .clicks = 0,
+                                                      .minutesShown = "11",
+                                                      .secondsShown = "0",
+                                                      .minutesStored = 11,
+                                                      .stepsStored = 0}),
+                         test::CaseName());
 
 TEST(CriticalAction, TheEntrysPositionIsStored) {
     struct Case {
@@ -185,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "/usr/bin/old-warning", "Executable for Warning Event"},
                       BrowseCase{"TheLongestThatFits", 1131, true, kLongPath.substr(0, 255), 1129,
                                  kLongPath.substr(0, 255), "Executable for Critical Event"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(TasksPage, AScriptedBrowseAnswersTheDialogItself) {
     test::SheetRig t;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sheet_rig.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   kAdm1021At4C,
                                   {{"None", 0}, {"ADM1021|6:0", 0x36}, {"ADM1021|6:1", 0x46}}},
                       SourcesCase{"NothingAtAll", test::kBareBoard, {{"None", 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(TemperatureSources, TheStoredCodeIsSelectedAndAMissingOneStoresMinusOne) {
     test::SheetRig t(kLm78AndTwoLm75);
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Units, TemperatureUnits,
                                            UnitCase{"AnyOtherByteIsFahrenheit", 'K',
                                                     "Warning/\xB0K", "Critical/\xB0K", "104.0",
                                                     "140.0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 struct LimitCase {
     const char* name;
@@ -184,13 +185,37 @@ TEST_P(TemperatureLimits, TheWarningStaysADegreeBelowTheCritical) {
     EXPECT_EQ(t.Dword("TempCritical3"), c.criticalShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TemperatureLimits,
-    ::testing::Values(LimitCase{"WarningUpToTheCriticalStaysBelow", 44, 45, 1069, 1, 44, 45},
-                      LimitCase{"CriticalDownToOneDragsTheWarningToZero", 40, 45, 1142, -60, 0, 1},
-                      LimitCase{"StoredWarningAtTheCriticalIsLowered", 50, 50, 1069, 0, 49, 50},
-                      LimitCase{"StoredAboveTheRangesAreClamped", 120, 150, 1069, 0, 98, 99}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TemperatureLimits,
+                         ::testing::Values(LimitCase{.name = "WarningUpToTheCriticalStaysBelow",
+                                                     .warn = 44,
+                                                     .critical = 45,
+                                                     .spinner = 1069,
+                                                     .clicks = 1,
+                                                     .warnShown = 44,
+                                                     .criticalShown = 45},
+                                           LimitCase{
+                                               .name = "CriticalDownToOneDragsTheWarningToZero",
+                                               .warn = 40,
+                                               .critical = 45,
+                                               .spinner = 1142,
+                                               .clicks = -60,
+                                               .warnShown = 0,
+                                               .criticalShown = 1},
+                                           LimitCase{.name = "StoredWarningAtTheCriticalIsLowered",
+                                                     .warn = 50,
+                                                     .critical = 50,
+                                                     .spinner = 1069,
+                                                     .clicks = 0,
+                                                     .warnShown = 49,
+                                                     .criticalShown = 50},
+                                           LimitCase{.name = "StoredAboveTheRangesAreClamped",
+                                                     .warn = 120,
+                                                     .critical = 150,
+                                                     .spinner = 1069,
+                                                     .clicks = 0,
+                                                     .warnShown = 98,
+                                                     .criticalShown = 99}),
+                         test::CaseName());
 
 TEST(TemperatureDiodes, OnlyTheChoosableTypesAreEnabledAndAllAreStored) {
     struct Case {

@@ -5,6 +5,7 @@
 
 #include "monitor/readings.h"
 #include "settings/settings.h"
+#include "support/test_names.h"
 #include "ui/tooltip_text.h"
 
 namespace kelvora {
@@ -45,38 +46,46 @@ TEST_P(ToolTip, ListsTheSelectedChannels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Selections, ToolTip,
-    ::testing::Values(
-        TipCase{"NothingSelected", {0, 0, 0, 0}, {0, 0, 0}, 'C', "Fan", "Kelvora"},
-        TipCase{"TwoTemperaturesAndAFan",
-                {1, 1, 0, 0},
-                {1, 0, 0},
-                'C',
-                "CPU Fan",
-                "MB:40.0\xB0"
-                "C, CPU:45.5\xB0"
-                "C; CPU Fan:4500"},
-        TipCase{
-            "FansOnlyHaveNoSemicolon", {0, 0, 0, 0}, {1, 1, 0}, 'C', "Fan", "Fan:4500, Fan:4501"},
-        TipCase{"Fahrenheit",
-                {1, 0, 0, 0},
-                {0, 0, 0},
-                'F',
-                "Fan",
-                "MB:104.0\xB0"
-                "F"},
-        // The second and third fans' pieces would pass 63 characters: left out
-        // whole, while the separators in front of them stay.
-        TipCase{"APieceThatDoesNotFitIsLeftOut",
-                {1, 1, 1, 1},
-                {1, 1, 1},
-                'C',
-                "Fan",
-                "MB:40.0\xB0"
-                "C, CPU:45.5\xB0"
-                "C, Temp3:51.0\xB0"
-                "C, Temp4:56.5\xB0"
-                "C; Fan:4500, , "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(TipCase{.name = "NothingSelected",
+                              .temps = {0, 0, 0, 0},
+                              .fans = {0, 0, 0},
+                              .units = 'C',
+                              .fanLabel = "Fan",
+                              .expected = "Kelvora"},
+                      TipCase{.name = "TwoTemperaturesAndAFan",
+                              .temps = {1, 1, 0, 0},
+                              .fans = {1, 0, 0},
+                              .units = 'C',
+                              .fanLabel = "CPU Fan",
+                              .expected = "MB:40.0\xB0"
+                                          "C, CPU:45.5\xB0"
+                                          "C; CPU Fan:4500"},
+                      TipCase{.name = "FansOnlyHaveNoSemicolon",
+                              .temps = {0, 0, 0, 0},
+                              .fans = {1, 1, 0},
+                              .units = 'C',
+                              .fanLabel = "Fan",
+                              .expected = "Fan:4500, Fan:4501"},
+                      TipCase{.name = "Fahrenheit",
+                              .temps = {1, 0, 0, 0},
+                              .fans = {0, 0, 0},
+                              .units = 'F',
+                              .fanLabel = "Fan",
+                              .expected = "MB:104.0\xB0"
+                                          "F"},
+                      // The second and third fans' pieces would pass 63 characters: left out
+                      // whole, while the separators in front of them stay.
+                      TipCase{.name = "APieceThatDoesNotFitIsLeftOut",
+                              .temps = {1, 1, 1, 1},
+                              .fans = {1, 1, 1},
+                              .units = 'C',
+                              .fanLabel = "Fan",
+                              .expected = "MB:40.0\xB0"
+                                          "C, CPU:45.5\xB0"
+                                          "C, Temp3:51.0\xB0"
+                                          "C, Temp4:56.5\xB0"
+                                          "C; Fan:4500, , "}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace kelvora

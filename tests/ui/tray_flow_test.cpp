@@ -13,6 +13,7 @@
 #include "icon_picture.h"
 #include "platform/notifier.h"
 #include "support/allocation_counter.h"
+#include "support/test_names.h"
 #include "support/work_dir.h"
 #include "ui/tray_icon.h"
 
@@ -74,19 +75,19 @@ TEST_P(IconTurns, AlternatesBetweenTheSelectedTemperaturesInTheirColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IconTurns,
-                         ::testing::Values(TurnCase{"TwoSeconds",
-                                                    2,
-                                                    31,
-                                                    {1, 11, 21, 31},
-                                                    {"41", "63", "41", "63"},
-                                                    {kGreen, kWhite, kGreen, kWhite}},
-                                           TurnCase{"ZeroSecondsMovesEveryTick",
-                                                    0,
-                                                    4,
-                                                    {1, 2, 3, 4},
-                                                    {"41", "63", "41", "63"},
-                                                    {kGreen, kWhite, kGreen, kWhite}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(TurnCase{.name = "TwoSeconds",
+                                                    .swapSeconds = 2,
+                                                    .ticks = 31,
+                                                    .handedAtTick = {1, 11, 21, 31},
+                                                    .shown = {"41", "63", "41", "63"},
+                                                    .lit = {kGreen, kWhite, kGreen, kWhite}},
+                                           TurnCase{.name = "ZeroSecondsMovesEveryTick",
+                                                    .swapSeconds = 0,
+                                                    .ticks = 4,
+                                                    .handedAtTick = {1, 2, 3, 4},
+                                                    .shown = {"41", "63", "41", "63"},
+                                                    .lit = {kGreen, kWhite, kGreen, kWhite}}),
+                         test::CaseName());
 
 TEST(IconTurns, TheFirstTickReplacesTheProgramIconAndTheStartTooltip) {
     test::ScopedWorkDir dir;
@@ -133,9 +134,9 @@ TEST(RedFrame, StaysAfterTheWarningUntilTheLeftClick) {
     rig.Start();
     rig.RunToMs(5000);
     ASSERT_EQ(rig.s.alarm.warningCount, 2);
-    for (int tick = 0; tick < 2 && rig.s.alarm.blinkPhase == 0; ++tick)
+    for (int tick = 0; tick < 2 && !rig.s.alarm.blinkPhase; ++tick)
         rig.Tick();
-    ASSERT_EQ(rig.s.alarm.blinkPhase, 1);
+    ASSERT_TRUE(rig.s.alarm.blinkPhase);
     EXPECT_EQ(rig.frontEnd.shown.palette[kIconBackground], kRed);
     EXPECT_EQ(rig.frontEnd.shown.palette[kIconFrame], kRed);
     rig.Tick();
@@ -210,14 +211,16 @@ TEST_P(TrayMouse, LeftPressTogglesRightReleaseShowsTheMenuTheRestDoNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, TrayMouse,
-                         ::testing::Values(MouseCase{"LeftButtonDown", 0x201, 0, true},
-                                           MouseCase{"RightButtonUp", 0x205, 1, false},
-                                           MouseCase{"MouseMove", 0x200, 0, false},
-                                           MouseCase{"LeftButtonUp", 0x202, 0, false},
-                                           MouseCase{"LeftDoubleClick", 0x203, 0, false},
-                                           MouseCase{"RightButtonDown", 0x204, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Messages, TrayMouse,
+    ::testing::Values(
+        MouseCase{.name = "LeftButtonDown", .message = 0x201, .menus = 0, .opens = true},
+        MouseCase{.name = "RightButtonUp", .message = 0x205, .menus = 1, .opens = false},
+        MouseCase{.name = "MouseMove", .message = 0x200, .menus = 0, .opens = false},
+        MouseCase{.name = "LeftButtonUp", .message = 0x202, .menus = 0, .opens = false},
+        MouseCase{.name = "LeftDoubleClick", .message = 0x203, .menus = 0, .opens = false},
+        MouseCase{.name = "RightButtonDown", .message = 0x204, .menus = 0, .opens = false}),
+    test::CaseName());
 
 TEST(MenuCommands, PropertiesFromTheMenuAndFromTheMainWindowReachTheSheetEntry) {
     test::ScopedWorkDir dir;
@@ -302,17 +305,18 @@ TEST_P(ClearLog, OneBoxAtATimeAndOnlyOkEmptiesTheLogToItsHeader) {
     rig.s.platform.notifier = &notifier;
     rig.Start();
     const char* file = c.history ? kHistoryLogName : kEventLogName;
-    std::FILE*& stream = c.history ? rig.s.logs.historyLog : rig.s.logs.eventLog;
-    std::fflush(stream);
+    // The stream itself, which a clear replaces.
+    const LogStream& stream = c.history ? rig.s.logs.historyLog : rig.s.logs.eventLog;
+    std::fflush(stream.get());
     const std::string header = test::ReadText(file);
-    std::fputs("an entry\n", stream);
-    std::fflush(stream);
+    std::fputs("an entry\n", stream.get());
+    std::fflush(stream.get());
     rig.window.OnCommand(c.command);
     ASSERT_EQ(notifier.boxes.size(), 1u);
     EXPECT_EQ(notifier.boxes[0],
               c.history ? "Kelvora: Clear History Log?" : "Kelvora: Clear Event Log?");
     EXPECT_TRUE(notifier.question);
-    std::fflush(stream);
+    std::fflush(stream.get());
     EXPECT_EQ(test::ReadText(file), c.answer ? header : header + "an entry\n");
     rig.window.OnCommand(c.command);  // the guard is down again
     EXPECT_EQ(notifier.boxes.size(), 2u);
@@ -323,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClearLog,
                                            ClearCase{"EventCancel", 40026, false, false},
                                            ClearCase{"HistoryOk", 40027, true, true},
                                            ClearCase{"HistoryCancel", 40027, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // While one log's box is open the other log's command has its own guard.
 TEST(ClearLog, TheOtherLogsCommandIsNotHeldByTheFirstBox) {

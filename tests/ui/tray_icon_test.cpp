@@ -8,6 +8,7 @@
 
 #include "icon_picture.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "ui/icon_digits.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_shell.h"
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"FortyCelsiusInFahrenheit", 40.0, 'F', "104", kBlack},
                       ShownCase{"AnyOtherUnitIsFahrenheit", 40.0, 'K', "104", kBlack},
                       ShownCase{"TwoHundredFiftyIs199", 250.0, 'C', "199", kBlack}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct LitCase {
     int32_t position;
@@ -215,13 +216,13 @@ TEST(IconColours, BlinkOnRedFrameKeptAndMagentaAfterANegativeValue) {
     s.readings.temp[0] = 55.0;
     s.alarm.warningCount = 2;
     FakeDesktop desktop;
-    s.alarm.blinkPhase = 1;
+    s.alarm.blinkPhase = true;
     RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kRed);
     EXPECT_EQ(desktop.shown.palette[kIconFrame], kRed);
     EXPECT_EQ(desktop.shown.palette[kIconSegmentOff], kRed);
     EXPECT_EQ(desktop.shown.palette[kIconSegmentOn], kGreen);
-    s.alarm.blinkPhase = 0;
+    s.alarm.blinkPhase = false;
     RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kBlack);
     EXPECT_EQ(desktop.shown.palette[kIconFrame], kRed);
@@ -233,7 +234,7 @@ TEST(IconColours, BlinkOnRedFrameKeptAndMagentaAfterANegativeValue) {
     RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kBlue);
     s.alarm.warningCount = 2;
-    s.alarm.blinkPhase = 1;
+    s.alarm.blinkPhase = true;
     RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kMagenta);
 }
@@ -246,7 +247,7 @@ TEST(IconColours, BlinkingSwitchedOffDrawsTheWarningSteady) {
     s.settings.WarningBlink = 0;
     tray.iconPosition = 0;
     s.alarm.warningCount = 5;
-    s.alarm.blinkPhase = 1;
+    s.alarm.blinkPhase = true;
     FakeDesktop desktop;
     RedrawTrayIcon(s, tray, desktop, desktop);
     EXPECT_EQ(Background(desktop.shown), kBlack);
@@ -289,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"NarrowerThanTheWorkArea", true, {1023, 768}, {1024, 738}, true},
                       ScreenCase{"LowerThanTheWorkArea", true, {1024, 737}, {1024, 738}, true},
                       ScreenCase{"DesktopCannotTell", false, {1024, 768}, {1024, 738}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(TrayRecord, ARefusedChangeAddsTheRecordAgainWithTheNewIconAndTooltip) {
     test::SimSystem sys("{}");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/sim_system.h"
+#include "support/test_names.h"
 #include "ui/tray_state.h"
 #include "ui/tray_tick.h"
 
@@ -37,14 +38,28 @@ TEST_P(IconSwap, MovesOnAfterTheStoredIntervalWhateverItsValue) {
     EXPECT_EQ(positions, c.positions);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IconSwap,
-    ::testing::Values(SwapCase{"OneSecondIsFiveTicks", 1, 7, {0, 0, 0, 0, 0, 2, 2}},
-                      SwapCase{"ZeroMovesEveryTick", 0, 4, {0, 2, 0, 2}},
-                      SwapCase{"NegativeMovesEveryTick", -3, 4, {0, 2, 0, 2}},
-                      SwapCase{"MostNegativeMovesEveryTick", INT32_MIN, 4, {0, 2, 0, 2}},
-                      SwapCase{"LargestStaysPut", INT32_MAX, 4, {0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IconSwap,
+                         ::testing::Values(SwapCase{.name = "OneSecondIsFiveTicks",
+                                                    .swapSeconds = 1,
+                                                    .ticks = 7,
+                                                    .positions = {0, 0, 0, 0, 0, 2, 2}},
+                                           SwapCase{.name = "ZeroMovesEveryTick",
+                                                    .swapSeconds = 0,
+                                                    .ticks = 4,
+                                                    .positions = {0, 2, 0, 2}},
+                                           SwapCase{.name = "NegativeMovesEveryTick",
+                                                    .swapSeconds = -3,
+                                                    .ticks = 4,
+                                                    .positions = {0, 2, 0, 2}},
+                                           SwapCase{.name = "MostNegativeMovesEveryTick",
+                                                    .swapSeconds = INT32_MIN,
+                                                    .ticks = 4,
+                                                    .positions = {0, 2, 0, 2}},
+                                           SwapCase{.name = "LargestStaysPut",
+                                                    .swapSeconds = INT32_MAX,
+                                                    .ticks = 4,
+                                                    .positions = {0, 0, 0, 0}}),
+                         test::CaseName());
 
 struct RoundCase {
     double celsius;
@@ -55,9 +70,14 @@ struct RoundCase {
 // v + 0.5 truncated towards zero; values no int holds keep their sign.
 TEST(IconValue, RoundsTheDisplayedValueAndKeepsTheSignOfHugeOnes) {
     const RoundCase cases[] = {
-        {45.4, 'C', 45},        {45.5, 'C', 46},        {-3.7, 'C', -3},
-        {40.0, 'F', 104},       {3.0e9, 'C', INT_MAX},  {2147483647.0, 'F', INT_MAX},
-        {-3.0e9, 'C', INT_MIN}, {std::nan(""), 'C', 0},
+        {.celsius = 45.4, .units = 'C', .shown = 45},
+        {.celsius = 45.5, .units = 'C', .shown = 46},
+        {.celsius = -3.7, .units = 'C', .shown = -3},
+        {.celsius = 40.0, .units = 'F', .shown = 104},
+        {.celsius = 3.0e9, .units = 'C', .shown = INT_MAX},
+        {.celsius = 2147483647.0, .units = 'F', .shown = INT_MAX},
+        {.celsius = -3.0e9, .units = 'C', .shown = INT_MIN},
+        {.celsius = std::nan(""), .units = 'C', .shown = 0},
     };
     for (const RoundCase& c : cases) {
         test::SimSystem sys("{}");

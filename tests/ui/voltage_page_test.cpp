@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sheet_rig.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -46,19 +47,72 @@ TEST_P(VoltageBands, TheWarningStaysBelowTheCritical) {
     EXPECT_EQ(t.Dword("VoltCriticalThreshold"), c.criticalShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VoltageBands,
-    ::testing::Values(BandCase{"WarningUpToTheCriticalIsPushedBack", 19, 20, kWarnSpin, 1, 19, 20},
-                      BandCase{"CriticalDownDragsTheWarning", 19, 20, kCritSpin, -1, 18, 19},
-                      BandCase{"CriticalToItsBottomLeavesOneAndTwo", 10, 20, kCritSpin, -30, 1, 2},
-                      BandCase{"AtTwoTheWarningCannotRise", 1, 2, kWarnSpin, 1, 1, 2},
-                      BandCase{"AtTwoTheWarningCannotFall", 1, 2, kWarnSpin, -1, 1, 2},
-                      BandCase{"WarningRisesFreelyBelow", 10, 20, kWarnSpin, 5, 15, 20},
-                      BandCase{"CriticalRisesToFifty", 10, 45, kCritSpin, 9, 10, 50},
-                      BandCase{"StoredWarningAtTheCriticalIsShownBelowIt", 30, 30, kWarnSpin, 0, 29,
-                               30},
-                      BandCase{"StoredOutsideTheRangesAreClamped", 0, 99, kWarnSpin, 0, 1, 50}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VoltageBands,
+                         ::testing::Values(BandCase{.name = "WarningUpToTheCriticalIsPushedBack",
+                                                    .warn = 19,
+                                                    .critical = 20,
+                                                    .spinner = kWarnSpin,
+                                                    .clicks = 1,
+                                                    .warnShown = 19,
+                                                    .criticalShown = 20},
+                                           BandCase{.name = "CriticalDownDragsTheWarning",
+                                                    .warn = 19,
+                                                    .critical = 20,
+                                                    .spinner = kCritSpin,
+                                                    .clicks = -1,
+                                                    .warnShown = 18,
+                                                    .criticalShown = 19},
+                                           BandCase{.name = "CriticalToItsBottomLeavesOneAndTwo",
+                                                    .warn = 10,
+                                                    .critical = 20,
+                                                    .spinner = kCritSpin,
+                                                    .clicks = -30,
+                                                    .warnShown = 1,
+                                                    .criticalShown = 2},
+                                           BandCase{.name = "AtTwoTheWarningCannotRise",
+                                                    .warn = 1,
+                                                    .critical = 2,
+                                                    .spinner = kWarnSpin,
+                                                    .clicks = 1,
+                                                    .warnShown = 1,
+                                                    .criticalShown = 2},
+                                           BandCase{.name = "AtTwoTheWarningCannotFall",
+                                                    .warn = 1,
+                                                    .critical = 2,
+                                                    .spinner = kWarnSpin,
+                                                    .clicks = -1,
+                                                    .warnShown = 1,
+                                                    .criticalShown = 2},
+                                           BandCase{.name = "WarningRisesFreelyBelow",
+                                                    .warn = 10,
+                                                    .critical = 20,
+                                                    .spinner = kWarnSpin,
+                                                    .clicks = 5,
+                                                    .warnShown = 15,
+                                                    .criticalShown = 20},
+                                           BandCase{.name = "CriticalRisesToFifty",
+                                                    .warn = 10,
+                                                    .critical = 45,
+                                                    .spinner = kCritSpin,
+                                                    .clicks = 9,
+                                                    .warnShown = 10,
+                                                    .criticalShown = 50},
+                                           BandCase{
+                                               .name = "StoredWarningAtTheCriticalIsShownBelowIt",
+                                               .warn = 30,
+                                               .critical = 30,
+                                               .spinner = kWarnSpin,
+                                               .clicks = 0,
+                                               .warnShown = 29,
+                                               .criticalShown = 30},
+                                           BandCase{.name = "StoredOutsideTheRangesAreClamped",
+                                                    .warn = 0,
+                                                    .critical = 99,
+                                                    .spinner = kWarnSpin,
+                                                    .clicks = 0,
+                                                    .warnShown = 1,
+                                                    .criticalShown = 50}),
+                         test::CaseName());
 
 struct NominalCase {
     const char* name;
@@ -89,18 +143,28 @@ TEST_P(NominalVoltage, IsRoundedToHundredthsOnA16BitSpinner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NominalVoltage,
-    ::testing::Values(NominalCase{"CoreVoltage", 1.65, 165, "1.65"},
-                      NominalCase{"HalfAHundredthRoundsUp", 1.6451, 165, "1.65"},
-                      NominalCase{"BelowHalfRoundsDown", 1.644, 164, "1.64"},
-                      NominalCase{"Zero", 0.0, 0, "0.00"},
-                      NominalCase{"RoundsUpToTheTop", 9.995, 999, "9.99"},
-                      NominalCase{"AboveTheTopIsTheTop", 12.0, 999, "9.99"},
-                      NominalCase{"OnlyTheLowWordReachesTheSpinner", 655.37, 1, "0.01"},
-                      NominalCase{"NegativeIsTheBottom", -0.5, 0, "0.00"},
-                      NominalCase{"NotANumberIsZero", std::numeric_limits<double>::quiet_NaN(), 0,
-                                  "0.00"},
-                      NominalCase{"BeyondThirtyTwoBitsIsZero", 1e12, 0, "0.00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        NominalCase{.name = "CoreVoltage", .stored = 1.65, .position = 165, .shown = "1.65"},
+        NominalCase{
+            .name = "HalfAHundredthRoundsUp", .stored = 1.6451, .position = 165, .shown = "1.65"},
+        NominalCase{
+            .name = "BelowHalfRoundsDown", .stored = 1.644, .position = 164, .shown = "1.64"},
+        NominalCase{.name = "Zero", .stored = 0.0, .position = 0, .shown = "0.00"},
+        NominalCase{.name = "RoundsUpToTheTop", .stored = 9.995, .position = 999, .shown = "9.99"},
+        NominalCase{
+            .name = "AboveTheTopIsTheTop", .stored = 12.0, .position = 999, .shown = "9.99"},
+        NominalCase{.name = "OnlyTheLowWordReachesTheSpinner",
+                    .stored = 655.37,
+                    .position = 1,
+                    .shown = "0.01"},
+        NominalCase{.name = "NegativeIsTheBottom", .stored = -0.5, .position = 0, .shown = "0.00"},
+        NominalCase{.name = "NotANumberIsZero",
+                    .stored = std::numeric_limits<double>::quiet_NaN(),
+                    .position = 0,
+                    .shown = "0.00"},
+        NominalCase{
+            .name = "BeyondThirtyTwoBitsIsZero", .stored = 1e12, .position = 0, .shown = "0.00"}),
+    test::CaseName());
 
 TEST(NominalVoltages, EachRowShowsItsOwnSettingAndStepsByAHundredth) {
     test::SheetRig t(test::Board("chips/w83782d-isa.json"));
@@ -157,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"CharactersNotBytes", "\u00B0V\u00E9\u00E9\u00E9\u00E9",
                                "\xB0V\xE9\xE9\xE9"},
                       NameCase{"OutsideTheCodePage", "V\u0142\u4E2Dx", "V??x"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(VoltageNames, TheFieldsShowTheStoredNames) {
     test::SheetRig t;
@@ -208,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, VoltageRowsOfAbsentChannels,
                                            RowsCase{"W83782dHasThemAll",
                                                     test::Board("chips/w83782d-isa.json"),
                                                     {true, true, true, true, true}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(VoltagePage, OkWritesEveryValueItShowsInItsOrder) {
     test::SheetRig t(test::Board("chips/w83782d-isa.json"));

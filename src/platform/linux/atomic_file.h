@@ -34,7 +34,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view text, const
 
 // Creates the missing directories above `path` with `mode`. False, with the reason in
 // `why`, when one cannot be created or an existing one is not a directory.
-bool CreateParentDirectories(const std::string& path, mode_t mode, std::string& why);
+[[nodiscard]] bool CreateParentDirectories(const std::string& path, mode_t mode, std::string& why);
 
 // The directory holding `path` ("." for a bare file name).
 std::string ParentDirectory(const std::string& path);

@@ -15,7 +15,7 @@ class FileLock {
     // Creates the lock file when needed and waits for the lock. The file must be this
     // user's own (see OpenOwnedFile): a link or a file someone else planted under the
     // name is refused. False with the reason in `why` when it cannot be used.
-    bool Acquire(const std::string& lockPath, std::string& why);
+    [[nodiscard]] bool Acquire(const std::string& lockPath, std::string& why);
     void Release();
     bool Held() const { return fd_ >= 0; }
 

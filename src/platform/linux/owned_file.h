@@ -12,6 +12,6 @@ namespace kelvora::linux_platform {
 // (O_RDWR, O_CREAT, O_EXCL, O_APPEND ...; O_TRUNC is applied only after the checks,
 // so a refused file is never emptied). Returns the descriptor (close-on-exec,
 // blocking), or -1 with the reason in `why` ("is a symbolic link" ...).
-int OpenOwnedFile(const std::string& path, int flags, mode_t mode, std::string& why);
+[[nodiscard]] int OpenOwnedFile(const std::string& path, int flags, mode_t mode, std::string& why);
 
 }  // namespace kelvora::linux_platform

@@ -11,6 +11,6 @@ namespace kelvora::linux_platform {
 // is due, a power notification arrives, or SIGINT / SIGTERM asks the program to
 // end, which runs the same destroy sequence as the Exit command. Returns the exit
 // code of the quit message.
-int RunRealTime(MessageLoop& loop, LoopWindow& window, Clock& clock, Power* power);
+[[nodiscard]] int RunRealTime(MessageLoop& loop, LoopWindow& window, Clock& clock, Power* power);
 
 }  // namespace kelvora::linux_platform

@@ -15,22 +15,8 @@ constexpr uint32_t kTypeDword = 4;
 // regedit continues a hex list once a line has grown past this many characters.
 constexpr size_t kWrapColumn = 76;
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && SameName(s.substr(0, prefix.size()), prefix);
+    return s.size() >= prefix.size() && SameRegistryName(s.substr(0, prefix.size()), prefix);
 }
 
 bool IsSpace(char c) {
@@ -48,7 +34,7 @@ std::string_view Trim(std::string_view s) {
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = Lower(c);
+    c = FoldAsciiCase(c);
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
@@ -295,6 +281,7 @@ bool RegeditDocument::Parse(std::string_view text, RegeditDocument& out) {
         out.eol_ = "\r\n";
     for (size_t i = 1; i < lines.size(); ++i)
         out.entries_.push_back(ParseEntry(lines, i));
+    out.IndexEntries();
     return true;
 }
 
@@ -306,24 +293,49 @@ std::string RegeditDocument::Text() const {
 }
 
 bool RegeditDocument::HasKey(std::string_view key) const {
-    for (const Entry& e : entries_) {
-        if (e.kind == Entry::kKey && SameName(e.name, key))
-            return true;
+    return keys_.find(key) != keys_.end();
+}
+
+void RegeditDocument::IndexEntries() {
+    keys_.clear();
+    KeyEntries* key = nullptr;  // entries before the first key belong to none
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].kind == Entry::kKey)
+            key = &keys_[entries_[i].name];
+        IndexEntry(key, static_cast<int>(i));
     }
-    return false;
+}
+
+// Entry i, which lies in `key` (null: in no key), as the scan of the file sees it: a
+// key line or a value or damaged entry of the key moves the key's end past it; a
+// named value or damaged entry is the last one of its name so far.
+void RegeditDocument::IndexEntry(KeyEntries* key, int i) {
+    const Entry& e = entries_[static_cast<size_t>(i)];
+    if (key == nullptr)
+        return;
+    if (e.kind == Entry::kKey || e.kind == Entry::kValue || e.kind == Entry::kDamaged)
+        key->end = i + 1;
+    if (e.kind != Entry::kKey && e.named)
+        key->last.insert_or_assign(e.name, i);
+}
+
+void RegeditDocument::ShiftIndexFrom(int at) {
+    for (auto& [name, key] : keys_) {
+        if (key.end > at)
+            ++key.end;
+        for (auto& [value, entry] : key.last) {
+            if (entry >= at)
+                ++entry;
+        }
+    }
 }
 
 int RegeditDocument::LastEntryOf(std::string_view key, std::string_view name) const {
-    int found = -1;
-    bool inKey = false;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (e.kind == Entry::kKey)
-            inKey = SameName(e.name, key);
-        else if (inKey && e.named && SameName(e.name, name))
-            found = static_cast<int>(i);
-    }
-    return found;
+    const auto k = keys_.find(key);
+    if (k == keys_.end())
+        return -1;
+    const auto v = k->second.last.find(name);
+    return v == k->second.last.end() ? -1 : v->second;
 }
 
 bool RegeditDocument::Find(std::string_view key, std::string_view name, uint32_t& type,
@@ -337,19 +349,8 @@ bool RegeditDocument::Find(std::string_view key, std::string_view name, uint32_t
 }
 
 int RegeditDocument::EndOfKey(std::string_view key) const {
-    int end = -1;
-    bool inKey = false;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (e.kind == Entry::kKey) {
-            inKey = SameName(e.name, key);
-            if (inKey)
-                end = static_cast<int>(i) + 1;
-        } else if (inKey && (e.kind == Entry::kValue || e.kind == Entry::kDamaged)) {
-            end = static_cast<int>(i) + 1;
-        }
-    }
-    return end;
+    const auto k = keys_.find(key);
+    return k == keys_.end() ? -1 : k->second.end;
 }
 
 void RegeditDocument::AppendKey(std::string_view key) {
@@ -367,6 +368,7 @@ void RegeditDocument::AppendKey(std::string_view key) {
     k.name = std::string(key);
     k.raw = "[" + k.name + "]" + eol_;
     entries_.push_back(k);
+    IndexEntry(&keys_[std::string(key)], static_cast<int>(entries_.size()) - 1);
 }
 
 void RegeditDocument::Set(std::string_view key, std::string_view name, uint32_t type,
@@ -399,6 +401,8 @@ void RegeditDocument::Set(std::string_view key, std::string_view name, uint32_t 
         before.raw += eol_;
     v.raw = FormatValue(name, type, data, eol_) + eol_;
     entries_.insert(entries_.begin() + at, v);
+    ShiftIndexFrom(at);
+    IndexEntry(&keys_.find(key)->second, at);
 }
 
 std::string RegeditDocument::FormatValue(std::string_view name, uint32_t type,

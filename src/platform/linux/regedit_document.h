@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/linux/registry_name.h"
 
 namespace kelvora::linux_platform {
 
@@ -12,7 +15,8 @@ namespace kelvora::linux_platform {
 //
 // Text is code page 1252 bytes. Key and value names compare without regard to ASCII
 // case, as the registry itself does. When a value appears more than once in a key the
-// last entry holds it, as when the file is imported.
+// last entry holds it, as when the file is imported. The entries are indexed by key
+// and value name when the text is parsed, so that a lookup does not scan the file.
 class RegeditDocument {
   public:
     // One logical entry: a physical line, or a value with its continuation lines.
@@ -52,12 +56,24 @@ class RegeditDocument {
                                    const std::vector<uint8_t>& data, std::string_view eol = "\n");
 
   private:
+    // What the index knows of one key (all its sections, when the file names it more
+    // than once): the entry a new value goes before, and the last entry of each value.
+    struct KeyEntries {
+        int end = -1;
+        std::unordered_map<std::string, int, RegistryNameHash, RegistryNameEqual> last;
+    };
+
     int LastEntryOf(std::string_view key, std::string_view name) const;
     int EndOfKey(std::string_view key) const;
     void AppendKey(std::string_view key);
+    void IndexEntries();
+    void IndexEntry(KeyEntries* key, int i);
+    // After an entry has been inserted at `at`: every later entry has moved down one.
+    void ShiftIndexFrom(int at);
 
     std::vector<Entry> entries_;
     std::string eol_ = "\n";
+    std::unordered_map<std::string, KeyEntries, RegistryNameHash, RegistryNameEqual> keys_;
 };
 
 }  // namespace kelvora::linux_platform

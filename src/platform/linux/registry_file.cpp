@@ -88,8 +88,8 @@ const RegistryFile::Snapshot& RegistryFile::Current() {
         SayNotUsed(place.refusal);
         return snapshot_;
     }
-    struct stat st {};
-    const bool exists = ::stat(place.file.c_str(), &st) == 0;
+    struct stat st = place.status;
+    const bool exists = place.examined ? place.exists : ::stat(place.file.c_str(), &st) == 0;
     const Version now = exists ? Version{true,
                                          st.st_dev,
                                          st.st_ino,

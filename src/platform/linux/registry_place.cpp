@@ -29,6 +29,15 @@ std::string ReadLink(const std::string& link) {
     return ParentDirectory(link) + "/" + text;
 }
 
+RegistryPlace Examined(const std::string& path, bool exists, const struct stat& st) {
+    RegistryPlace place{path, ""};
+    place.examined = true;
+    place.exists = exists;
+    if (exists)
+        place.status = st;
+    return place;
+}
+
 RegistryPlace Refused(const std::string& why) {
     return {"", "it is a symbolic link " + why};
 }
@@ -52,8 +61,8 @@ RegistryPlace ResolveRegistryPlace(const std::string& path, unsigned euid) {
         struct stat st {};
         const bool exists = ::lstat(at.c_str(), &st) == 0;
         if (!exists || !S_ISLNK(st.st_mode)) {
-            if (at == path)
-                return {path, ""};  // no link: the file itself, or none yet
+            if (at == path)  // no link: the file itself, or none yet
+                return Examined(path, exists, st);
             if (!exists)
                 return Refused("to " + at + ", which does not exist");
             if (!S_ISREG(st.st_mode))

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 
 namespace kelvora::linux_platform {
@@ -11,6 +13,11 @@ namespace kelvora::linux_platform {
 struct RegistryPlace {
     std::string file;     // the file to read and replace; empty when refused
     std::string refusal;  // why the path is not used, when refused
+    // When the path is no link, the file was examined on the way: whether it exists
+    // and, when it does, its status, so that the caller need not ask again.
+    bool examined = false;
+    bool exists = false;
+    struct stat status {};
 };
 
 // `euid` is the user the check is made for.

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "sim/chips/chip_fixture.h"
+#include "support/test_names.h"
+#include "support/typed_lists.h"
 
 namespace kelvora::test {
 namespace {
@@ -12,7 +14,7 @@ using sim::Machine;
 // The two alias tests the MAX1617-class scan applies to a device that answers.
 bool AliasTestOnePasses(Machine& m, uint8_t a) {
     const uint8_t v = ReadByteAt(m, a, 0x02);
-    for (uint8_t cmd : {0x0A, 0x12, 0x1A}) {
+    for (uint8_t cmd : test::Bytes{0x0A, 0x12, 0x1A}) {
         if (ReadByteAt(m, a, cmd) != v)
             return true;
     }
@@ -21,7 +23,7 @@ bool AliasTestOnePasses(Machine& m, uint8_t a) {
 
 bool AliasTestTwoAccepts(Machine& m, uint8_t a) {
     const uint8_t v = ReadByteAt(m, a, 0x05);
-    for (uint8_t cmd : {0x45, 0x85, 0xC5}) {
+    for (uint8_t cmd : test::Bytes{0x45, 0x85, 0xC5}) {
         if (ReadByteAt(m, a, cmd) != v)
             return true;
     }
@@ -44,12 +46,13 @@ TEST(Lm75, RegistersRepeatEveryEightCommands) {
     EXPECT_EQ(ReadWordAt(*m, 0x4C, 3), 0x5000);  // power-on limit 80 degrees
     for (unsigned cmd : {8u, 9u, 10u, 11u, 0x42u, 0xF8u, 0xFBu}) {
         const auto c = static_cast<uint8_t>(cmd);
-        EXPECT_EQ(ReadWordAt(*m, 0x4C, c), ReadWordAt(*m, 0x4C, c & 7)) << cmd;
-        EXPECT_EQ(ReadByteAt(*m, 0x4C, c), ReadByteAt(*m, 0x4C, c & 7)) << cmd;
+        const auto aliased = static_cast<uint8_t>(c & 7);
+        EXPECT_EQ(ReadWordAt(*m, 0x4C, c), ReadWordAt(*m, 0x4C, aliased)) << cmd;
+        EXPECT_EQ(ReadByteAt(*m, 0x4C, c), ReadByteAt(*m, 0x4C, aliased)) << cmd;
     }
-    for (const uint8_t reg : {0x02, 0x03, 0x00}) {
+    for (const uint8_t reg : test::Bytes{0x02, 0x03, 0x00}) {
         const uint16_t word = ReadWordAt(*m, 0x4C, reg);
-        for (const uint8_t none : {0x04, 0x07, 0x0C, 0xFF})
+        for (const uint8_t none : test::Bytes{0x04, 0x07, 0x0C, 0xFF})
             EXPECT_EQ(ReadWordAt(*m, 0x4C, none), word) << int{reg} << " then " << int{none};
         EXPECT_EQ(ReadByteAt(*m, 0x4C, 0x05), word >> 8) << int{reg};
     }
@@ -151,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"local", 0}, {"remote1", 1}, {"remote2", 2}, {"remote3", 3}, {"remote4", 4}},
                  false},
         PartCase{"MAX1805", 0x4D, 0x05, {{"local", 0}, {"remote1", 1}, {"remote2", 2}}, false}),
-    [](const auto& info) { return std::string(info.param.chip); });
+    test::NameFrom<&PartCase::chip>());
 
 // Limits are read and written at different commands; a write to a read command or
 // to a command the part lacks changes nothing.

@@ -5,11 +5,13 @@
 #include "sim/board_file.h"
 #include "sim/board_reader.h"
 #include "sim/chips/chip_route.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
 
 struct ErrorCase {
+    const char* name;
     const char* entries;  // one or more entries, placed in order
     const char* message;  // part of the error text
 };
@@ -20,39 +22,52 @@ void PrintTo(const ErrorCase& c, std::ostream* os) {
 }
 
 const ErrorCase kCases[] = {
-    {R"([{"base": "0x290", "chip": "LM78", "colour": "red"}])",
+    {"UnknownKey", R"([{"base": "0x290", "chip": "LM78", "colour": "red"}])",
      "/isa/0/colour: unknown key \"colour\""},
-    {R"([{"base": "0x290", "chip": "LM77"}])", "unknown chip \"LM77\""},
-    {R"([{"base": "0x290", "chip": "LM80"}])", "LM80 cannot sit on an ISA base"},
-    {R"([{"base": "0x290", "chip": "GL520SM"}])", "cannot sit on an ISA base"},
-    {R"([{"base": "0x295", "chip": "LM78"}])", "an ISA monitor base is a multiple of 8"},
-    {R"([{"base": "0x290", "chip": "LM78"}, {"base": "0x290", "chip": "W83782D"}])",
+    {"UnknownChip", R"([{"base": "0x290", "chip": "LM77"}])", "unknown chip \"LM77\""},
+    {"Lm80OnAnIsaBase", R"([{"base": "0x290", "chip": "LM80"}])", "LM80 cannot sit on an ISA base"},
+    {"Gl520smOnAnIsaBase", R"([{"base": "0x290", "chip": "GL520SM"}])",
+     "cannot sit on an ISA base"},
+    {"BaseNotAMultipleOf8", R"([{"base": "0x295", "chip": "LM78"}])",
+     "an ISA monitor base is a multiple of 8"},
+    {"PortTaken", R"([{"base": "0x290", "chip": "LM78"}, {"base": "0x290", "chip": "W83782D"}])",
      "port 0x295 is already taken"},
-    {R"([{"address": "0x2D", "chip": "LM78", "banks": {"1": {}}}])", "unknown key \"banks\""},
-    {R"([{"base": "0x290", "chip": "W83782D", "banks": {"3": {"0x50": 1}}}])",
+    {"BanksOnAnLm78", R"([{"address": "0x2D", "chip": "LM78", "banks": {"1": {}}}])",
+     "unknown key \"banks\""},
+    {"NoRegisterInBank3", R"([{"base": "0x290", "chip": "W83782D", "banks": {"3": {"0x50": 1}}}])",
      "no register 0x50 in bank 3"},
-    {R"([{"base": "0x290", "chip": "W83782D", "banks": {"1": {"0x60": 1}}}])",
+    {"BankedRegisterOutsideTheBank",
+     R"([{"base": "0x290", "chip": "W83782D", "banks": {"1": {"0x60": 1}}}])",
      "banked registers are 0x50 to 0x5F"},
-    {R"([{"base": "0x290", "chip": "W83782D", "banks": {"9": {}}}])", "a bank is 1 to 7"},
-    {R"([{"address": "0x2D", "chip": "LM80", "registers": {"0x40": 1}}])",
+    {"BankOutOfRange", R"([{"base": "0x290", "chip": "W83782D", "banks": {"9": {}}}])",
+     "a bank is 1 to 7"},
+    {"Lm80HasNoRegister40", R"([{"address": "0x2D", "chip": "LM80", "registers": {"0x40": 1}}])",
      "the LM80 has no register 0x40"},
-    {R"([{"address": "0x2D", "chip": "LM78", "registers": {"0x20": 256}}])", "out of range"},
-    {R"([{"address": "0x2D", "chip": "LM78", "registers": {"twenty": 1}}])",
+    {"RegisterValueOutOfRange",
+     R"([{"address": "0x2D", "chip": "LM78", "registers": {"0x20": 256}}])", "out of range"},
+    {"RegisterNotANumber", R"([{"address": "0x2D", "chip": "LM78", "registers": {"twenty": 1}}])",
      "is not a register number"},
-    {R"([{"address": "0x2D", "chip": "LM78", "inputs": {"in7": 1}}])",
+    {"Lm78HasNoIn7", R"([{"address": "0x2D", "chip": "LM78", "inputs": {"in7": 1}}])",
      "the LM78 has no input \"in7\" (its inputs: in0, in1"},
-    {R"([{"address": "0x2D", "chip": "LM78", "inputs": {"in0": "high"}}])", "expected a number"},
-    {R"([{"address": "0x2D", "chip": "LM87", "inputs": {"in0": 2.5, "temp3": 40}}])",
+    {"InputNotANumber", R"([{"address": "0x2D", "chip": "LM78", "inputs": {"in0": "high"}}])",
+     "expected a number"},
+    {"Lm87InputsShareARegister",
+     R"([{"address": "0x2D", "chip": "LM87", "inputs": {"in0": 2.5, "temp3": 40}}])",
      "share one register"},
-    {R"([{"address": "0x2D", "chip": "W83782D", "id": "a"}, {"address": "0x2E", "chip": "LM87", "id": "a"}])",
+    {"TwoChipsWithOneId",
+     R"([{"address": "0x2D", "chip": "W83782D", "id": "a"}, {"address": "0x2E", "chip": "LM87", "id": "a"}])",
      "two devices with id \"a\""},
-    {R"([{"address": "0x48", "chip": "LM75", "id": "t"}, {"address": "0x49", "chip": "LM75", "id": "t"}])",
+    {"TwoSensorsWithOneId",
+     R"([{"address": "0x48", "chip": "LM75", "id": "t"}, {"address": "0x49", "chip": "LM75", "id": "t"}])",
      "two devices with id \"t\""},
-    {R"([{"address": "0x50", "id": "g"}, {"address": "0x2D", "chip": "LM87", "id": "g"}])",
+    {"GenericAndChipWithOneId",
+     R"([{"address": "0x50", "id": "g"}, {"address": "0x2D", "chip": "LM87", "id": "g"}])",
      "two devices with id \"g\""},
-    {R"([{"address": "0x49", "chip": "generic"}, {"address": "0x2D", "chip": "W83782D"}])",
+    {"SubClientAddressTaken",
+     R"([{"address": "0x49", "chip": "generic"}, {"address": "0x2D", "chip": "W83782D"}])",
      "sub-client address 0x49 (from register 0x4A) is already taken"},
-    {R"([{"address": "0x2D", "chip": "W83782D"}, {"address": "0x48", "chip": "generic"}])",
+    {"TwoDevicesAtOneAddress",
+     R"([{"address": "0x2D", "chip": "W83782D"}, {"address": "0x48", "chip": "generic"}])",
      "two SMBus devices at the same address"},
 };
 
@@ -76,10 +91,7 @@ TEST_P(BoardErrors, NameTheFault) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, BoardErrors, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ErrorCase>& info) {
-                             return "case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Entries, BoardErrors, ::testing::ValuesIn(kCases), test::CaseName());
 
 TEST(BoardErrors, WholeBoardFileNamesTheEntry) {
     try {

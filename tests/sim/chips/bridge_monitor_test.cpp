@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "sim/chips/chip_fixture.h"
+#include "support/test_names.h"
+#include "support/typed_lists.h"
 
 namespace kelvora::test {
 namespace {
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  kSisSlot, 0x68, 0x78, 1u << 31, 0x290, 0x300, SisRegister},
                       WindowCase{"VT82C686A", ViaBoard(R"(, "base": "0xE800")"), kViaSlot, 0x70,
                                  0x74, 1u, 0xE800, 0x6000, ViaRegister}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(Via686aWindow, BaseRegisterKeepsItsHardwiredLowBits) {
     auto m = sim::LoadBoardText(ViaBoard(R"(, "base": "0xE800", "enabled": true)"), "test");
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"VT82C686A", R"({"temp2": 40.198})", 0x21, 0xA9},
         InputCase{"VT82C686A", R"({"temp3": 60.0})", 0x1F, 203},  // 203 x 0.924 - 127.33
         InputCase{"VT82C686A", R"({"fan2": 4500})", 0x2A, 150}),
-    [](const auto& info) { return std::to_string(info.index) + "_" + info.param.board; });
+    [](const auto& window) { return std::to_string(window.index) + "_" + window.param.board; });
 
 // A divisor change rescales the latched count of a fan given in rpm; the VID bits
 // of the divisor register are inputs and keep their value.
@@ -183,7 +185,7 @@ TEST(BridgeFans, DivisorWriteRescalesCountAndKeepsVid) {
 // from 0x02/0x03.
 TEST(Via686aSmbus, AnswersTheAliasTestAndReadsAsThroughTheWindow) {
     auto m = SmbusMachine(R"([{"address": "0x2D", "chip": "VT82C686A", "id": "via"}])");
-    for (uint8_t cmd : {0x45, 0x85, 0xC5})
+    for (uint8_t cmd : test::Bytes{0x45, 0x85, 0xC5})
         EXPECT_EQ(ReadByteAt(*m, 0x2D, cmd), ReadByteAt(*m, 0x2D, 0x05));
     ASSERT_TRUE(m->smbus.At(0x2D)->WriteByte(0x00, 0x01));
     EXPECT_EQ(ReadByteAt(*m, 0x2D, 0x00), 0x00);
@@ -199,13 +201,14 @@ TEST(Via686aSmbus, AnswersTheAliasTestAndReadsAsThroughTheWindow) {
 }
 
 struct ErrorCase {
+    const char* name;
     std::string board;
     const char* message;
 };
 
-// The case as test listings show it: its name, not the object's bytes.
+// The case as a failure message shows it: its name, not the object's bytes.
 void PrintTo(const ErrorCase& c, std::ostream* os) {
-    *os << c.message;
+    *os << c.name;
 }
 
 class BridgeBoardErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -218,29 +221,36 @@ TEST_P(BridgeBoardErrors, NameTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Chips, BridgeBoardErrors,
     ::testing::Values(
-        ErrorCase{R"({"pci": [{"slot": "00:07.0", "id": "1106:3057",
+        ErrorCase{"Vt82c686aOffFunction4", R"({"pci": [{"slot": "00:07.0", "id": "1106:3057",
                      "monitor": {"chip": "VT82C686A"}}]})",
                   "sits on the PCI function 1106:3057, function 4"},
-        ErrorCase{R"({"pci": [{"slot": "00:01.0", "id": "1039:0009",
+        ErrorCase{"Sis5595OnAnotherDevice", R"({"pci": [{"slot": "00:01.0", "id": "1039:0009",
                      "monitor": {"chip": "SiS5595"}}]})",
                   "1039:0008, function 0"},
-        ErrorCase{ViaBoard(R"(, "base": "0xE810")"), "multiple of 0x80"},
-        ErrorCase{SisBoard("SiS5595", R"(, "base": "0x295")"), "multiple of 16"},
-        ErrorCase{SisBoard("SiS5595B", R"(, "inputs": {"in4": 1.0})"),
+        ErrorCase{"ViaBaseNotAMultipleOf0x80", ViaBoard(R"(, "base": "0xE810")"),
+                  "multiple of 0x80"},
+        ErrorCase{"SisBaseNotAMultipleOf16", SisBoard("SiS5595", R"(, "base": "0x295")"),
+                  "multiple of 16"},
+        ErrorCase{"Sis5595bHasNoIn4", SisBoard("SiS5595B", R"(, "inputs": {"in4": 1.0})"),
                   "SiS5595B has no input \"in4\" (it has in0 to in3, temp, fan1, fan2)"},
-        ErrorCase{ViaBoard(R"(, "inputs": {"fan1": "fast"})"), "an input is a number"},
-        ErrorCase{ViaBoard(R"(, "registers": {"0x05": 1})"), "has no register 0x05"},
-        ErrorCase{ViaBoard(R"(, "registers": {"0x80": 1})"), "not a register number"},
-        ErrorCase{SisBoard("SiS5595", R"(, "bogus": 1)"), "unknown key \"bogus\""},
-        ErrorCase{R"({"pci": [{"slot": "00:01.0", "id": "1039:0008", "revision": "0xB0",
+        ErrorCase{"InputNotANumber", ViaBoard(R"(, "inputs": {"fan1": "fast"})"),
+                  "an input is a number"},
+        ErrorCase{"ViaHasNoRegister05", ViaBoard(R"(, "registers": {"0x05": 1})"),
+                  "has no register 0x05"},
+        ErrorCase{"RegisterBeyondTheWindow", ViaBoard(R"(, "registers": {"0x80": 1})"),
+                  "not a register number"},
+        ErrorCase{"UnknownKey", SisBoard("SiS5595", R"(, "bogus": 1)"), "unknown key \"bogus\""},
+        ErrorCase{"Sis5595RevisionTooHigh",
+                  R"({"pci": [{"slot": "00:01.0", "id": "1039:0008", "revision": "0xB0",
                      "monitor": {"chip": "SiS5595"}}]})",
                   "a SiS5595 has a PCI \"revision\" below 0xB0"},
-        ErrorCase{R"({"pci": [{"slot": "00:01.0", "id": "1039:0008", "revision": "0x10",
+        ErrorCase{"Sis5595bRevisionTooLow",
+                  R"({"pci": [{"slot": "00:01.0", "id": "1039:0008", "revision": "0x10",
                      "monitor": {"chip": "SiS5595B"}}]})",
                   "a SiS5595B has a PCI \"revision\" of 0xB0 or more"},
-        ErrorCase{R"({"isa": [{"base": "0x290", "chip": "VT82C686A"}]})",
+        ErrorCase{"Vt82c686aOnAnIsaBase", R"({"isa": [{"base": "0x290", "chip": "VT82C686A"}]})",
                   "VT82C686A cannot sit on an ISA base"}),
-    [](const auto& info) { return std::to_string(info.index); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kelvora::test

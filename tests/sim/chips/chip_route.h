@@ -3,19 +3,18 @@
 // index/data pair or SMBus byte transactions), and the program's own detection run on
 // a board made of one entry. Used to show that each model is found as the part it
 // imitates.
-#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "sensors/profile.h"
+#include "app/start_up.h"
 #include "sim/board_devices.h"
 #include "sim/board_reader.h"
 #include "sim/machine.h"
-#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 
@@ -51,8 +50,8 @@ class IsaRoute : public ChipRoute {
     bool OverSmbus() const override { return false; }
     // The detection's test for an empty bus: base + 0, 4, 5 and 6 all 0xFF.
     bool Empty() {
-        for (uint16_t off : {0, 4, 5, 6}) {
-            if (m_.ports.In8(base_ + off) != 0xFF)
+        for (const int off : {0, 4, 5, 6}) {
+            if (m_.ports.In8(static_cast<uint16_t>(base_ + off)) != 0xFF)
                 return false;
         }
         return true;
@@ -90,8 +89,8 @@ class SmbusRoute : public ChipRoute {
 
 // What the program's own start-up makes of one board-file entry placed on a board of
 // its own: an "isa" entry at 0x290, an "smbus" entry behind the demo board's PIIX4
-// host. The SMBus host discovery and the chip set-up (detection and profile) run as at
-// start-up; the result is the chip code and the identity the set-up read.
+// host. The start-up sequence runs through the chip set-up (detection and profile);
+// the result is the chip code and the identity the set-up read.
 struct DetectedPart {
     int32_t chipId = 0;
     int32_t companyId = 0;
@@ -116,21 +115,23 @@ inline std::string OnePartBoard(const std::string& entryJson) {
 
 inline DetectedPart DetectEntry(const std::string& entryJson) {
     SimSystem s(OnePartBoard(entryJson));
-    DiscoverSmbusHost(*s);
-    SetUpChip(*s);
+    StartUpThrough(*s, StartUpStep::Chip);
     return {s->chip.ChipId, s->chip.ChipCompanyId, s->chipAccess.method};
 }
 
 // A test name from an entry's index and "chip".
 inline std::string EntryCaseName(size_t index, const char* entryJson) {
-    std::string name = std::to_string(index) + "_" +
-                       nlohmann::json::parse(entryJson).value("chip", std::string("generic"));
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    }
-    return name;
+    return TestName(std::to_string(index) + "_" +
+                    nlohmann::json::parse(entryJson).value("chip", std::string("generic")));
 }
+
+// The name generator of a suite of board-file entries: EntryCaseName of each.
+struct EntryName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return EntryCaseName(info.index, info.param.entry);
+    }
+};
 
 // Places one board-file entry ("isa" when it has a "base", else "smbus") in `m`.
 inline void Place(sim::Machine& m, const std::string& entryJson) {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/start_up.h"
 #include "sensors/addon_sensors.h"
-#include "sensors/board_prep.h"
 #include "sensors/detect.h"
-#include "sensors/profile.h"
-#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -38,11 +37,7 @@ TEST_P(DetectionRoutes, FindThePartOnItsBoard) {
         s.registry.values[p.name] = {
             kRegDword, {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}};
     }
-    PrepareBoard(*s);
-    DiscoverSmbusHost(*s);
-    SetUpChip(*s);
-    ScanLm75Sensors(*s);
-    ScanMax1617Sensors(*s);
+    StartUpThrough(*s, StartUpStep::AddOnSensors);
     EXPECT_EQ(ChipName(*s), c.chipName);
     EXPECT_EQ(s->chipAccess.method, c.method);
     if (c.method != 0) {
@@ -85,14 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"max1619", "None", 0, 0, "", 0, 0x040, "MAX1619", 2},
         RouteCase{"max1668", "None", 0, 0, "", 0, 0x001, "MAX1668", 5},
         RouteCase{"max1805", "None", 0, 0, "", 0, 0x004, "MAX1805", 3}),
-    [](const auto& info) {
-        std::string name = info.param.stem;
-        for (char& ch : name) {
-            if (ch == '-')
-                ch = '_';
-        }
-        return name;
-    });
+    test::NameFrom<&RouteCase::stem>());
 
 }  // namespace
 }  // namespace kelvora::test

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "sim/chips/chip_fixture.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -102,14 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExampleCase{"max1619", Probe::SmbusByte, 0x4C, 0xFF, 0x04},
                       ExampleCase{"max1668", Probe::SmbusByte, 0x18, 0x04, 57},
                       ExampleCase{"max1805", Probe::SmbusByte, 0x1A, 0xFF, 0x05}),
-    [](const auto& info) {
-        std::string name = info.param.stem;
-        for (char& ch : name) {
-            if (ch == '-')
-                ch = '_';
-        }
-        return name;
-    });
+    test::NameFrom<&ExampleCase::stem>());
 
 }  // namespace
 }  // namespace kelvora::test

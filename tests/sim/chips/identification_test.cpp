@@ -93,10 +93,7 @@ TEST_P(Identification, FoundOnItsRoute) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, Identification, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<IdCase>& info) {
-                             return EntryCaseName(info.index, info.param.entry);
-                         });
+INSTANTIATE_TEST_SUITE_P(Parts, Identification, ::testing::ValuesIn(kCases), EntryName());
 
 TEST(Identification, EveryMonitorPartOfTheCatalogIsCovered) {
     for (const sim::ChipEntry& e : sim::MonitorChipEntries()) {

@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include "app/start_up.h"
 #include "sensors/readout.h"
 #include "sim/chips/chip_model.h"
 #include "sim/chips/chip_route.h"
@@ -90,10 +91,7 @@ void PrintTo(const RegisterCase& c, std::ostream* os) {
     *os << nlohmann::json::parse(c.entry).dump();  // one line
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, RegisterValues, ::testing::ValuesIn(kRegisterCases),
-                         [](const ::testing::TestParamInfo<RegisterCase>& info) {
-                             return EntryCaseName(info.index, info.param.entry);
-                         });
+INSTANTIATE_TEST_SUITE_P(Parts, RegisterValues, ::testing::ValuesIn(kRegisterCases), EntryName());
 
 enum class Reading { Volt, Temp, Rpm };
 
@@ -193,8 +191,7 @@ const InputCase kCases[] = {
 // The part on a board of its own, brought up as at start-up, and one read cycle.
 double ReadBack(const InputCase& c) {
     SimSystem s(OnePartBoard(c.entry));
-    DiscoverSmbusHost(*s);
-    SetUpChip(*s);
+    StartUpThrough(*s, StartUpStep::Chip);
     EXPECT_NE(s->chip.ChipId, 0) << c.entry;
     ReadChip(*s);
     switch (c.reading) {
@@ -219,10 +216,7 @@ void PrintTo(const InputCase& c, std::ostream* os) {
     *os << nlohmann::json::parse(c.entry).dump();  // one line
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, Inputs, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<InputCase>& info) {
-                             return EntryCaseName(info.index, info.param.entry);
-                         });
+INSTANTIATE_TEST_SUITE_P(Parts, Inputs, ::testing::ValuesIn(kCases), EntryName());
 
 TEST(Inputs, DivisorWritesChangeTheCounts) {
     sim::Machine m;

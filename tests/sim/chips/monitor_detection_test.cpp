@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/start_up.h"
 #include "hw/io_driver.h"
 #include "sensors/detect.h"
-#include "sensors/profile.h"
 #include "sensors/readout.h"
-#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -37,9 +37,9 @@ std::vector<std::string> MonitorBoards() {
 class MonitorDetection : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MonitorDetection, FoundAndReadAsNamed) {
-    std::ifstream in(GetParam());
+    std::ifstream file(GetParam());
     std::stringstream text;
-    text << in.rdbuf();
+    text << file.rdbuf();
     const nlohmann::json board = nlohmann::json::parse(text.str());
     const std::string name = board.at("name");
     const auto at = name.find("(chip 0x");
@@ -50,8 +50,7 @@ TEST_P(MonitorDetection, FoundAndReadAsNamed) {
 
     SimSystem s(GetParam());
     ASSERT_EQ(OpenIoDriver(*s), 1);
-    DiscoverSmbusHost(*s);
-    SetUpChip(*s);
+    StartUpThrough(*s, StartUpStep::Chip);
     ReadChip(*s);
     EXPECT_EQ(s->chip.ChipId, code);
     EXPECT_TRUE(name.starts_with(ChipName(*s))) << ChipName(*s);
@@ -71,14 +70,7 @@ TEST_P(MonitorDetection, FoundAndReadAsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MonitorDetection, ::testing::ValuesIn(MonitorBoards()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string n = fs::path(info.param).stem().string();
-                             for (char& c : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return n;
-                         });
+                         test::FileName());
 
 }  // namespace
 }  // namespace kelvora::test

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/start_up.h"
 #include "hw/io_driver.h"
 #include "sensors/fan_divisors.h"
-#include "sensors/profile.h"
 #include "sensors/readout.h"
-#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -31,9 +31,8 @@ double Fan1Rpm(const std::string& stem) {
 
 std::unique_ptr<SimSystem> StartOn(const std::string& stem) {
     auto s = std::make_unique<SimSystem>(BoardPath(stem));
-    OpenIoDriver(**s);
-    DiscoverSmbusHost(**s);
-    SetUpChip(**s);
+    EXPECT_EQ(OpenIoDriver(**s), 1) << stem;
+    StartUpThrough(**s, StartUpStep::Chip);
     return s;
 }
 
@@ -88,21 +87,14 @@ TEST_P(MonitorDivisors, WrittenDivisorsReadBack) {
     const double rpm = Fan1Rpm(c.board);
     const long count = std::lround(clock / (rpm * (1 << c.readBack[0])));
     if (count < 255) {
-        EXPECT_NEAR((*s)->values.rpm[0], rpm, rpm / count + 1) << c.board;
+        EXPECT_NEAR((*s)->values.rpm[0], rpm, rpm / static_cast<double>(count) + 1) << c.board;
     } else {
         EXPECT_EQ((*s)->values.rpm[0], 0) << c.board;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MonitorDivisors, ::testing::ValuesIn(kDivisors),
-                         [](const ::testing::TestParamInfo<DivisorCase>& info) {
-                             std::string n = info.param.board;
-                             for (char& ch : n) {
-                                 if (ch == '-')
-                                     ch = '_';
-                             }
-                             return n;
-                         });
+                         test::NameFrom<&DivisorCase::board>());
 
 struct SensorTypeCase {
     const char* board;

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "sensors/profile.h"
+#include "app/start_up.h"
 #include "sim/board_file.h"
 #include "sim/chips/chip_route.h"
-#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -50,21 +50,13 @@ TEST_P(MonitorExampleBoards, PartIsIdentifiedAsNamed) {
 
     // The board's own start-up steps up to the chip set-up.
     test::SimSystem s(GetParam());
-    DiscoverSmbusHost(*s);
-    SetUpChip(*s);
+    StartUpThrough(*s, StartUpStep::Chip);
     EXPECT_EQ(s->chip.ChipId, code) << GetParam();
     EXPECT_EQ(s->chipAccess.method, board.contains("isa") ? 1 : 2) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MonitorExampleBoards, ::testing::ValuesIn(BoardFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string n = fs::path(info.param).stem().string();
-                             for (char& c : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return n;
-                         });
+                         test::FileName());
 
 }  // namespace
 }  // namespace kelvora::test

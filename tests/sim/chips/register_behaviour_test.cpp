@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/chips/chip_route.h"
+#include "support/typed_lists.h"
 
 namespace kelvora::test {
 namespace {
@@ -52,7 +53,7 @@ TEST(IsaPair, BoardValueForAMirrorRegisterSetsTheRegisterItMirrors) {
 TEST(IsaPair, OnlyIndexAndDataPortsAreDecoded) {
     sim::Machine m;
     Place(m, R"({"base": "0x290", "chip": "W83627HF"})");
-    for (uint16_t off : {0, 1, 2, 3, 4, 7})
+    for (uint16_t off : test::Words{0, 1, 2, 3, 4, 7})
         EXPECT_EQ(m.ports.In8(0x290 + off), 0xFF) << off;
     EXPECT_NE(m.ports.In8(0x295), 0xFF);
     sim::Machine empty;
@@ -104,7 +105,7 @@ TEST(Winbond, VendorWordFollowsBit7Of4EInEveryBank) {
     IsaRoute r(m, 0x290);
     EXPECT_EQ(r.Read(0x4E), 0x80);  // power-on: high byte selected
     EXPECT_EQ(r.Read(0x4F), 0x5C);
-    for (uint8_t bank : {0, 1, 2, 5}) {
+    for (uint8_t bank : test::Bytes{0, 1, 2, 5}) {
         r.Write(0x4E, bank);
         EXPECT_EQ(r.Read(0x4F), 0xA3) << int(bank);
         r.Write(0x4E, bank | 0x80);
@@ -195,7 +196,7 @@ TEST(W83l784r, VendorWordIn4CAnd4DAndChipIdIn4E) {
     EXPECT_EQ(r.Read(0x4C), 0xA3);
     EXPECT_EQ(r.Read(0x4C), 0xA3);
     EXPECT_EQ(r.Read(0x4D), 0x5C);
-    for (uint8_t reg : {0x4C, 0x4D, 0x4E})
+    for (uint8_t reg : test::Bytes{0x4C, 0x4D, 0x4E})
         r.Write(reg, 0x00);  // read-only
     EXPECT_EQ(r.Read(0x4C), 0xA3);
     EXPECT_EQ(r.Read(0x4D), 0x5C);
@@ -209,7 +210,7 @@ TEST(Lm80, RegisterFileRepeatsEvery40) {
     Place(m,
           R"({"address": "0x28", "chip": "LM80", "registers": {"0x05": "0x34", "0x3D": "0x77"}})");
     SmbusRoute r(m, 0x28);
-    for (uint8_t base : {0x00, 0x40, 0x80, 0xC0}) {
+    for (uint8_t base : test::Bytes{0x00, 0x40, 0x80, 0xC0}) {
         EXPECT_EQ(r.Read(base + 0x05), 0x34) << int(base);
         EXPECT_EQ(r.Read(base + 0x3D), 0x77) << int(base);
         EXPECT_EQ(r.Read(base + 0x22), r.Read(0x22)) << int(base);

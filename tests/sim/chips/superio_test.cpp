@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/chips/chip_fixture.h"
+#include "support/test_names.h"
 
 namespace kelvora::test {
 namespace {
@@ -59,14 +60,33 @@ struct ChannelCase {
 TEST(Pc87366, ChannelWindowsHoldEachChannelsRegisters) {
     auto m = sim::LoadBoardText(kPc87366, "test");
     const ChannelCase cases[] = {
-        {0x0E10, 2, 0x0B, 76},                            // 1.75 V / (1.235 x 0.018662109375)
-        {0x0E10, 6, 0x0B, 223},                           // (3.3 - -12) / (1.235 x 0.0555078125)
-        {0x0E10, 12, 0x0B, 0xFB},                         // thermistor 2: -5 degrees
-        {0x0E10, 3, 0x0C, 0x99},                          // a limit given for channel 3 only
-        {0x0E10, 4, 0x0C, 0xFF},  {0x0E20, 0, 0x0B, 41},  // diode 1 in degrees
-        {0x0E20, 1, 0x0B, 0xF6},                          // -10 degrees, given raw
-        {0x0E20, 3, 0x0B, 0xFF},                          // no fourth temperature channel
-        {0x0E10, 14, 0x0B, 0xFF},                         // no fifteenth voltage channel
+        {.block = 0x0E10,
+         .channel = 2,
+         .offset = 0x0B,
+         .value = 76},  // 1.75 V / (1.235 x 0.018662109375)
+        {.block = 0x0E10,
+         .channel = 6,
+         .offset = 0x0B,
+         .value = 223},  // (3.3 - -12) / (1.235 x 0.0555078125)
+        {.block = 0x0E10,
+         .channel = 12,
+         .offset = 0x0B,
+         .value = 0xFB},  // thermistor 2: -5 degrees
+        {.block = 0x0E10,
+         .channel = 3,
+         .offset = 0x0C,
+         .value = 0x99},  // a limit given for channel 3 only
+        {.block = 0x0E10, .channel = 4, .offset = 0x0C, .value = 0xFF},
+        {.block = 0x0E20, .channel = 0, .offset = 0x0B, .value = 41},    // diode 1 in degrees
+        {.block = 0x0E20, .channel = 1, .offset = 0x0B, .value = 0xF6},  // -10 degrees, given raw
+        {.block = 0x0E20,
+         .channel = 3,
+         .offset = 0x0B,
+         .value = 0xFF},  // no fourth temperature channel
+        {.block = 0x0E10,
+         .channel = 14,
+         .offset = 0x0B,
+         .value = 0xFF},  // no fifteenth voltage channel
     };
     for (const ChannelCase& c : cases) {
         m->ports.Out8(static_cast<uint16_t>(c.block + 0x09), c.channel);
@@ -173,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Chips, SmscParts,
                                            SmscCase{"LPC47M10x", 0x59, 2},
                                            SmscCase{"LPC47M14x", 0x5F, 2},
                                            SmscCase{"LPC47S42x", 0x57, 1}),
-                         [](const auto& info) { return std::string(info.param.chip); });
+                         test::NameFrom<&SmscCase::chip>());
 
 struct ErrorCase {
     const char* board;

@@ -11,6 +11,7 @@
 
 #include "app/once_command.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -483,8 +484,7 @@ TEST_P(OnceFamilies, PrintsTheChipsChannels) {
     c.check(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, OnceFamilies, testing::ValuesIn(Families()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boards, OnceFamilies, testing::ValuesIn(Families()), test::CaseName());
 
 }  // namespace
 }  // namespace kelvora

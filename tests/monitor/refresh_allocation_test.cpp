@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/once_command.h"
+#include "app/start_up.h"
 #include "monitor/channel_tests.h"
 #include "monitor/refresh.h"
 #include "settings/defaults.h"
@@ -75,7 +75,7 @@ TEST(RefreshAllocation, AfterStartUpOnBoardsOfEachRoute) {
         const auto type = static_cast<uint8_t>(bc.motherboardType);
         s.registry.values["MotherboardType"] = {kRegDword, {type, 0, 0, 0}};
         s.registry.values["TempSensor3"] = {kRegDword, {0x21, 0, 0, 0}};  // the LM75, if any
-        StartUpToLimits(*s);
+        StartUpThrough(*s, StartUpStep::Limits);
         ASSERT_TRUE(s->chip.ChipId != 0 || s->chip.SuperIoCode != 0);
         test::AllocationCounter c;
         RefreshVoltsAndFans(*s);

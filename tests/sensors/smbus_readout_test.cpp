@@ -8,6 +8,7 @@
 #include "sensors/readout.h"
 #include "smbus/host_discovery.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -197,7 +198,7 @@ TEST_P(SmbusReadout, ConvertsRawRegisters) {
     const SmbusCase& c = GetParam();
     test::SimSystem s(Board(c.devices));
     DiscoverSmbusHost(*s);
-    ASSERT_EQ(s->smbusHost.present, 1);
+    ASSERT_TRUE(s->smbusHost.present);
     s->chip.ChipId = c.chipId;
     s->chipAccess.method = 2;
     s->chipAccess.base = c.address;
@@ -219,8 +220,7 @@ TEST_P(SmbusReadout, ConvertsRawRegisters) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chips, SmbusReadout, testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Chips, SmbusReadout, testing::ValuesIn(Cases()), test::CaseName());
 
 TEST(SmbusReadout, ThermalOnlyChipReadsTwoRegistersAndNothingElse) {
     test::SimSystem s(Board(R"({"address": "0x2E", "registers": {"0x27": "0x28", "0x26": "0xF6",

@@ -66,7 +66,7 @@ TEST(ChannelTests, BandsAndChecks) {
         Limits(*b);
         row.set(b->readings);
         b->settings.CheckVolt[3] = b->settings.CheckTemp[0] = b->settings.CheckFan[0] = row.checked;
-        b->alarm.anyWarning = b->alarm.anyCritical = 1;  // cleared by every evaluation
+        b->alarm.anyWarning = b->alarm.anyCritical = true;  // cleared by every evaluation
         EvaluateChannelTests(*b, false);
         const AlarmState& a = b->alarm;
         EXPECT_EQ(a.voltInWarning[3] + a.tempInWarning[0] + a.fanInWarning[0], row.warning);
@@ -80,18 +80,18 @@ TEST(ChannelTests, FanHoldSkipsFansUnlessTheMainWindowAsks) {
     ChipBench b(0x10);
     Limits(*b);
     b->settings.CheckFan[1] = 1;
-    b->alarm.fanInWarning[1] = 1;  // from the evaluation before the suspend
+    b->alarm.fanInWarning[1] = true;  // from the evaluation before the suspend
     b->alarm.fanHold = true;
     b->readings.fan[1] = 4400;
     EvaluateChannelTests(*b, false);
-    EXPECT_EQ(b->alarm.fanInWarning[1], 1);
+    EXPECT_TRUE(b->alarm.fanInWarning[1]);
     b->readings.fan[1] = 0;
     EvaluateChannelTests(*b, false);
-    EXPECT_EQ(b->alarm.anyWarning, 0);
-    EXPECT_EQ(b->alarm.anyCritical, 0);
+    EXPECT_FALSE(b->alarm.anyWarning);
+    EXPECT_FALSE(b->alarm.anyCritical);
     EvaluateChannelTests(*b, true);
-    EXPECT_EQ(b->alarm.fanInCritical[1], 1);
-    EXPECT_EQ(b->alarm.anyCritical, 1);
+    EXPECT_TRUE(b->alarm.fanInCritical[1]);
+    EXPECT_TRUE(b->alarm.anyCritical);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "support/allocation_counter.h"
 #include "support/temp_dir.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -98,7 +99,7 @@ TEST_P(StalledReader, NeverWaitsDropsWholeLinesAndSaysSoWhenItFlowsAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, StalledReader,
                          ::testing::Values(StreamCase{"Pipe", false}, StreamCase{"Socket", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(NonBlockingOutput, AFileGetsEveryLine) {
     test::TempDir dir;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/fake_chip_ports.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -132,7 +133,7 @@ TEST_P(DivisorRoundTrip, WritesTheChipsFieldsAndReadsThemBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chips, DivisorRoundTrip, testing::ValuesIn(DivisorCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(FanDivisors, Pc87366ReadsItsFanBlockAndIgnoresWrites) {
     ChipBench b(0xC0, 4);
@@ -231,7 +232,7 @@ TEST_P(SensorTypeRoundTrip, WritesTheChipsBitsAndReadsThemBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chips, SensorTypeRoundTrip, testing::ValuesIn(SensorCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // A hand-edited registry can hold any number as a sensor type: any value but 0 is a
 // diode, written exactly as 1 is (0x7FFFFFFF used to overflow the W83L784R's

@@ -90,7 +90,7 @@ TEST(GarbageSmbusHost, EveryTransactionEndsWithinTheWaitAndAFailedReadKeepsTheVa
             test::SimSystem s(BoardWithChip(h));
             ASSERT_EQ(OpenIoDriver(*s), 1);
             DiscoverSmbusHost(*s);
-            ASSERT_EQ(s->smbusHost.present, 1);
+            ASSERT_TRUE(s->smbusHost.present);
             ASSERT_EQ(s->smbusHost.base, BaseOf(h));
             RandomStatus status(seed);
             Garble(s, h, status);

@@ -15,6 +15,7 @@
 #include "app/once_command.h"
 #include "sim/registry_presets.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Kind::Temp, 0, 35, 0}, {Kind::Temp, 1, 38, 0}, {Kind::Temp, 2, 33, 0}}},
         // The MAX1618's one channel (source 0x37: channel 0 at 0x4D) is its remote diode.
         PartCase{"max1618_channel0", 0, {{Kind::Temp, 1, 55, 0}}}),
-    [](const auto& info) { return std::string(info.param.board); });
+    test::NameFrom<&PartCase::board>());
 
 }  // namespace
 }  // namespace kelvora

@@ -19,21 +19,16 @@
 
 #include "app/once_command.h"
 #include "app/once_report.h"
-#include "cpu/cpu_id.h"
+#include "app/start_up.h"
 #include "hw/io_driver.h"
 #include "monitor/channel_tests.h"
 #include "monitor/refresh.h"
-#include "sensors/addon_sensors.h"
-#include "sensors/board_prep.h"
-#include "sensors/fan_divisors.h"
 #include "sensors/profile.h"
-#include "settings/defaults.h"
-#include "settings/load_settings.h"
 #include "sim/chips/chip_model.h"
 #include "sim/chips/monitor_chip.h"
 #include "sim/registry_presets.h"
-#include "smbus/host_discovery.h"
 #include "support/sim_system.h"
+#include "support/test_names.h"
 
 namespace kelvora::robustness {
 namespace {
@@ -277,11 +272,7 @@ void RunCase(const Case& c) {
         ExpectReportParses(text);
     } else {
         ASSERT_EQ(OpenIoDriver(sys), 1);
-        sys.settings.MotherboardType = PrepareBoard(sys);
-        StoreCpuIdentity(sys);
-        if (!sys.noSmbus)
-            DiscoverSmbusHost(sys);
-        SetUpChip(sys);
+        StartUpThrough(sys, StartUpStep::Chip);
         if (c.phase.when == When::Detected) {
             // The chip answered its identification; everything its profile reads is garbage.
             garbage(When::Detected);
@@ -289,14 +280,7 @@ void RunCase(const Case& c) {
             ApplyChipProfile(sys);
         }
         garbage(When::AfterSetUp);
-        ScanLm75Sensors(sys);
-        ScanMax1617Sensors(sys);
-        ComputeDefaults(sys);
-        LoadSettings(sys);
-        const Settings& st = sys.settings;
-        WriteFanDivisors(sys, st.FanDivisor[0], st.FanDivisor[1], st.FanDivisor[2]);
-        WriteSensorTypes(sys, st.TempDiode[0], st.TempDiode[1], st.TempDiode[2]);
-        ApplyLimits(sys);
+        RunStartUpSteps(sys, StartUpStep::AddOnSensors, StartUpStep::Limits);
         garbage(When::Running);
     }
     ASSERT_GT(written, 0) << "no chip register was overwritten";
@@ -327,18 +311,8 @@ TEST_P(GarbageRegisters, StartUpCyclesAndReportStaySane) {
     }
 }
 
-std::string BoardTestName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name = std::filesystem::path(info.param).parent_path().filename().string() + "_" +
-                       std::filesystem::path(info.param).stem().string();
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    }
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(ExampleBoards, GarbageRegisters, ::testing::ValuesIn(ExampleBoards()),
-                         BoardTestName);
+                         test::FileName{1});
 
 }  // namespace
 }  // namespace kelvora::robustness

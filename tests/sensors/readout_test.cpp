@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/fake_chip_ports.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -294,8 +295,7 @@ TEST_P(ReadChipTable, ConvertsRawRegisters) {
     EXPECT_EQ(b.ports.regs[0x4E] & 7, 0) << "a banked read must return to bank 0";
 }
 
-INSTANTIATE_TEST_SUITE_P(Chips, ReadChipTable, testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Chips, ReadChipTable, testing::ValuesIn(Cases()), test::CaseName());
 
 TEST(ReadChip, ViaTemperatureSegments) {
     EXPECT_DOUBLE_EQ(ViaTempFromRaw(0xA8), 39.656);

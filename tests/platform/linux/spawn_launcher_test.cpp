@@ -3,9 +3,11 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "platform/linux/trusted_path.h"
 #include "support/other_user.h"
 #include "support/temp_dir.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 
@@ -51,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RegistryFileOwnership,
                                            Modes{"WorldWritableFile", 0646, 0755, false},
                                            Modes{"GroupWritableDirectory", 0644, 0775, false},
                                            Modes{"WorldWritableDirectory", 0644, 0777, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(RegistryFileOwnership, MissingFileOrNoFileIsNotTrusted) {
     test::TempDir tmp;
@@ -84,6 +87,27 @@ struct ProgramDir : test::TempDir {
     bool Trusted() const { return UntrustedProgramReason(path(), ::geteuid()).empty(); }
 };
 
+// While it lives, the children of this process stay to be waited for (SIGCHLD as by
+// default, not ignored).
+class ChildrenWaitable {
+  public:
+    ChildrenWaitable() : previous_(std::signal(SIGCHLD, SIG_DFL)) {}
+    ~ChildrenWaitable() { std::signal(SIGCHLD, previous_); }
+    ChildrenWaitable(const ChildrenWaitable&) = delete;
+    ChildrenWaitable& operator=(const ChildrenWaitable&) = delete;
+
+  private:
+    void (*previous_)(int);
+};
+
+// Waits for every child of this process to end; returns how many there were.
+int WaitForChildren() {
+    int ended = 0;
+    while (::waitpid(-1, nullptr, 0) > 0)
+        ++ended;
+    return ended;
+}
+
 bool AppearsSoon(const std::string& path) {
     for (int i = 0; i < 200 && !std::filesystem::exists(path); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -104,15 +128,20 @@ TEST(SpawnLauncher, RunsTheProgramItselfOnlyFromASafeRegistryFile) {
     test::WriteText(program, "#!/bin/sh\ntouch \"$0.ran\"\n");
     chmod(program.c_str(), 0700);
 
+    // The launcher never waits for what it starts; the test does, so that a program
+    // started is a child to be found.
+    const ChildrenWaitable waitable;
     SpawnLauncher safe(registry);
     safe.RunProgram(program);
     EXPECT_TRUE(AppearsSoon(program + ".ran"));
+    EXPECT_GE(WaitForChildren(), 1);
 
     std::filesystem::remove(program + ".ran");
     chmod(registry.c_str(), 0666);
     SpawnLauncher unsafe(registry);
     unsafe.RunProgram(program);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Refused before any process was made: this process has no child at all.
+    EXPECT_EQ(WaitForChildren(), 0);
     EXPECT_FALSE(std::filesystem::exists(program + ".ran"));
 }
 
@@ -241,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LogViewer,
                                            ViewerCase{"Empty", "", "xdg-open"},
                                            ViewerCase{"ByPath", "@", "viewer"},
                                            ViewerCase{"ByNameOnPath", "viewer", "viewer"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kelvora

@@ -7,6 +7,7 @@
 
 #include "sim/sim_platform.h"
 #include "support/fake_chip_ports.h"
+#include "support/test_names.h"
 
 namespace kelvora {
 namespace {
@@ -55,26 +56,69 @@ TEST_P(Defaults, PlacesChipAndAddOnTemperatures) {
     EXPECT_EQ(st.FanToolTip[0], 0);
     EXPECT_EQ(st.FanToolTip[1], 1);
     EXPECT_EQ(st.FanToolTip[2], 0);
-    EXPECT_EQ(st.fanPresent[2], 1);
+    EXPECT_TRUE(st.fanPresent[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sensors, Defaults,
-    testing::Values(
-        PlacementCase{"Lm75At0x49", 1, 35, 0x02, 0, {0x10, 0x21, 0, 0}, {1, 1, 0, 0}},
-        PlacementCase{"Max1617AtFirstAddress", 1, 35, 0, 0x01, {0x10, 0x40, 0, 0}, {1, 1, 0, 0}},
-        PlacementCase{"Lm75ThenMax1617", 1, 35, 0x10, 0x04, {0x10, 0x24, 0x42, 0}, {1, 1, 1, 0}},
-        PlacementCase{
-            "TwoLm75sFillBothSlots", 1, 35, 0x81, 0x01, {0x10, 0x20, 0x27, 0}, {1, 1, 1, 0}},
-        PlacementCase{
-            "TwoMax1617sFillBothSlots", 1, 35, 0, 0x0A, {0x10, 0x41, 0x43, 0}, {1, 1, 1, 0}},
-        // The second chip temperature reads 0 here (never filled), so it is not shown.
-        PlacementCase{
-            "TwoChipTemperaturesTakeNoAddOn", 2, 35, 0x03, 0x01, {0x10, 0x11, 0, 0}, {1, 0, 0, 0}},
-        PlacementCase{"ChipAtZeroDegreesIsNotShown", 1, 0x00, 0, 0, {0x10, 0, 0, 0}, {0, 0, 0, 0}},
-        PlacementCase{
-            "ChipBelowZeroIsNotShown", 1, 0xF6, 0x01, 0, {0x10, 0x20, 0, 0}, {0, 1, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(PlacementCase{.name = "Lm75At0x49",
+                                  .tempCount = 1,
+                                  .chipTemp = 35,
+                                  .lm75Mask = 0x02,
+                                  .max1617Mask = 0,
+                                  .tempSensor = {0x10, 0x21, 0, 0},
+                                  .shown = {1, 1, 0, 0}},
+                    PlacementCase{.name = "Max1617AtFirstAddress",
+                                  .tempCount = 1,
+                                  .chipTemp = 35,
+                                  .lm75Mask = 0,
+                                  .max1617Mask = 0x01,
+                                  .tempSensor = {0x10, 0x40, 0, 0},
+                                  .shown = {1, 1, 0, 0}},
+                    PlacementCase{.name = "Lm75ThenMax1617",
+                                  .tempCount = 1,
+                                  .chipTemp = 35,
+                                  .lm75Mask = 0x10,
+                                  .max1617Mask = 0x04,
+                                  .tempSensor = {0x10, 0x24, 0x42, 0},
+                                  .shown = {1, 1, 1, 0}},
+                    PlacementCase{.name = "TwoLm75sFillBothSlots",
+                                  .tempCount = 1,
+                                  .chipTemp = 35,
+                                  .lm75Mask = 0x81,
+                                  .max1617Mask = 0x01,
+                                  .tempSensor = {0x10, 0x20, 0x27, 0},
+                                  .shown = {1, 1, 1, 0}},
+                    PlacementCase{.name = "TwoMax1617sFillBothSlots",
+                                  .tempCount = 1,
+                                  .chipTemp = 35,
+                                  .lm75Mask = 0,
+                                  .max1617Mask = 0x0A,
+                                  .tempSensor = {0x10, 0x41, 0x43, 0},
+                                  .shown = {1, 1, 1, 0}},
+                    // The second chip temperature reads 0 here (never filled), so it is not shown.
+                    PlacementCase{.name = "TwoChipTemperaturesTakeNoAddOn",
+                                  .tempCount = 2,
+                                  .chipTemp = 35,
+                                  .lm75Mask = 0x03,
+                                  .max1617Mask = 0x01,
+                                  .tempSensor = {0x10, 0x11, 0, 0},
+                                  .shown = {1, 0, 0, 0}},
+                    PlacementCase{.name = "ChipAtZeroDegreesIsNotShown",
+                                  .tempCount = 1,
+                                  .chipTemp = 0x00,
+                                  .lm75Mask = 0,
+                                  .max1617Mask = 0,
+                                  .tempSensor = {0x10, 0, 0, 0},
+                                  .shown = {0, 0, 0, 0}},
+                    PlacementCase{.name = "ChipBelowZeroIsNotShown",
+                                  .tempCount = 1,
+                                  .chipTemp = 0xF6,
+                                  .lm75Mask = 0x01,
+                                  .max1617Mask = 0,
+                                  .tempSensor = {0x10, 0x20, 0, 0},
+                                  .shown = {0, 1, 0, 0}}),
+    test::CaseName());
 
 struct VoltCase {
     const char* name;
@@ -89,13 +133,69 @@ struct VoltCase {
 
 TEST(DefaultsVoltages, ChannelOneAndTwoWindows) {
     const VoltCase cases[] = {
-        {"Vtt 1.50", 0.015, 100, 0.0194, 128, "Vtt", 1, 1, 2.5},
-        {"Vccp2 2.0", 0.02, 100, 0.0388, 128, "Vccp2", 1, 0, 5.0},
-        {"exactly 1.4", 1.4, 1, 0.02, 100, "Vccp2", 0, 0, 2.5},
-        {"just above 1.45", 0.0145, 101, 0.0249, 100, "Vtt", 1, 1, 2.5},
-        {"+5Vsb reading 4.97", 0.02, 100, 0.0497, 100, "Vccp2", 1, 0, 5.0},
-        {"2.49", 0.02, 100, 0.0249, 100, "Vccp2", 1, 1, 2.5},
-        {"exactly 4.5", 0.02, 100, 4.5, 1, "Vccp2", 1, 0, 5.0},
+        {.name = "Vtt 1.50",
+         .scale1 = 0.015,
+         .raw1 = 100,
+         .scale2 = 0.0194,
+         .raw2 = 128,
+         .label1 = "Vtt",
+         .check1 = 1,
+         .check2 = 1,
+         .nominal2 = 2.5},
+        {.name = "Vccp2 2.0",
+         .scale1 = 0.02,
+         .raw1 = 100,
+         .scale2 = 0.0388,
+         .raw2 = 128,
+         .label1 = "Vccp2",
+         .check1 = 1,
+         .check2 = 0,
+         .nominal2 = 5.0},
+        {.name = "exactly 1.4",
+         .scale1 = 1.4,
+         .raw1 = 1,
+         .scale2 = 0.02,
+         .raw2 = 100,
+         .label1 = "Vccp2",
+         .check1 = 0,
+         .check2 = 0,
+         .nominal2 = 2.5},
+        {.name = "just above 1.45",
+         .scale1 = 0.0145,
+         .raw1 = 101,
+         .scale2 = 0.0249,
+         .raw2 = 100,
+         .label1 = "Vtt",
+         .check1 = 1,
+         .check2 = 1,
+         .nominal2 = 2.5},
+        {.name = "+5Vsb reading 4.97",
+         .scale1 = 0.02,
+         .raw1 = 100,
+         .scale2 = 0.0497,
+         .raw2 = 100,
+         .label1 = "Vccp2",
+         .check1 = 1,
+         .check2 = 0,
+         .nominal2 = 5.0},
+        {.name = "2.49",
+         .scale1 = 0.02,
+         .raw1 = 100,
+         .scale2 = 0.0249,
+         .raw2 = 100,
+         .label1 = "Vccp2",
+         .check1 = 1,
+         .check2 = 1,
+         .nominal2 = 2.5},
+        {.name = "exactly 4.5",
+         .scale1 = 0.02,
+         .raw1 = 100,
+         .scale2 = 4.5,
+         .raw2 = 1,
+         .label1 = "Vccp2",
+         .check1 = 1,
+         .check2 = 0,
+         .nominal2 = 5.0},
     };
     for (const VoltCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +294,7 @@ TEST(DefaultsFixed, NoChip) {
     EXPECT_EQ(st.TempSensor[0], 0x10);
     EXPECT_EQ(st.CheckTemp[0], 0);
     EXPECT_EQ(st.TempSensor[1], 0x20);
-    EXPECT_EQ(st.fanPresent[0], 0);
+    EXPECT_FALSE(st.fanPresent[0]);
 }
 
 }  // namespace

@@ -151,10 +151,10 @@ TEST(Limits, EndByArmingTheHistoryLog) {
     b->settings.Log[1] = 1;
     b->settings.LogInterval = 10;
     ApplyLimits(*b);
-    EXPECT_EQ(b->logs.historyArmed, 1);
+    EXPECT_TRUE(b->logs.historyArmed);
     b->settings.Log[1] = 0;
     ApplyLimits(*b);
-    EXPECT_EQ(b->logs.historyArmed, 0);
+    EXPECT_FALSE(b->logs.historyArmed);
 }
 
 TEST(Limits, FanAndTemperatureLimits) {
