@@ -1,11 +1,7 @@
-#include <cstdio>
-
 #include "app/commands.h"
 #include "app/monitor_options.h"
 
 namespace kelvora {
-
-namespace {
 
 MonitorOptions ToMonitorOptions(const Options& o) {
     MonitorOptions m;
@@ -27,18 +23,10 @@ MonitorOptions ToMonitorOptions(const Options& o) {
     return m;
 }
 
-}  // namespace
-
-// The monitor itself: on the real clock with a front end, or on the virtual clock for
-// --simulate.
+// The monitor itself: on the real clock with the console or no front end, or on the
+// virtual clock for --simulate. (The tray is the desktop front end's.)
 int MonitorCommand(const Options& options) {
     const MonitorOptions m = ToMonitorOptions(options);
-    // Refused for simulated runs too: a run must not pretend to have shown a tray.
-    if (m.ui == MonitorOptions::Ui::Tray) {
-        std::fprintf(stderr,
-                     "kelvora: the tray front end is not in this build; use --ui console\n");
-        return 2;
-    }
     return m.simulate ? RunSimulate(m) : RunMonitor(m);
 }
 

@@ -21,4 +21,12 @@ using MonitorLoopRun = std::function<int(MessageLoop& loop, HiddenWindow& window
 int StartMonitor(const Platform& p, const MonitorOptions& o, TextOutput* console,
                  const MonitorLoopRun& run);
 
+// Makes the run's front end once the System it shows exists; the front end belongs
+// to the maker and outlives the run.
+using FrontEndMaker = std::function<FrontEnd&(System& s)>;
+
+// The same with the front end that `makeFrontEnd` makes.
+int StartMonitor(const Platform& p, const MonitorOptions& o, const FrontEndMaker& makeFrontEnd,
+                 const MonitorLoopRun& run);
+
 }  // namespace kelvora

@@ -27,6 +27,10 @@ struct Options {
     std::string ui;  // "tray", "console", "none"; empty: not given
     std::optional<int64_t> simulateSeconds;
     std::optional<StartTime> startTime;
+    // --render DIR: the desktop front end's pictures and dumps go there; --actions
+    // FILE: the user steps replayed first. Empty: not given.
+    std::string renderDir;
+    std::string actionsFile;
 
     // The non-option arguments joined by single spaces, and whether that text is
     // exactly "-nosmbus".

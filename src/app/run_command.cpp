@@ -26,8 +26,8 @@ using namespace linux_platform;
 
 namespace {
 
-// The part every real-clock run shares: start-up, then the loop on this clock.
-int RunOnRealClock(const Platform& p, const MonitorOptions& o, Clock& clock, Power* power,
+// The console run (or none): start-up, then the loop on this clock.
+int RunOnRealClock(Platform& p, const MonitorOptions& o, Clock& clock, Power* power,
                    TextOutput& out) {
     signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
     return StartMonitor(p, o, o.ui != MonitorOptions::Ui::None ? &out : nullptr,
@@ -37,7 +37,8 @@ int RunOnRealClock(const Platform& p, const MonitorOptions& o, Clock& clock, Pow
 }
 
 // This machine: its ports, logind for suspend and power-off and their notifications.
-int RunOnHardware(const MonitorOptions& o, SingleInstance& instance, TextOutput& out) {
+int RunOnHardware(const MonitorOptions& o, SingleInstance& instance, TextOutput& out,
+                  const RealClockRun& run) {
     Options po;
     po.hardware = true;
     po.registryFile = o.registryPath;
@@ -54,13 +55,14 @@ int RunOnHardware(const MonitorOptions& o, SingleInstance& instance, TextOutput&
     p.power = &power;
     p.instance = &instance;
     p.trace = trace.get();
-    return RunOnRealClock(p, o, clock, &power, out);
+    return run(p, o, clock, &power, out);
 }
 
 // A simulated board on the real clock: the board's ports, speaker and power (a
 // critical condition on a simulated board never suspends this machine), while the
 // programs the settings name really run.
-int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance, TextOutput& out) {
+int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance, TextOutput& out,
+                        const RealClockRun& run) {
     std::unique_ptr<sim::Machine> machine = LoadBoardOrSay(o);
     if (machine == nullptr)
         return 2;
@@ -83,19 +85,24 @@ int RunOnSimulatedBoard(const MonitorOptions& o, SingleInstance& instance, TextO
     p.power = &power;
     p.instance = &instance;
     p.trace = trace.get();
-    return RunOnRealClock(p, o, clock, nullptr, out);
+    return run(p, o, clock, nullptr, out);
 }
 
 }  // namespace
 
 int RunMonitor(const MonitorOptions& o) {
+    return RunMonitor(o, RunOnRealClock);
+}
+
+int RunMonitor(const MonitorOptions& o, const RealClockRun& run) {
     LockFileInstance instance;
     if (!instance.Acquire())
         return 0;  // another monitor runs: end silently
     // The console report and the trace share standard output, which never stops the
     // monitor when no one reads it.
     NonBlockingOutput out(STDOUT_FILENO);
-    return o.hardware ? RunOnHardware(o, instance, out) : RunOnSimulatedBoard(o, instance, out);
+    return o.hardware ? RunOnHardware(o, instance, out, run)
+                      : RunOnSimulatedBoard(o, instance, out, run);
 }
 
 }  // namespace kelvora
