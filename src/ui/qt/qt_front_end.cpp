@@ -22,13 +22,22 @@ void CloseLater(Window*& window) {
     window = nullptr;
 }
 
-void BringToFront(QWidget& window) {
+}  // namespace
+
+void QtFrontEnd::ToFront(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
+    front_ = &window;
 }
 
-}  // namespace
+QWidget* QtFrontEnd::FrontWindow() {
+    if (front_ != view_ && front_ != sheetWindow_)
+        front_ = nullptr;  // closed since
+    if (front_ == nullptr)
+        front_ = view_ != nullptr ? static_cast<QWidget*>(view_) : sheetWindow_;
+    return front_;
+}
 
 QtFrontEnd::QtFrontEnd(System& s, TrayView::Presence presence)
     : s_(s),
@@ -64,12 +73,13 @@ void QtFrontEnd::ShowTrayMenu(const MenuPopup& popup) {
 void QtFrontEnd::OpenMainWindow() {
     if (mainWindow_.IsOpen()) {
         if (view_ != nullptr)
-            BringToFront(*view_);
+            ToFront(*view_);
         return;
     }
     mainWindow_.Create(s_);
     view_ = new MainWindowView(mainWindow_.Controls(), [this](int c) { OnMainWindowCommand(c); });
     view_->ShowAtCursor();
+    front_ = view_;
 }
 
 void QtFrontEnd::RefreshMainWindow() {
@@ -101,7 +111,7 @@ void QtFrontEnd::DrawOrClose() {
 void QtFrontEnd::ShowPropertySheet(PropertySheet& sheet) {
     if (sheetWindow_ == nullptr)
         sheetWindow_ = new SheetWindow(sheet, [this] { MessagesWaiting(); });
-    BringToFront(*sheetWindow_);
+    ToFront(*sheetWindow_);
 }
 
 void QtFrontEnd::PropertySheetDestroyed() {

@@ -50,6 +50,9 @@ class QtFrontEnd : public FrontEnd {
     TrayMenuView& Menu() { return menu_; }
     // The main window's view while it is open, else null.
     MainWindowView* MainWindowShown() { return view_; }
+    // The open window that came to the front last (the main window or the property
+    // sheet's), else null.
+    QWidget* FrontWindow();
     const MainWindow& MainWindowModel() const { return mainWindow_; }
 
   private:
@@ -57,6 +60,7 @@ class QtFrontEnd : public FrontEnd {
     void OnMainWindowCommand(int command);
     void DrawOrClose();
     void MessagesWaiting();
+    void ToFront(QWidget& window);
 
     System& s_;
     HiddenWindowLink* link_ = nullptr;
@@ -66,6 +70,7 @@ class QtFrontEnd : public FrontEnd {
     MainWindow mainWindow_;
     MainWindowView* view_ = nullptr;
     SheetWindow* sheetWindow_ = nullptr;
+    QWidget* front_ = nullptr;
 };
 
 }  // namespace kelvora

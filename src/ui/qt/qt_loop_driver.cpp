@@ -38,16 +38,22 @@ void QtLoopDriver::TakePower() {
         window_.OnPower(e);
 }
 
+// The wait for the next due timer is armed before each delivery, so that a handler
+// that waits in a loop of its own (a message box) still gets the timers meanwhile.
 void QtLoopDriver::Pump() {
     if (!loop_.Quitting()) {
+        Arm();
         TakePower();
         int id = 0;
         while (!loop_.Quitting() && loop_.TakeDueTimer(clock_.MonotonicMs(), id)) {
+            Arm();
             window_.OnTimer(id);
             window_.DispatchPosted();
         }
-        if (!loop_.Quitting())
+        if (!loop_.Quitting()) {
+            Arm();
             window_.DispatchPosted();
+        }
     }
     if (loop_.Quitting()) {
         timer_.stop();

@@ -37,13 +37,16 @@ const KeyCode& CodeOf(StepKey key) {
 }
 
 // The window the keyboard speaks to: an open menu, else the open message box, else
-// the active window.
-QWidget* KeyboardWindow() {
+// the active window; where the desktop has not yet activated the window that came to
+// the front last (drawing offscreen), that one.
+QWidget* KeyboardWindow(QtFrontEnd& frontEnd) {
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup;
     if (QWidget* box = QApplication::activeModalWidget())
         return box;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return frontEnd.FrontWindow();
 }
 
 std::string ControlName(int id) {
@@ -194,7 +197,7 @@ bool StepPlayer::ClickControl(const ActionStep& step, std::string& why) {
 }
 
 bool StepPlayer::PressKey(const ActionStep& step, std::string& why) {
-    QWidget* window = KeyboardWindow();
+    QWidget* window = KeyboardWindow(frontEnd_);
     if (window == nullptr) {
         why = "no window is active";
         return false;
