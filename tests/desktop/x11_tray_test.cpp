@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
@@ -361,6 +362,53 @@ TEST(X11Tray, NoPortAccessIsAWarningBoxAndExitCodeOne) {
     })) << program.err;
     X(x.Display(), "xdotool key --window " + box.substr(0, box.find('\n')) + " Return");
     EXPECT_EQ(program.WaitForExit(15), 1) << program.err;
+}
+
+// Says, as a window manager would, which window is active: the root window itself,
+// as large as the screen (a full-screen window in front), or none.
+void SetActiveWindow(const std::string& display, bool fullScreen) {
+    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const char name[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (fullScreen) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_WINDOW, 32, 1,
+                            &root);
+    } else {
+        xcb_delete_property(c, root, atom->atom);
+    }
+    std::free(atom);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // done
+    xcb_disconnect(c);
+}
+
+// While a full-screen window is in front the icon on screen stays as it was, though
+// the tick redraws it; once that window is gone the icon moves on again.
+TEST(X11Tray, AFullScreenWindowInFrontHoldsTheIcon) {
+    REQUIRE_X11_TOOLS();
+    XServer x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+    Child trayer(TrayerArgs(), x.Display());
+    test::TempDir home, work;
+    // The demo's icon turns through three temperatures, one every 2 seconds.
+    test::RunningKelvora program(
+        {"--ui", "tray", "--trace", "--registry", home.File("r.reg")},
+        {"DISPLAY=" + x.Display(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
+         "KELVORA_LOCK_DIR=" + home.path()},
+        work.path());
+    Geometry icon;
+    ASSERT_TRUE(Eventually([&] { return TrayIconWindow(x.Display(), icon); })) << program.err;
+    ASSERT_TRUE(program.WaitFor("icon redraw", 1, 10));
+    SetActiveWindow(x.Display(), true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Picture held = Grab(x.Display(), icon.window);
+    const int redraws = test::RunningKelvora::Count(program.out, "icon redraw");
+    ASSERT_TRUE(program.WaitFor("icon redraw", redraws + 2, 10)) << "the icon turned twice";
+    EXPECT_TRUE(Grab(x.Display(), icon.window).rgb == held.rgb) << "the icon changed";
+    SetActiveWindow(x.Display(), false);
+    EXPECT_TRUE(Eventually([&] { return Grab(x.Display(), icon.window).rgb != held.rgb; }))
+        << "the icon did not move on once nothing was in front";
 }
 
 }  // namespace
