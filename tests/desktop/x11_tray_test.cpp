@@ -307,6 +307,14 @@ TEST(X11Tray, TheIconIsEmbeddedShowsTheModelsPixelsAndTheClicksWork) {
         << program.err;
     EXPECT_TRUE(Eventually([&] { return ShowsIcon(Grab(x.Display(), icon.window), expected); }))
         << "the icon on screen is not the model's picture";
+    // A second tray instance ends at once with 0 and adds no icon.
+    const test::ProgramRun second =
+        test::RunKelvora({"--ui", "tray", "--registry", home.File("r.reg")},
+                         {"DISPLAY=" + x.Display(), "HOME=" + home.path(),
+                          "XDG_RUNTIME_DIR=" + home.path(), "KELVORA_LOCK_DIR=" + home.path()},
+                         work.path());
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(ProgramWindows(x.Display()).size(), 1u);
 
     // A left click opens the main window; moved aside, a second click closes it.
     Click(x.Display(), icon, 1);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -109,6 +113,30 @@ TEST(MainWindowView, PlacesTheControlsByTheFontsDialogUnits) {
     }
     const PixelRect lamp = DialogRectToPixels({185, 125, 20, 20}, base);
     EXPECT_EQ(rig.Control(1057)->geometry(), QRect(lamp.x, lamp.y, 16, 16));
+}
+
+// The window opens centred on the mouse pointer, and inside the screen's work area
+// where the pointer is near its edge.
+TEST(MainWindowView, OpensCentredOnThePointerInsideTheWorkArea) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QPoint pointer;
+        bool centred;
+    } cases[] = {{work.center(), true}, {work.bottomRight(), false}, {work.topLeft(), false}};
+    for (const auto& c : cases) {
+        test::QtRig rig;
+        rig.Start();
+        QCursor::setPos(c.pointer);
+        ASSERT_EQ(QCursor::pos(), c.pointer);
+        rig.LeftClickTray();
+        ASSERT_NE(rig.Window(), nullptr);
+        const QRect frame = rig.Window()->frameGeometry();
+        if (c.centred) {
+            EXPECT_LE(std::abs(frame.center().x() - c.pointer.x()), 1);
+            EXPECT_LE(std::abs(frame.center().y() - c.pointer.y()), 1);
+        }
+        EXPECT_TRUE(work.contains(frame)) << frame.x() << "," << frame.y();
+    }
 }
 
 // A click on a check box inverts the channel's setting (not the box's own state)

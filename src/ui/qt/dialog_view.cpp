@@ -89,17 +89,18 @@ QWidget* MakePlaceholder(QWidget& parent, const ControlTemplate&) {
     return new QWidget(&parent);
 }
 
+// A new string is made only for a text that changed.
 void DrawText(QWidget& w, const ControlState& c) {
-    const QString text = ProgramText(c.text.c_str());
+    const char* text = c.text.c_str();
     if (auto* label = qobject_cast<QLabel*>(&w)) {
-        if (label->text() != text)
-            label->setText(text);
+        if (!ShowsProgramText(label->text(), text))
+            label->setText(ProgramText(text));
     } else if (auto* button = qobject_cast<QAbstractButton*>(&w)) {
-        if (button->text() != text)
-            button->setText(text);
+        if (!ShowsProgramText(button->text(), text))
+            button->setText(ProgramText(text));
     } else if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
-        if (edit->text() != text)
-            edit->setText(text);
+        if (!ShowsProgramText(edit->text(), text))
+            edit->setText(ProgramText(text));
     }
 }
 

@@ -17,6 +17,21 @@ namespace {
 constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
+// Where a window of `size` (its frame included) goes centred on `cursor`, moved
+// inside the work area of the screen the cursor is on.
+QPoint CentredOn(QPoint cursor, QSize size) {
+    QRect frame(QPoint(0, 0), size);
+    frame.moveCenter(cursor);
+    if (const QScreen* screen = QGuiApplication::screenAt(cursor)) {
+        const QRect work = screen->availableGeometry();
+        frame.moveLeft(
+            std::max(work.left(), std::min(frame.left(), work.right() - frame.width() + 1)));
+        frame.moveTop(
+            std::max(work.top(), std::min(frame.top(), work.bottom() - frame.height() + 1)));
+    }
+    return frame.topLeft();
+}
+
 }  // namespace
 
 MainWindowView::MainWindowView(const Dialog& model, CommandHandler command)
@@ -33,17 +48,12 @@ MainWindowView::MainWindowView(const Dialog& model, CommandHandler command)
 
 void MainWindowView::ShowAtCursor() {
     const QPoint cursor = QCursor::pos();
-    QRect frame(QPoint(0, 0), size());
-    frame.moveCenter(cursor);
-    if (const QScreen* screen = QGuiApplication::screenAt(cursor)) {
-        const QRect work = screen->availableGeometry();
-        frame.moveLeft(
-            std::max(work.left(), std::min(frame.left(), work.right() - frame.width() + 1)));
-        frame.moveTop(
-            std::max(work.top(), std::min(frame.top(), work.bottom() - frame.height() + 1)));
-    }
-    move(frame.topLeft());
+    move(CentredOn(cursor, frameGeometry().size()));
     show();
+    // Shown, the window has its frame: the whole of it is centred.
+    const QPoint placed = CentredOn(cursor, frameGeometry().size());
+    if (placed != frameGeometry().topLeft())
+        move(placed);
     raise();
     activateWindow();
 }

@@ -35,9 +35,9 @@ void TrayView::Take(const TrayRecord& record) {
     programIcon_ = record.image == nullptr;
     if (!programIcon_)
         PaintTrayIcon(*record.image, canvas_);
-    const QString tip = ProgramText(record.toolTip != nullptr ? record.toolTip : "");
-    if (tip != toolTip_)
-        toolTip_ = tip;
+    const char* tip = record.toolTip != nullptr ? record.toolTip : "";
+    if (!ShowsProgramText(toolTip_, tip))
+        toolTip_ = ProgramText(tip);
 }
 
 // Hands the picture to the notification area at the largest whole enlargement its
@@ -49,13 +49,17 @@ void TrayView::HandOver() {
     const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
     const QRect slot = icon_->geometry();
     const int slotPixels = static_cast<int>(std::min(slot.width(), slot.height()) * ratio);
+    const int factor = WholeFactor(slotPixels, kTrayIconSize);
     QImage shown;
     if (programIcon_ && slotPixels >= kLargeProgramIcon) {
         const QImage large = RgbaIconImage(*ProgramIcon(kLargeProgramIcon));
         shown = EnlargedImage(large, WholeFactor(slotPixels, kLargeProgramIcon));
+    } else if (factor > 1) {
+        shown = EnlargedImage(Picture(), factor);
     } else {
-        shown = EnlargedImage(Picture(), WholeFactor(slotPixels, kTrayIconSize));
+        shown = Picture();
     }
+    // The colour bitmap and the icon are made afresh for each drawing.
     QPixmap pixmap = QPixmap::fromImage(shown);
     pixmap.setDevicePixelRatio(ratio);
     icon_->setIcon(QIcon(pixmap));
