@@ -36,10 +36,10 @@ std::string ProgramDirectory() {
 
 int ExecDesktopProgram(const Options&, DesktopUse, int argc, char** argv) {
     const std::string directory = ProgramDirectory();
-    const std::string beside = directory + "/" + kDesktopProgramName;
+    const std::string beside = directory.empty() ? "" : directory + "/" + kDesktopProgramName;
     const std::string candidates[] = {beside, KELVORA_DESKTOP_PROGRAM};
     for (const std::string& program : candidates) {
-        if (program.front() != '/' || access(program.c_str(), X_OK) != 0)
+        if (program.empty() || program.front() != '/' || access(program.c_str(), X_OK) != 0)
             continue;
         std::vector<char*> args(argv, argv + argc);
         args[0] = const_cast<char*>(program.c_str());

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -283,28 +284,41 @@ void Click(const std::string& display, const Geometry& at, int button) {
           std::to_string(at.y + at.height / 2) + " sleep 0.2 click " + std::to_string(button));
 }
 
+// The notification area, once its panel is on screen.
+std::unique_ptr<Child> StartTrayer(const std::string& display);
+
 std::vector<std::string> TrayerArgs() {
     return {"trayer", "--edge",      "top",   "--align", "right", "--height",
             "32",     "--widthtype", "pixel", "--width", "200"};
+}
+
+std::unique_ptr<Child> StartTrayer(const std::string& display) {
+    auto trayer = std::make_unique<Child>(TrayerArgs(), display);
+    Eventually([&] { return !X(display, "xdotool search --onlyvisible --class trayer").empty(); });
+    return trayer;
 }
 
 TEST(X11Tray, TheIconIsEmbeddedShowsTheModelsPixelsAndTheClicksWork) {
     REQUIRE_X11_TOOLS();
     XServer x;
     ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
-    auto trayer = std::make_unique<Child>(TrayerArgs(), x.Display());
+    std::unique_ptr<Child> trayer = StartTrayer(x.Display());
     test::TempDir home, work;
     test::WriteText(home.File("r.reg"), kRegistry);
+    // The log viewer writes down where it was started and what it was to show.
+    test::WriteText(home.File("viewer"), "#!/bin/sh\necho \"$PWD $1\" > \"$HOME/viewed\"\n");
+    chmod(home.File("viewer").c_str(), 0700);
     test::RunningKelvora program(
         {"--ui", "tray", "--trace", "--registry", home.File("r.reg")},
         {"DISPLAY=" + x.Display(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
-         "KELVORA_LOCK_DIR=" + home.path()},
+         "KELVORA_LOCK_DIR=" + home.path(), "KELVORA_VIEWER=" + home.File("viewer")},
         work.path());
     const TrayIconImage expected = ModelIcon();
     Geometry icon;
     ASSERT_TRUE(Eventually([&] { return TrayIconWindow(x.Display(), icon); }))
         << "the icon was not embedded in the notification area\n"
-        << program.err;
+        << "trayer's windows: " << X(x.Display(), "xdotool search --onlyvisible --class trayer")
+        << (program.WaitFor("\x01", 1, 1), program.out) << program.err;
     EXPECT_TRUE(Eventually([&] { return ShowsIcon(Grab(x.Display(), icon.window), expected); }))
         << "the icon on screen is not the model's picture";
     // A second tray instance ends at once with 0 and adds no icon.
@@ -336,14 +350,24 @@ TEST(X11Tray, TheIconIsEmbeddedShowsTheModelsPixelsAndTheClicksWork) {
     // The notification area goes away and comes back: the icon is added again.
     trayer->Stop();
     EXPECT_TRUE(Eventually([&] { return !TrayIconWindow(x.Display(), icon); }));
-    trayer = std::make_unique<Child>(TrayerArgs(), x.Display());
+    trayer = StartTrayer(x.Display());
     ASSERT_TRUE(Eventually([&] { return TrayIconWindow(x.Display(), icon); }))
         << "the icon was not added to the new notification area";
     EXPECT_TRUE(Eventually([&] { return ShowsIcon(Grab(x.Display(), icon.window), expected); }));
 
-    // The right click's menu, and its Exit by the mnemonic: the program ends with 0.
+    // The right click's menu: Logs, View Event by the mnemonics starts the viewer
+    // with the log's name in the working directory.
     Click(x.Display(), icon, 3);
     ASSERT_TRUE(program.WaitFor("tray menu", 1, 10)) << program.out;
+    ASSERT_TRUE(Eventually([&] { return ProgramWindows(x.Display()).size() >= 2; }))
+        << "the menu did not open";
+    X(x.Display(), "xdotool key l sleep 0.3 key e");
+    ASSERT_TRUE(Eventually([&] { return !test::ReadText(home.File("viewed")).empty(); }));
+    EXPECT_EQ(test::ReadText(home.File("viewed")), work.path() + " KelvoraEventLog.txt\n");
+    // Its Exit: the program ends with 0.
+    ASSERT_TRUE(Eventually([&] { return ProgramWindows(x.Display()).size() == 1; }));
+    Click(x.Display(), icon, 3);
+    ASSERT_TRUE(program.WaitFor("tray menu", 2, 10)) << program.out;
     ASSERT_TRUE(Eventually([&] { return ProgramWindows(x.Display()).size() >= 2; }))
         << "the menu did not open";
     X(x.Display(), "xdotool key x");
@@ -397,7 +421,7 @@ TEST(X11Tray, AFullScreenWindowInFrontHoldsTheIcon) {
     REQUIRE_X11_TOOLS();
     XServer x;
     ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
-    Child trayer(TrayerArgs(), x.Display());
+    const std::unique_ptr<Child> trayer = StartTrayer(x.Display());
     test::TempDir home, work;
     // The demo's icon turns through three temperatures, one every 2 seconds.
     test::RunningKelvora program(
