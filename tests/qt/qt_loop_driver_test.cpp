@@ -185,16 +185,21 @@ TEST(QtLoopDriver, TimersKeepComingWhileAMessageBoxWaits) {
     loop.SetTimer(2, 200, 0);
     size_t ticksWhileOpen = 0;
     bool asked = false;
+    int answer = -1;
     window.onTimer = [&](int id) {
         if (id == 2 && boxes.OpenBoxes() > 0 && ++ticksWhileOpen == 3) {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), "Kelvora");
+            EXPECT_EQ(box->text(), "Clear Event Log?");
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
             box->button(QMessageBox::Ok)->click();
         }
         if (id == 1 && !asked) {
             asked = true;
-            boxes.MessageBox("Clear Event Log?", "Kelvora", MessageIcon::Question,
-                             MessageButtons::OkCancel);
+            answer = boxes.MessageBox("Clear Event Log?", "Kelvora", MessageIcon::Question,
+                                      MessageButtons::OkCancel);
         }
     };
     QTimer clockHand;  // moves the clock on while the box waits
@@ -206,6 +211,7 @@ TEST(QtLoopDriver, TimersKeepComingWhileAMessageBoxWaits) {
     ASSERT_TRUE(RunUntil([&] { return ticksWhileOpen == 3 && boxes.OpenBoxes() == 0; }));
     clockHand.stop();
     EXPECT_EQ(ticksWhileOpen, 3u);
+    EXPECT_EQ(answer, 1) << "OK answers true";
 }
 
 }  // namespace
