@@ -3,9 +3,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "system.h"

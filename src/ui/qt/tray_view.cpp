@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
-#include <cstring>
+#include <algorithm>
 
 #include "ui/icons.h"
 #include "ui/qt/icon_images.h"
