@@ -1,10 +1,13 @@
 # Shared by run.sh and test.sh: makes sure the Debian packages the build needs are
 # there, installing them when running as root.
-KELVORA_PACKAGES="g++ cmake make pkg-config nlohmann-json3-dev libsystemd-dev libgtest-dev libgmock-dev libbenchmark-dev"
+# The desktop front end builds on Qt 6 Widgets and xcb, and draws its pictures with a
+# sans-serif font that fontconfig finds.
+KELVORA_PACKAGES="g++ cmake make pkg-config nlohmann-json3-dev libsystemd-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libxcb1-dev fonts-dejavu-core"
 
+# kelvora_ensure_packages [PACKAGE...]: the build's packages, and those given.
 kelvora_ensure_packages() {
     local missing=""
-    for pkg in $KELVORA_PACKAGES; do
+    for pkg in $KELVORA_PACKAGES "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
             missing="$missing $pkg"
         fi

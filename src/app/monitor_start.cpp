@@ -10,13 +10,21 @@ namespace kelvora {
 
 int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
                  const MonitorLoopRun& run) {
-    System s(p);
-    s.noSmbus = o.noSmbus;
     FrontEnd none;
     std::optional<ConsoleFrontEnd> consoleFrontEnd;
-    if (console != nullptr)
-        consoleFrontEnd.emplace(s, *console);
-    FrontEnd& frontEnd = consoleFrontEnd ? static_cast<FrontEnd&>(*consoleFrontEnd) : none;
+    const auto make = [&](System& s) -> FrontEnd& {
+        if (console == nullptr)
+            return none;
+        return consoleFrontEnd.emplace(s, *console);
+    };
+    return StartMonitor(p, o, make, run);
+}
+
+int StartMonitor(const Platform& p, const Options& o, const FrontEndMaker& makeFrontEnd,
+                 const MonitorLoopRun& run) {
+    System s(p);
+    s.noSmbus = o.noSmbus;
+    FrontEnd& frontEnd = makeFrontEnd(s);
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);
     switch (RegisterMainClass(s)) {

@@ -22,4 +22,12 @@ using MonitorLoopRun = std::function<int(MessageLoop& loop, HiddenWindow& window
 [[nodiscard]] int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
                                const MonitorLoopRun& run);
 
+// Makes the run's front end once the System it shows exists; the front end belongs
+// to the maker and outlives the run.
+using FrontEndMaker = std::function<FrontEnd&(System& s)>;
+
+// The same with the front end that `makeFrontEnd` makes.
+[[nodiscard]] int StartMonitor(const Platform& p, const Options& o,
+                               const FrontEndMaker& makeFrontEnd, const MonitorLoopRun& run);
+
 }  // namespace kelvora

@@ -88,6 +88,24 @@ bool SetStartTime(Options& o, const std::string& v, std::string& error) {
     return true;
 }
 
+bool SetRender(Options& o, const std::string& v, std::string& error) {
+    if (v.empty()) {
+        error = "--render needs a directory";
+        return false;
+    }
+    o.renderDir = v;
+    return true;
+}
+
+bool SetActions(Options& o, const std::string& v, std::string& error) {
+    if (v.empty()) {
+        error = "--actions needs a file name";
+        return false;
+    }
+    o.actionsFile = v;
+    return true;
+}
+
 constexpr OptionSpec kOptions[] = {
     {"board", nullptr, "NAME|FILE", SetBoard},
     {"list-boards", &Options::listBoards, "", nullptr},
@@ -102,6 +120,8 @@ constexpr OptionSpec kOptions[] = {
     {"ui", nullptr, "tray|console|none", SetUi},
     {"simulate", nullptr, "SECONDS", SetSimulate},
     {"start-time", nullptr, "\"YYYY-MM-DD HH:MM:SS\"", SetStartTime},
+    {"render", nullptr, "DIR", SetRender},
+    {"actions", nullptr, "FILE", SetActions},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -110,6 +130,36 @@ const OptionSpec* FindOption(std::string_view name) {
             return &spec;
     }
     return nullptr;
+}
+
+// The desktop front end's options: the tray runs on the real clock, the pictures are
+// taken of a simulated board.
+bool CheckDesktopCombination(const Options& o, std::string& error) {
+    if (o.ui == Options::Ui::Tray && o.simulateSeconds.has_value()) {
+        error =
+            "--ui tray runs on the real clock, not with --simulate (--render pictures a "
+            "simulated run)";
+        return false;
+    }
+    if (!o.actionsFile.empty() && o.renderDir.empty()) {
+        error = "--actions goes with --render";
+        return false;
+    }
+    if (o.renderDir.empty())
+        return true;
+    if (o.listBoards || o.info || o.once) {
+        error = "--render cannot be combined with --list-boards, --info or --once";
+        return false;
+    }
+    if (o.hardware) {
+        error = "--render pictures a simulated board, not --hardware";
+        return false;
+    }
+    if (o.ui != Options::Ui::Default) {
+        error = "--render draws the desktop front end offscreen; --ui does not go with it";
+        return false;
+    }
+    return true;
 }
 
 // Combinations that cannot be carried out together.
@@ -127,7 +177,7 @@ bool CheckCombination(const Options& o, std::string& error) {
         error = "--board and --hardware cannot be combined (a board is a simulated machine)";
         return false;
     }
-    return true;
+    return CheckDesktopCombination(o, error);
 }
 
 // Takes the option at argv[i] and its value (the rest after "=", or the next argument

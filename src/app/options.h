@@ -27,6 +27,10 @@ struct Options {
     Ui ui = Ui::Default;
     std::optional<int64_t> simulateSeconds;  // given: run on the virtual clock that long
     std::optional<LocalTime> startTime;      // none: 2001-01-01 00:00:00 under --simulate
+    // --render DIR: the desktop front end's pictures and dumps go there; --actions
+    // FILE: the user steps replayed first. Empty: not given.
+    std::string renderDir;
+    std::string actionsFile;
 
     // The non-option arguments joined by single spaces, and whether that text is
     // exactly "-nosmbus".

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/commands.h"
@@ -11,7 +12,7 @@ namespace kelvora {
 
 namespace {
 
-int Dispatch(const Options& o) {
+int Dispatch(const Options& o, DesktopRun desktop, int argc, char** argv) {
     if (o.help)
         return HelpCommand(o);
     if (o.version)
@@ -22,12 +23,19 @@ int Dispatch(const Options& o) {
         return InfoCommand(o);
     if (o.once)
         return OnceCommand(o);
+    const DesktopUse use = ChooseDesktop(o, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (use != DesktopUse::None)
+        return desktop(o, use, argc, argv);
     return MonitorCommand(o);
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+    return RunProgram(argc, argv, ExecDesktopProgram);
+}
+
+int RunProgram(int argc, char** argv, DesktopRun desktop) {
     Options options;
     std::string error;
     if (!ParseCommandLine(argc, argv, options, error)) {
@@ -35,7 +43,7 @@ int RunProgram(int argc, char** argv) {
         return 2;
     }
     try {
-        return Dispatch(options);
+        return Dispatch(options, desktop, argc, argv);
     } catch (const sim::BoardError& e) {
         // A malformed board file: one line naming the file, the place and the fault.
         std::fprintf(stderr, "kelvora: %s\n", e.what());

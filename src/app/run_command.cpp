@@ -26,9 +26,8 @@ using namespace linux_platform;
 
 namespace {
 
-// The part every real-clock run shares: start-up, then the loop on this clock.
-int RunOnRealClock(const Platform& p, const Options& o, Clock& clock, Power* power,
-                   TextOutput& out) {
+// The console run (or none): start-up, then the loop on this clock.
+int RunOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power, TextOutput& out) {
     signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
     return StartMonitor(p, o, o.ui != Options::Ui::None ? &out : nullptr,
                         [&](MessageLoop& loop, HiddenWindow& window) {
@@ -37,7 +36,7 @@ int RunOnRealClock(const Platform& p, const Options& o, Clock& clock, Power* pow
 }
 
 // This machine: its ports, logind for suspend and power-off and their notifications.
-int RunOnHardware(const Options& o, TextOutput& out) {
+int RunOnHardware(const Options& o, TextOutput& out, const RealClockRun& run) {
     std::unique_ptr<ProgramPlatform> platform = MakeProgramPlatform(o, RegistryUse::ReadWrite);
     LinuxClock clock;
     std::unique_ptr<StreamTrace> trace;
@@ -50,13 +49,13 @@ int RunOnHardware(const Options& o, TextOutput& out) {
     p.launcher = &launcher;
     p.power = &power;
     p.trace = trace.get();
-    return RunOnRealClock(p, o, clock, &power, out);
+    return run(p, o, clock, &power, out);
 }
 
 // A simulated board on the real clock: the board's ports, speaker and power (a
 // critical condition on a simulated board never suspends this machine), while the
 // programs the settings name really run.
-int RunOnSimulatedBoard(const Options& o, TextOutput& out) {
+int RunOnSimulatedBoard(const Options& o, TextOutput& out, const RealClockRun& run) {
     std::unique_ptr<sim::Machine> machine = LoadBoardOrSay(o);
     if (machine == nullptr)
         return 2;
@@ -78,12 +77,16 @@ int RunOnSimulatedBoard(const Options& o, TextOutput& out) {
     p.launcher = &launcher;
     p.power = &power;
     p.trace = trace.get();
-    return RunOnRealClock(p, o, clock, nullptr, out);
+    return run(p, o, clock, nullptr, out);
 }
 
 }  // namespace
 
 int RunMonitor(const Options& o) {
+    return RunMonitor(o, RunOnRealClock);
+}
+
+int RunMonitor(const Options& o, const RealClockRun& run) {
     // The single-instance token comes first, before a board is loaded or a file or the
     // system bus is opened: a second monitor ends silently having touched nothing. The
     // seams are then built without a token, so start-up does not ask for it again.
@@ -93,7 +96,7 @@ int RunMonitor(const Options& o) {
     // The console report and the trace share standard output, which never stops the
     // monitor when no one reads it.
     NonBlockingOutput out(STDOUT_FILENO);
-    return o.hardware ? RunOnHardware(o, out) : RunOnSimulatedBoard(o, out);
+    return o.hardware ? RunOnHardware(o, out, run) : RunOnSimulatedBoard(o, out, run);
 }
 
 }  // namespace kelvora

@@ -18,9 +18,28 @@ namespace {
 
 constexpr LocalTime kDefaultStart{2001, 1, 1, 0, 0, 0};
 
+// The simulated run without a desktop: the console (with --ui console) or nothing,
+// on the virtual driver until the time is up.
+int RunOnVirtualClock(Platform& p, const Options& o, sim::SimulatedMachine& m, EventTrace* trace,
+                      TextOutput& out) {
+    return StartMonitor(p, o, o.ui == Options::Ui::Console ? &out : nullptr,
+                        [&](MessageLoop& loop, HiddenWindow& window) {
+                            sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power,
+                                                      trace);
+                            driver.RunUntil(o.simulateSeconds.value_or(0) * 1000);
+                            if (!loop.Quitting())
+                                window.Destroy();
+                            return 0;
+                        });
+}
+
 }  // namespace
 
 int RunSimulate(const Options& o) {
+    return RunSimulate(o, RunOnVirtualClock);
+}
+
+int RunSimulate(const Options& o, const SimulatedRun& run) {
     const LocalTime start = o.startTime.value_or(kDefaultStart);
     std::unique_ptr<sim::Machine> board = LoadBoardOrSay(o);
     if (board == nullptr)
@@ -36,15 +55,8 @@ int RunSimulate(const Options& o) {
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
         trace = std::make_unique<StreamTrace>(m.clock, out);
-    return StartMonitor(m.platform(trace.get()), o, o.ui == Options::Ui::Console ? &out : nullptr,
-                        [&](MessageLoop& loop, HiddenWindow& window) {
-                            sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power,
-                                                      trace.get());
-                            driver.RunUntil(o.simulateSeconds.value_or(0) * 1000);
-                            if (!loop.Quitting())
-                                window.Destroy();
-                            return 0;
-                        });
+    Platform p = m.platform(trace.get());
+    return run(p, o, m, trace.get(), out);
 }
 
 }  // namespace kelvora

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TrayOnASimulatedRun",
                 {"--ui", "tray", "--simulate", "1"},
                 nullptr,
-                "the tray front end is not in this build"},
+                "--ui tray runs on the real clock, not with --simulate"},
         Refusal{"BoardNameWithALineBreak",
                 {"--board", "demo\nkelvora: all is well", "--info"},
                 nullptr,

@@ -283,7 +283,7 @@ TEST(Program, VersionHelpAndBoardList) {
     for (const char* option :
          {"--board NAME|FILE", "--list-boards", "--hardware", "--registry FILE", "--info [--json]",
           "--once [--json]", "--ui tray|console|none", "--simulate SECONDS", "--start-time",
-          "--trace", "-nosmbus"}) {
+          "--trace", "--render DIR", "--actions FILE", "-nosmbus"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 

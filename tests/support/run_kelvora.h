@@ -177,6 +177,10 @@ class RunningKelvora {
         return -2;
     }
 
+    // Waits (at most `seconds`) for the program to end by itself; its exit code, -1
+    // when it did not exit normally, -2 when it did not end in time.
+    int WaitForExit(int seconds) { return SignalAndWait(0, seconds); }
+
     pid_t Pid() const { return pid_; }
 
     static int Count(const std::string& text, const std::string& part) {

@@ -10,10 +10,8 @@
 
 namespace kelvora::linux_platform {
 
-namespace {
-
 // SIGINT and SIGTERM arrive on a descriptor instead of interrupting the work.
-int EndSignals() {
+int OpenEndSignals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
@@ -21,6 +19,8 @@ int EndSignals() {
     sigprocmask(SIG_BLOCK, &set, nullptr);
     return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
 }
+
+namespace {
 
 int Timeout(MessageLoop& loop, Clock& clock) {
     const int64_t due = loop.NextDue();
@@ -38,7 +38,7 @@ void TakePower(LoopWindow& window, Power* power) {
 }  // namespace
 
 int RunRealTime(MessageLoop& loop, LoopWindow& window, Clock& clock, Power* power) {
-    const int signals = EndSignals();
+    const int signals = OpenEndSignals();
     pollfd fds[2] = {{signals, POLLIN, 0}, {power != nullptr ? power->EventFd() : -1, POLLIN, 0}};
     window.DispatchPosted();
     while (!loop.Quitting()) {

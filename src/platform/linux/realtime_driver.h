@@ -13,4 +13,9 @@ namespace kelvora::linux_platform {
 // code of the quit message.
 [[nodiscard]] int RunRealTime(MessageLoop& loop, LoopWindow& window, Clock& clock, Power* power);
 
+// Blocks SIGINT and SIGTERM and returns a non-blocking descriptor they arrive on
+// instead (-1 when none can be made), so that a driver of the loop can end the
+// program through the destroy sequence when one comes.
+int OpenEndSignals();
+
 }  // namespace kelvora::linux_platform

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Draws the pictures the README shows, with --render and --actions, into docs/:
+# the main window of the demo board opened by a left click on the tray icon
+# (main-window.png), its tray icon eight times as large (tray-icon-x8.png), and the
+# icon of the alarm demo during its warning, blinking red (tray-icon-warning-x8.png).
+# The runs use registry files of their own, so no one's settings change.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/common.sh
+kelvora_ensure_packages || exit 1
+kelvora_build default kelvora >&2
+kelvora_build default kelvora-qt >&2
+program="$PWD/build/default/kelvora"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"  # the runs write their logs into the working directory
+printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Orvantis\\Kelvora\\1.30]\n"TempUnits"=hex:43\n' >celsius.reg
+cp celsius.reg alarm.reg
+echo '[{"tray": "left-click"}]' >open.json
+"$program" --registry celsius.reg --render demo --actions open.json --simulate 6
+# The alarm demo's warning lasts from its second cycle (5 s); at 7 s the icon is in
+# its red phase of the blink.
+"$program" --board alarm-demo --registry alarm.reg --render alarm --simulate 7
+cd - >/dev/null
+cp "$work/demo/main-window.png" docs/main-window.png
+cp "$work/demo/tray-icon-x8.png" docs/tray-icon-x8.png
+cp "$work/alarm/tray-icon-x8.png" docs/tray-icon-warning-x8.png
+echo "docs/main-window.png, docs/tray-icon-x8.png and docs/tray-icon-warning-x8.png drawn" >&2

@@ -1,0 +1,28 @@
+#include "app/desktop_choice.h"
+
+namespace kelvora {
+
+namespace {
+
+bool Set(const char* variable) {
+    return variable != nullptr && *variable != '\0';
+}
+
+// A command of its own, which never shows the tray by default.
+bool OtherCommand(const Options& o) {
+    return o.help || o.version || o.listBoards || o.info || o.once || o.simulateSeconds.has_value();
+}
+
+}  // namespace
+
+DesktopUse ChooseDesktop(const Options& o, const char* display, const char* waylandDisplay) {
+    if (!o.renderDir.empty())
+        return DesktopUse::Render;
+    if (o.ui == Options::Ui::Tray)
+        return DesktopUse::Tray;
+    if (o.ui == Options::Ui::Default && !OtherCommand(o) && (Set(display) || Set(waylandDisplay)))
+        return DesktopUse::Tray;
+    return DesktopUse::None;
+}
+
+}  // namespace kelvora

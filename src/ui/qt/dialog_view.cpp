@@ -1,0 +1,374 @@
+#include "ui/qt/dialog_view.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+#include <algorithm>
+
+#include "ui/icons.h"
+#include "ui/qt/icon_images.h"
+#include "ui/qt/qt_text.h"
+#include "ui/tray_shell.h"
+
+namespace kelvora {
+
+namespace {
+
+// The size icon statics load the program icon at.
+constexpr int kIconStaticSize = 32;
+
+QLabel* MakeStatic(QWidget& parent, const ControlTemplate& t, Qt::Alignment alignment) {
+    auto* label = new QLabel(&parent);
+    label->setAlignment(alignment);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap((t.style & kStyleMultiline) != 0);
+    if ((t.style & kStyleSunken) != 0)
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return label;
+}
+
+QWidget* MakeLabel(QWidget& parent, const ControlTemplate& t) {
+    return MakeStatic(parent, t, Qt::AlignLeft | Qt::AlignTop);
+}
+
+QWidget* MakeValueText(QWidget& parent, const ControlTemplate& t) {
+    return MakeStatic(parent, t, Qt::AlignRight | Qt::AlignTop);
+}
+
+QWidget* MakeNumber(QWidget& parent, const ControlTemplate& t) {
+    QLabel* field = MakeStatic(parent, t, Qt::AlignLeft | Qt::AlignVCenter);
+    field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return field;
+}
+
+QWidget* MakeLine(QWidget& parent, const ControlTemplate&) {
+    auto* line = new QFrame(&parent);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    return line;
+}
+
+QWidget* MakeCheck(QWidget& parent, const ControlTemplate&) {
+    return new QCheckBox(&parent);
+}
+
+QWidget* MakeRadio(QWidget& parent, const ControlTemplate&) {
+    auto* radio = new QRadioButton(&parent);
+    radio->setAutoExclusive(false);  // the page checks one and clears the others
+    return radio;
+}
+
+QWidget* MakeButton(QWidget& parent, const ControlTemplate&) {
+    auto* button = new QPushButton(&parent);
+    button->setAutoDefault(false);  // Enter is the dialog's, unless a button has the focus
+    return button;
+}
+
+QWidget* MakePicture(QWidget& parent, const ControlTemplate&) {
+    return new QLabel(&parent);
+}
+
+QWidget* MakeEdit(QWidget& parent, const ControlTemplate&) {
+    auto* edit = new QLineEdit(&parent);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QWidget* MakeList(QWidget& parent, const ControlTemplate&) {
+    return new QComboBox(&parent);
+}
+
+QWidget* MakePlaceholder(QWidget& parent, const ControlTemplate&) {
+    return new QWidget(&parent);
+}
+
+// A new string is made only for a text that changed.
+void DrawText(QWidget& w, const ControlState& c) {
+    const char* text = c.text.c_str();
+    if (auto* label = qobject_cast<QLabel*>(&w)) {
+        if (!ShowsProgramText(label->text(), text))
+            label->setText(ProgramText(text));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(&w)) {
+        if (!ShowsProgramText(button->text(), text))
+            button->setText(ProgramText(text));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
+        if (!ShowsProgramText(edit->text(), text))
+            edit->setText(ProgramText(text));
+    }
+}
+
+void DrawChecked(QWidget& w, const ControlState& c) {
+    if (auto* button = qobject_cast<QAbstractButton*>(&w); button != nullptr)
+        button->setChecked(c.checked);
+}
+
+void DrawList(QWidget& w, const ControlState& c) {
+    auto* list = qobject_cast<QComboBox*>(&w);
+    if (list == nullptr)
+        return;
+    list->clear();
+    for (const ListEntry& e : c.list.entries)
+        list->addItem(ProgramText(e.text));
+    list->setCurrentIndex(c.list.selected);
+}
+
+// How a kind of control is made and drawn; new kinds are new rows.
+struct KindView {
+    ControlKind kind;
+    QWidget* (*make)(QWidget& parent, const ControlTemplate& t);
+    bool hasText;
+    bool checkable;
+    bool picture;
+    bool focusable;  // takes the keyboard focus and sends its id when clicked
+};
+
+constexpr KindView kKindViews[] = {
+    {ControlKind::Label, MakeLabel, true, false, false, false},
+    {ControlKind::Title, MakeLabel, true, false, false, false},
+    {ControlKind::Text, MakeValueText, true, false, false, false},
+    {ControlKind::Line, MakeLine, false, false, false, false},
+    {ControlKind::Number, MakeNumber, true, false, false, false},
+    {ControlKind::Spinner, MakePlaceholder, false, false, false, false},
+    {ControlKind::Edit, MakeEdit, true, false, false, false},
+    {ControlKind::List, MakeList, false, false, false, false},
+    {ControlKind::Check, MakeCheck, true, true, false, true},
+    {ControlKind::Radio, MakeRadio, true, true, false, true},
+    {ControlKind::Button, MakeButton, true, false, false, true},
+    {ControlKind::Icon, MakePicture, false, false, true, false},
+    {ControlKind::Lamp, MakePicture, false, false, true, false},
+};
+
+const KindView& ViewOf(ControlKind kind) {
+    for (const KindView& k : kKindViews) {
+        if (k.kind == kind)
+            return k;
+    }
+    return kKindViews[0];
+}
+
+// The picture an icon resource holds: a lamp at its 16 x 16, the program icon at the
+// size icon statics load it.
+const RgbaIcon* IconResource(int icon) {
+    if (const RgbaIcon* lamp = LampIcon(icon))
+        return lamp;
+    return icon == kProgramIconId ? ProgramIcon(kIconStaticSize) : nullptr;
+}
+
+// Whether `text` has `letter` as its & mnemonic ("&&" is a plain ampersand).
+bool HasMnemonic(const QString& text, QChar letter) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toCaseFolded() == letter.toCaseFolded();
+    }
+    return false;
+}
+
+}  // namespace
+
+QFont DialogFont(const DialogTemplate& dialogTemplate) {
+    QFont font(QStringLiteral("Sans Serif"), dialogTemplate.fontPoints);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return {AverageCharWidth(metrics.horizontalAdvance(QLatin1String(kDialogAlphabet))),
+            metrics.height()};
+}
+
+DialogView::DialogView(QWidget& parent, const Dialog& dialog, CommandHandler command)
+    : dialog_(dialog), command_(std::move(command)) {
+    parent.setFont(DialogFont(dialog.Template()));
+    base_ = BaseUnitsOf(parent.font());
+    const DialogTemplate& t = dialog.Template();
+    clientSize_ =
+        QSize(HorizontalUnitsToPixels(t.width, base_), VerticalUnitsToPixels(t.height, base_));
+    for (const int lamp : {kLampGrey, kLampBrightRed, kLampDarkRed, kLampGreen, kProgramIconId})
+        icons_.emplace(lamp, QPixmap::fromImage(RgbaIconImage(*IconResource(lamp))));
+    Build(parent);
+    Sync();
+}
+
+void DialogView::Build(QWidget& parent) {
+    int group = 0;
+    controls_.resize(dialog_.Count());
+    for (size_t i = 0; i < dialog_.Count(); ++i) {
+        const ControlTemplate& t = dialog_.TemplateAt(i);
+        const KindView& kind = ViewOf(t.kind);
+        QWidget* w = kind.make(parent, t);
+        const PixelRect r = DialogRectToPixels(t.rect, base_);
+        w->setGeometry(r.x, r.y, r.width, r.height);
+        w->setFocusPolicy(kind.focusable ? Qt::StrongFocus : Qt::NoFocus);
+        if (t.groupStart)
+            ++group;
+        Control& c = controls_[i];
+        c.widget = w;
+        // A push button is a tab stop of its own.
+        c.group = t.kind == ControlKind::Button ? -static_cast<int>(i) - 1 : group;
+        c.drawn = dialog_.StateAt(i).revision - 1;
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button != nullptr && kind.focusable) {
+            const int id = t.id;
+            QObject::connect(button, &QAbstractButton::clicked, [this, id, i] {
+                command_(id);
+                // The model's state, not the box's own, is what the box shows.
+                Draw(i);
+            });
+        }
+    }
+}
+
+void DialogView::Draw(size_t index) {
+    const ControlTemplate& t = dialog_.TemplateAt(index);
+    const ControlState& c = dialog_.StateAt(index);
+    const KindView& kind = ViewOf(t.kind);
+    QWidget& w = *controls_[index].widget;
+    if (kind.hasText)
+        DrawText(w, c);
+    if (kind.checkable)
+        DrawChecked(w, c);
+    if (t.kind == ControlKind::List)
+        DrawList(w, c);
+    if (kind.picture) {
+        auto& label = static_cast<QLabel&>(w);
+        const QPixmap* pixmap = IconPixmap(c.icon);
+        if (pixmap == nullptr) {
+            label.clear();  // a missing icon shows an empty picture
+        } else {
+            label.setPixmap(*pixmap);
+            label.resize(pixmap->size());  // an icon static takes its icon's size
+        }
+    }
+    if (w.isEnabled() != c.enabled)
+        w.setEnabled(c.enabled);
+    controls_[index].drawn = c.revision;
+}
+
+void DialogView::Sync() {
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i].drawn != dialog_.StateAt(i).revision)
+            Draw(i);
+    }
+}
+
+const QPixmap* DialogView::IconPixmap(int icon) const {
+    const auto found = icons_.find(icon);
+    return found == icons_.end() ? nullptr : &found->second;
+}
+
+QWidget* DialogView::WidgetOf(int id) const {
+    if (id == kNoControlId)
+        return nullptr;
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        if (dialog_.TemplateAt(i).id == id)
+            return controls_[i].widget;
+    }
+    return nullptr;
+}
+
+bool DialogView::Focusable(size_t index) const {
+    return ViewOf(dialog_.TemplateAt(index).kind).focusable && controls_[index].widget->isEnabled();
+}
+
+int DialogView::FocusedIndex() const {
+    if (controls_.empty())
+        return -1;
+    const QWidget* focused = controls_.front().widget->window()->focusWidget();
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i].widget == focused)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool DialogView::FocusIndex(size_t index) {
+    controls_[index].widget->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+// The control of each tab group the Tab key stops at, in template order: the focused
+// control in its own group, the first that can take the focus in the others.
+std::vector<size_t> DialogView::TabStops(int focused) const {
+    std::vector<size_t> stops;
+    std::vector<int> groups;
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        if (!Focusable(i))
+            continue;
+        const int group = controls_[i].group;
+        const auto seen = std::find(groups.begin(), groups.end(), group);
+        if (seen == groups.end()) {
+            groups.push_back(group);
+            stops.push_back(i);
+        } else if (static_cast<int>(i) == focused) {
+            stops[static_cast<size_t>(seen - groups.begin())] = i;
+        }
+    }
+    return stops;
+}
+
+bool DialogView::FocusFirst() {
+    const std::vector<size_t> stops = TabStops(-1);
+    return !stops.empty() && FocusIndex(stops.front());
+}
+
+bool DialogView::MoveToGroup(bool forward) {
+    const int focused = FocusedIndex();
+    const std::vector<size_t> stops = TabStops(focused);
+    if (stops.empty())
+        return false;
+    const auto at = std::find(stops.begin(), stops.end(), static_cast<size_t>(focused));
+    if (focused < 0 || at == stops.end())
+        return FocusIndex(forward ? stops.front() : stops.back());
+    const size_t n = stops.size();
+    const size_t position = static_cast<size_t>(at - stops.begin());
+    return FocusIndex(stops[(position + (forward ? 1 : n - 1)) % n]);
+}
+
+bool DialogView::MoveWithinGroup(bool forward) {
+    const int focused = FocusedIndex();
+    if (focused < 0)
+        return false;
+    std::vector<size_t> members;
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i].group == controls_[static_cast<size_t>(focused)].group && Focusable(i))
+            members.push_back(i);
+    }
+    const auto at = std::find(members.begin(), members.end(), static_cast<size_t>(focused));
+    if (at == members.end())
+        return false;
+    const size_t n = members.size();
+    const size_t position = static_cast<size_t>(at - members.begin());
+    return FocusIndex(members[(position + (forward ? 1 : n - 1)) % n]);
+}
+
+bool DialogView::ClickMnemonic(QChar letter) {
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        auto* button = qobject_cast<QAbstractButton*>(controls_[i].widget);
+        if (button == nullptr || !Focusable(i) || !HasMnemonic(button->text(), letter))
+            continue;
+        FocusIndex(i);
+        button->click();
+        return true;
+    }
+    return false;
+}
+
+QPushButton* DialogView::FocusedButton() const {
+    const int focused = FocusedIndex();
+    return focused < 0 ? nullptr
+                       : qobject_cast<QPushButton*>(controls_[static_cast<size_t>(focused)].widget);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,84 @@
+#pragma once
+#include <QFont>
+#include <QPixmap>
+#include <QSize>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "ui/dialog_model.h"
+#include "ui/dialog_units.h"
+
+class QWidget;
+class QPushButton;
+
+namespace kelvora {
+
+// The face a dialog template's font stands for on this desktop: "MS Sans Serif"
+// (and any other face) becomes the desktop's sans-serif face at the same size.
+QFont DialogFont(const DialogTemplate& dialogTemplate);
+
+// The dialog base units of a font: its average character width and its height.
+DialogBaseUnits BaseUnitsOf(const QFont& font);
+
+// A dialog's controls as widgets: one widget per control of the model, placed from
+// its dialog units by the font's metrics, drawn from the control's state. The view
+// keeps nothing of its own: a click on a check box, radio button or push button goes
+// to the handler as the control's id, and the model's answer is drawn by Sync. The
+// keyboard moves between the tab groups (each group of controls from one that starts
+// a group to the next, and every push button) and, with the arrow keys, within one.
+class DialogView {
+  public:
+    using CommandHandler = std::function<void(int id)>;
+
+    DialogView(QWidget& parent, const Dialog& dialog, CommandHandler command);
+    DialogView(const DialogView&) = delete;
+    DialogView& operator=(const DialogView&) = delete;
+
+    // Draws every control whose state changed since it was last drawn.
+    void Sync();
+
+    // The dialog's client area and its base units.
+    QSize ClientSize() const { return clientSize_; }
+    const DialogBaseUnits& BaseUnits() const { return base_; }
+
+    size_t Count() const { return controls_.size(); }
+    QWidget* WidgetAt(size_t index) const { return controls_[index].widget; }
+    // The widget of the control with this id, or null.
+    QWidget* WidgetOf(int id) const;
+    const Dialog& Model() const { return dialog_; }
+
+    // The keyboard. Each returns false when no control could take the focus.
+    bool FocusFirst();
+    bool MoveToGroup(bool forward);
+    bool MoveWithinGroup(bool forward);
+    // The control whose & mnemonic is `letter` (enabled, and able to take the focus)
+    // takes the focus and is clicked.
+    bool ClickMnemonic(QChar letter);
+    // The push button that has the focus, or null.
+    QPushButton* FocusedButton() const;
+
+  private:
+    struct Control {
+        QWidget* widget = nullptr;
+        uint32_t drawn = 0;  // the state's revision last drawn
+        int group = 0;       // the tab group it belongs to
+    };
+
+    void Build(QWidget& parent);
+    void Draw(size_t index);
+    int FocusedIndex() const;
+    bool Focusable(size_t index) const;
+    bool FocusIndex(size_t index);
+    std::vector<size_t> TabStops(int focused) const;
+    const QPixmap* IconPixmap(int icon) const;
+
+    const Dialog& dialog_;
+    CommandHandler command_;
+    DialogBaseUnits base_;
+    QSize clientSize_;
+    std::vector<Control> controls_;
+    std::map<int, QPixmap> icons_;  // the icons the controls may show, made once
+};
+
+}  // namespace kelvora

@@ -1,0 +1,126 @@
+#include "ui/qt/qt_front_end.h"
+
+#include <QCursor>
+
+#include "ui/qt/hidden_window_link.h"
+#include "ui/qt/main_window_view.h"
+#include "ui/qt/sheet_window.h"
+#include "ui/tray_shell.h"
+
+namespace kelvora {
+
+namespace {
+
+// Closes a window whose handler may still be running: it goes once the Qt loop has
+// finished the event in hand.
+template <typename Window>
+void CloseLater(Window*& window) {
+    if (window == nullptr)
+        return;
+    window->hide();
+    window->deleteLater();
+    window = nullptr;
+}
+
+}  // namespace
+
+void QtFrontEnd::ToFront(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+    front_ = &window;
+}
+
+QWidget* QtFrontEnd::FrontWindow() {
+    if (front_ != view_ && front_ != sheetWindow_)
+        front_ = nullptr;  // closed since
+    if (front_ == nullptr)
+        front_ = view_ != nullptr ? static_cast<QWidget*>(view_) : sheetWindow_;
+    return front_;
+}
+
+QtFrontEnd::QtFrontEnd(System& s, TrayView::Presence presence)
+    : s_(s),
+      tray_(presence),
+      menu_([this](int command) {
+          if (link_ != nullptr)
+              link_->PostCommand(command);
+      }),
+      mainWindow_(*this) {
+    tray_.SetClickHandler([this](QSystemTrayIcon::ActivationReason r) { OnTrayClick(r); });
+}
+
+QtFrontEnd::~QtFrontEnd() {
+    delete view_;
+    delete sheetWindow_;
+}
+
+// The left button going down and the right button: the mouse messages the hidden
+// window acts on. A double click's second press is neither.
+void QtFrontEnd::OnTrayClick(QSystemTrayIcon::ActivationReason reason) {
+    if (link_ == nullptr)
+        return;
+    if (reason == QSystemTrayIcon::Trigger)
+        link_->TrayMessage(kMouseLeftButtonDown);
+    else if (reason == QSystemTrayIcon::Context)
+        link_->TrayMessage(kMouseRightButtonUp);
+}
+
+void QtFrontEnd::ShowTrayMenu(const MenuPopup& popup) {
+    menu_.Popup(popup, QCursor::pos());
+}
+
+void QtFrontEnd::OpenMainWindow() {
+    if (mainWindow_.IsOpen()) {
+        if (view_ != nullptr)
+            ToFront(*view_);
+        return;
+    }
+    mainWindow_.Create(s_);
+    view_ = new MainWindowView(mainWindow_.Controls(), [this](int c) { OnMainWindowCommand(c); });
+    view_->ShowAtCursor();
+    front_ = view_;
+}
+
+void QtFrontEnd::RefreshMainWindow() {
+    mainWindow_.Refresh(s_);
+    DrawOrClose();
+}
+
+void QtFrontEnd::MainWindowCommand(int command) {
+    mainWindow_.OnCommand(s_, command);
+    DrawOrClose();
+}
+
+// A command from the window itself: what the model did may have posted messages
+// (the Properties button, a warning the re-evaluation found).
+void QtFrontEnd::OnMainWindowCommand(int command) {
+    MainWindowCommand(command);
+    MessagesWaiting();
+}
+
+void QtFrontEnd::DrawOrClose() {
+    if (view_ == nullptr)
+        return;
+    if (mainWindow_.IsOpen())
+        view_->Controls().Sync();
+    else
+        CloseLater(view_);
+}
+
+void QtFrontEnd::ShowPropertySheet(PropertySheet& sheet) {
+    if (sheetWindow_ == nullptr)
+        sheetWindow_ = new SheetWindow(sheet, [this] { MessagesWaiting(); });
+    ToFront(*sheetWindow_);
+}
+
+void QtFrontEnd::PropertySheetDestroyed() {
+    CloseLater(sheetWindow_);
+}
+
+void QtFrontEnd::MessagesWaiting() {
+    if (link_ != nullptr)
+        link_->MessagesWaiting();
+}
+
+}  // namespace kelvora

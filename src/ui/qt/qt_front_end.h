@@ -1,0 +1,76 @@
+#pragma once
+#include <QSystemTrayIcon>
+
+#include "ui/front_end.h"
+#include "ui/main_window.h"
+#include "ui/qt/tray_menu_view.h"
+#include "ui/qt/tray_view.h"
+#include "ui/qt/x11_desktop.h"
+
+namespace kelvora {
+
+struct System;
+class HiddenWindowLink;
+class MainWindowView;
+class SheetWindow;
+
+// The desktop front end: the tray icon, its menu, the main window and the message
+// boxes as Qt widgets that draw the models and hand every click and key back to
+// them: the tray's clicks and the menu's commands to the hidden window, the main
+// window's commands to its model, which decides and is drawn again.
+class QtFrontEnd : public FrontEnd {
+  public:
+    QtFrontEnd(System& s, TrayView::Presence presence);
+    ~QtFrontEnd() override;
+    QtFrontEnd(const QtFrontEnd&) = delete;
+    QtFrontEnd& operator=(const QtFrontEnd&) = delete;
+
+    // Where the tray's clicks and the menu's commands go from now on.
+    void Connect(HiddenWindowLink& link) { link_ = &link; }
+
+    // TrayShell and DesktopProbe.
+    bool AddTrayIcon(const TrayRecord& record) override { return tray_.Add(record); }
+    bool ModifyTrayIcon(const TrayRecord& record) override { return tray_.Modify(record); }
+    void RemoveTrayIcon() override { tray_.Remove(); }
+    bool FrontWindowAndWorkArea(PixelSize& frontWindow, PixelSize& workArea) override {
+        return desktop_.FrontWindowAndWorkArea(frontWindow, workArea);
+    }
+    // The property sheet's window.
+    void ShowPropertySheet(PropertySheet& sheet) override;
+    void PropertySheetDestroyed() override;
+    // The main window and the tray menu.
+    bool MainWindowOpen() override { return mainWindow_.IsOpen(); }
+    void OpenMainWindow() override;
+    void RefreshMainWindow() override;
+    void MainWindowCommand(int command) override;
+    void ShowTrayMenu(const MenuPopup& popup) override;
+
+    // The views, for the pictures of a render and the scripted steps.
+    TrayView& Tray() { return tray_; }
+    TrayMenuView& Menu() { return menu_; }
+    // The main window's view while it is open, else null.
+    MainWindowView* MainWindowShown() { return view_; }
+    // The open window that came to the front last (the main window or the property
+    // sheet's), else null.
+    QWidget* FrontWindow();
+    const MainWindow& MainWindowModel() const { return mainWindow_; }
+
+  private:
+    void OnTrayClick(QSystemTrayIcon::ActivationReason reason);
+    void OnMainWindowCommand(int command);
+    void DrawOrClose();
+    void MessagesWaiting();
+    void ToFront(QWidget& window);
+
+    System& s_;
+    HiddenWindowLink* link_ = nullptr;
+    TrayView tray_;
+    TrayMenuView menu_;
+    X11Desktop desktop_;
+    MainWindow mainWindow_;
+    MainWindowView* view_ = nullptr;
+    SheetWindow* sheetWindow_ = nullptr;
+    QWidget* front_ = nullptr;
+};
+
+}  // namespace kelvora

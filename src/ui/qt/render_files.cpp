@@ -1,0 +1,126 @@
+#include "ui/qt/render_files.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "system.h"
+#include "ui/icons.h"
+#include "ui/main_window.h"
+#include "ui/property_sheet_entry.h"
+#include "ui/qt/icon_images.h"
+#include "ui/qt/main_window_view.h"
+#include "ui/qt/qt_front_end.h"
+#include "ui/render/dialog_json.h"
+
+namespace kelvora {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kLargeFactor = 8;
+constexpr int kLamps[] = {kLampGrey, kLampBrightRed, kLampDarkRed, kLampGreen};
+
+// A Properties button that leads nowhere, for the picture of a closed window.
+class NoSheet : public PropertySheetEntry {
+  public:
+    void OpenPropertySheet() override {}
+};
+
+bool SavePng(const QImage& image, const std::filesystem::path& path, std::string& why) {
+    if (image.save(QString::fromStdString(path.string()), "PNG"))
+        return true;
+    why = "cannot write " + path.string();
+    return false;
+}
+
+bool SaveText(const std::string& text, const std::filesystem::path& path, std::string& why) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (out)
+        return true;
+    why = "cannot write " + path.string();
+    return false;
+}
+
+// The dump of the window's controls, each with the pixels its widget takes.
+Json WindowJson(const Dialog& model, DialogView& controls, bool open) {
+    const Json dump = DialogJson(model);
+    Json j;
+    j["caption"] = dump["caption"];
+    j["open"] = open;
+    Json out = Json::array();
+    for (size_t i = 0; i < dump["controls"].size(); ++i) {
+        Json control = dump["controls"][i];
+        const QRect r = controls.WidgetAt(i)->geometry();
+        control["pixels"] = Json::array({r.x(), r.y(), r.width(), r.height()});
+        out.push_back(std::move(control));
+    }
+    j["controls"] = std::move(out);
+    return j;
+}
+
+bool WriteWindow(const Dialog& model, MainWindowView& view, bool open,
+                 const std::filesystem::path& dir, std::string& why) {
+    const QImage picture = view.grab().toImage();
+    const std::string json = WindowJson(model, view.Controls(), open).dump(2) + "\n";
+    return SavePng(picture, dir / "main-window.png", why) &&
+           SaveText(json, dir / "main-window.json", why);
+}
+
+// The main window as opening it now would show it. Creating the model unchecks a
+// temperature without a source in the settings; the settings are given back as
+// they were, so that the picture changes nothing.
+bool WriteClosedWindow(System& s, const std::filesystem::path& dir, std::string& why) {
+    NoSheet noSheet;
+    MainWindow preview(noSheet);
+    int32_t checks[4];
+    std::copy(std::begin(s.settings.CheckTemp), std::end(s.settings.CheckTemp), checks);
+    preview.Create(s);
+    std::copy(std::begin(checks), std::end(checks), s.settings.CheckTemp);
+    MainWindowView view(preview.Controls(), [](int) {});
+    return WriteWindow(preview.Controls(), view, false, dir, why);
+}
+
+bool WriteTray(QtFrontEnd& frontEnd, const std::filesystem::path& dir, std::string& why) {
+    const QImage& icon = frontEnd.Tray().Picture();
+    const std::string tip = frontEnd.Tray().ToolTip().toStdString() + "\n";
+    return SavePng(icon, dir / "tray-icon.png", why) &&
+           SavePng(EnlargedImage(icon, kLargeFactor), dir / "tray-icon-x8.png", why) &&
+           SaveText(tip, dir / "tooltip.txt", why);
+}
+
+bool WriteLamps(const std::filesystem::path& dir, std::string& why) {
+    for (const int lamp : kLamps) {
+        const std::string name = "lamp-" + std::to_string(lamp) + ".png";
+        if (!SavePng(RgbaIconImage(*LampIcon(lamp)), dir / name, why))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteRenderFiles(QtFrontEnd& frontEnd, System& s, const std::string& dir, std::string& why) {
+    const std::filesystem::path path(dir);
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec || !std::filesystem::is_directory(path)) {
+        why = "cannot make the directory " + dir + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    if (!WriteTray(frontEnd, path, why) || !WriteLamps(path, why))
+        return false;
+    if (MainWindowView* open = frontEnd.MainWindowShown())
+        return WriteWindow(frontEnd.MainWindowModel().Controls(), *open, true, path, why);
+    return WriteClosedWindow(s, path, why);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace kelvora {
+
+struct System;
+class QtFrontEnd;
+
+// Writes the desktop front end as it stands into `dir`, creating it when missing:
+// tray-icon.png (the picture last handed to the notification area, 16 x 16) and
+// tray-icon-x8.png (the same eight times as large, without smoothing), tooltip.txt
+// (the tooltip last handed over, UTF-8, one line), lamp-130.png to lamp-133.png (the
+// lamps with their transparency), main-window.png (the main window's client area as
+// drawn) and main-window.json (its caption, whether it is open, and every control in
+// template order with its state, its rectangle in dialog units and its pixels). A
+// closed main window is pictured as it would appear if it were opened now, without
+// changing anything. False, with the reason, when a file cannot be written.
+bool WriteRenderFiles(QtFrontEnd& frontEnd, System& s, const std::string& dir, std::string& why);
+
+}  // namespace kelvora

@@ -1,0 +1,107 @@
+// The scripted user steps of --actions: what each step says, and the one-line
+// refusal, naming the step, of a file that says something else.
+#include "ui/render/action_steps.h"
+#include "support/test_names.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kelvora {
+namespace {
+
+std::vector<ActionStep> Read(const std::string& json) {
+    std::vector<ActionStep> steps;
+    std::string error;
+    EXPECT_TRUE(ReadActionSteps(json, steps, error)) << error;
+    return steps;
+}
+
+TEST(ActionSteps, EveryKindOfStepWithItsValue) {
+    const std::vector<ActionStep> s = Read(R"([
+        {"tray": "left-click"},
+        {"tray": "right-click", "command": 40019},
+        {"tray": "right-click"},
+        {"command": 40026, "at": 12.5},
+        {"click": 1010},
+        {"key": "Escape"},
+        {"key": "Tab"},
+        {"answer": "cancel", "at": 20},
+        {"answer": "ok"}
+    ])");
+    ASSERT_EQ(s.size(), 9u);
+    EXPECT_EQ(s[0].kind, StepKind::TrayLeftClick);
+    EXPECT_EQ(s[1].kind, StepKind::TrayRightClick);
+    EXPECT_TRUE(s[1].hasId);
+    EXPECT_EQ(s[1].id, 40019);
+    EXPECT_FALSE(s[2].hasId);
+    EXPECT_EQ(s[3].kind, StepKind::Command);
+    EXPECT_EQ(s[3].id, 40026);
+    EXPECT_EQ(s[3].atMs, 12500);
+    EXPECT_FALSE(s[4].atMs.has_value());
+    EXPECT_EQ(s[4].kind, StepKind::Click);
+    EXPECT_EQ(s[4].id, 1010);
+    EXPECT_EQ(s[5].key, StepKey::Escape);
+    EXPECT_EQ(s[6].key, StepKey::Tab);
+    EXPECT_EQ(s[7].kind, StepKind::Answer);
+    EXPECT_FALSE(s[7].answerOk);
+    EXPECT_EQ(s[7].atMs, 20000);
+    EXPECT_TRUE(s[8].answerOk);
+    EXPECT_EQ(s[8].number, 9);
+    EXPECT_EQ(StepName(s[4]), "step 5 {\"click\":1010}");
+    EXPECT_TRUE(Read("[]").empty());
+}
+
+struct Refusal {
+    const char* name;
+    const char* json;
+    const char* message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class RefusedSteps : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedSteps, AreRefusedInOneLineNamingTheStep) {
+    std::vector<ActionStep> steps{ActionStep{}};
+    std::string error;
+    EXPECT_FALSE(ReadActionSteps(GetParam().json, steps, error));
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(steps.size(), 1u) << "the steps given are left as they were";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedSteps,
+    ::testing::Values(
+        Refusal{"NotJson", "[{\"click\": 1010", "not valid JSON"},
+        Refusal{"NotAnArray", "{\"click\": 1010}", "the steps are a JSON array"},
+        Refusal{"NotAnObject", "[{\"click\": 1010}, 5]", "step 2 5: a step is an object"},
+        Refusal{"NoAction", "[{\"at\": 3}]", "step 1 {\"at\":3}: names no action"},
+        Refusal{"UnknownTrayClick", "[{\"tray\": \"double-click\"}]",
+                "\"tray\" is \"left-click\" or \"right-click\""},
+        Refusal{"LeftClickWithACommand", "[{\"tray\": \"left-click\", \"command\": 40021}]",
+                "a left click chooses no \"command\""},
+        Refusal{"ControlNotANumber", "[{\"click\": \"1010\"}]", "\"click\" needs a whole number"},
+        Refusal{"ControlNotWhole", "[{\"click\": 10.5}]", "\"click\" needs a whole number"},
+        Refusal{"CommandTooLarge", "[{\"command\": 4294967296}]",
+                "\"command\" needs a whole number"},
+        Refusal{"UnknownKey", "[{\"key\": \"F1\"}]", "\"key\" is \"Enter\""},
+        Refusal{"UnknownAnswer", "[{\"answer\": \"yes\"}]", "\"answer\" is \"ok\" or \"cancel\""},
+        Refusal{"TwoActions", "[{\"click\": 1010, \"key\": \"Tab\"}]",
+                "\"key\" does not go with \"click\""},
+        Refusal{"UnknownField", "[{\"click\": 1010, \"twice\": true}]",
+                "\"twice\" does not go with \"click\""},
+        Refusal{"NegativeTime", "[{\"click\": 1010, \"at\": -1}]", "\"at\" needs a number"},
+        Refusal{"TimeAsText", "[{\"click\": 1010, \"at\": \"5\"}]", "\"at\" needs a number"},
+        Refusal{"TimeBackwards",
+                "[{\"click\": 1010, \"at\": 9}, {\"key\": \"Tab\"}, {\"click\": 1011, \"at\": 8}]",
+                "step 3 {\"at\":8,\"click\":1011}: \"at\" is before the step ahead of it"}),
+    test::CaseName());
+
+}  // namespace
+}  // namespace kelvora
