@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -80,10 +81,20 @@ TEST(RegistryFileOwnership, AFileOfAnotherUserIsNotTrusted) {
 // Programs run only from places no other user can change, which /tmp is not: the
 // programs of these tests live below the working directory (the build tree), and the
 // tests are skipped where that is no such place.
-struct ProgramDir : test::TempDir {
-    ProgramDir() : test::TempDir(std::filesystem::current_path().string()) {
-        ::chmod(path().c_str(), 0700);
+// A place no other user can change, for the programs the launcher may run: the build
+// tree when it is one, else the home directory (a clone below /tmp is not).
+std::string TrustedBase() {
+    const std::string build = std::filesystem::current_path().string();
+    const char* home = std::getenv("HOME");
+    for (const std::string& base : {build, std::string(home != nullptr ? home : "")}) {
+        if (!base.empty() && UntrustedProgramReason(base, ::geteuid()).empty())
+            return base;
     }
+    return build;
+}
+
+struct ProgramDir : test::TempDir {
+    ProgramDir() : test::TempDir(TrustedBase()) { ::chmod(path().c_str(), 0700); }
     bool Trusted() const { return UntrustedProgramReason(path(), ::geteuid()).empty(); }
 };
 
@@ -343,7 +354,8 @@ TEST(LauncherRules, OnlyAProgramNoOneElseCanChangeRuns) {
             continue;
         ProgramDir dir;
         if (!dir.Trusted())
-            GTEST_SKIP() << "the build tree is a place others can write";
+            GTEST_SKIP()
+                << "neither the build tree nor the home directory is a place no one else can write";
         ASSERT_EQ(::mkdir(dir.File("bin").c_str(), 0755), 0);
         test::WriteText(dir.File("bin/warn"), "#!/bin/sh\ntouch \"$0.ran\"\n");
         ASSERT_EQ(::chmod(dir.File("bin/warn").c_str(), 0755), 0);
