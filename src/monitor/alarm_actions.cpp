@@ -24,8 +24,8 @@ bool MainWindowOpen(System& s) {
 }
 
 void RunUserProgram(System& s, const char* path) {
-    if (s.platform.trace != nullptr)  // the trace is UTF-8; the path is code page 1252
-        TraceF(s.platform.trace, "program run \"%s\"", Cp1252ToUtf8(path).c_str());
+    if (s.platform.trace != nullptr)  // the trace is UTF-8; the path is the file system's
+        TraceF(s.platform.trace, "program run \"%s\"", FileNameToUtf8(path).c_str());
     if (s.platform.launcher != nullptr)
         s.platform.launcher->RunProgram(path);
 }

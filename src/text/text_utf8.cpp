@@ -114,4 +114,30 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+bool IsUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t n = SequenceLength(static_cast<uint8_t>(text[i]));
+        char32_t c = 0;
+        if (n == 0 || i + n > text.size() || !DecodeSequence(text.substr(i, n), n, c))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+size_t Utf8PrefixLength(std::string_view utf8, size_t limit) {
+    if (utf8.size() <= limit)
+        return utf8.size();
+    size_t cut = limit;
+    // Back over the continuation bytes of the character the limit falls into.
+    while (cut > 0 && (static_cast<uint8_t>(utf8[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
+}
+
+std::string FileNameToUtf8(std::string_view bytes) {
+    return IsUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+}
+
 }  // namespace kelvora

@@ -21,4 +21,16 @@ size_t Cp1252ToUtf8Into(std::string_view text, char* out, size_t capacity);
 // the bytes of the same number, so text converted by Cp1252ToUtf8 comes back whole.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// Whether every byte of `text` belongs to a well-formed UTF-8 sequence.
+bool IsUtf8(std::string_view text);
+
+// The length of the longest start of `utf8` of at most `limit` bytes that ends at a
+// character boundary: a cut there splits no UTF-8 sequence.
+size_t Utf8PrefixLength(std::string_view utf8, size_t limit);
+
+// A file name as the file system spells it (bytes; UTF-8 on this desktop), for people
+// to read: UTF-8 as it stands; a name that is no UTF-8, such as one written in code
+// page 1252 by an older setting, shows the characters of its code page 1252 bytes.
+std::string FileNameToUtf8(std::string_view bytes);
+
 }  // namespace kelvora

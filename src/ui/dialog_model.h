@@ -50,6 +50,10 @@ enum ControlStyle : uint8_t {
     kStyleSunken = 1,     // static text in a sunken frame
     kStyleMultiline = 2,  // text of several lines, broken at its line feeds
     kStyleScrolls = 4,    // an edit field that scrolls its text sideways while typed in
+    // An edit field holding a file name as the file system spells it (bytes, UTF-8 on
+    // this desktop) rather than code page 1252 text, so that the name a file dialog
+    // gives or the user types reaches the launcher unchanged.
+    kStyleFileName = 8,
 };
 
 // One control as the dialog resource describes it.

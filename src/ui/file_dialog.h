@@ -10,26 +10,26 @@ namespace kelvora {
 class FileDialog {
   public:
     virtual ~FileDialog() = default;
-    // True and the chosen file's full path in `pathUtf8` (views hand text over in
-    // UTF-8) when the user chose a file; false when the user cancelled or the dialog
-    // failed. `title` is code page 1252.
-    virtual bool ChooseFile(const char* title, std::string& pathUtf8) = 0;
+    // True and the chosen file's full path in `path`, as the file system spells it
+    // (UTF-8 on this desktop), when the user chose a file; false when the user
+    // cancelled or the dialog failed. `title` is code page 1252.
+    virtual bool ChooseFile(const char* title, std::string& path) = 0;
 };
 
 // A dialog answered before it opens: a scripted browse step chooses a path or
 // cancels, and the title asked for is kept.
 class PresetFileDialog : public FileDialog {
   public:
-    void Choose(std::string_view pathUtf8) {
+    void Choose(std::string_view path) {
         chosen_ = true;
-        path_ = pathUtf8;
+        path_ = path;
     }
     void Cancel() { chosen_ = false; }
-    bool ChooseFile(const char* title, std::string& pathUtf8) override {
+    bool ChooseFile(const char* title, std::string& path) override {
         lastTitle_ = title != nullptr ? title : "";
         ++shown_;
         if (chosen_)
-            pathUtf8 = path_;
+            path = path_;
         return chosen_;
     }
     const std::string& LastTitle() const { return lastTitle_; }

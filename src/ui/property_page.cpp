@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/dialog_text.h"
+
 namespace kelvora {
 
 namespace {
@@ -73,11 +75,11 @@ bool PropertyPage::SpinnersAt(const std::vector<int16_t>& positions) const {
     return true;
 }
 
-SheetStep PropertyPage::Type(int id, std::string_view cp1252) {
+SheetStep PropertyPage::Type(int id, std::string_view utf8) {
     const SheetStep step = Check(id, ControlKind::Edit);
     if (step != SheetStep::Done)
         return step;
-    dialog_.TypeText(id, std::string(cp1252).c_str());
+    dialog_.TypeText(id, TypedText(*dialog_.FindTemplate(id), utf8).c_str());
     return SheetStep::Done;
 }
 

@@ -53,8 +53,9 @@ class PropertyPage {
     // spinner's up arrow (negative: its down arrow) moves it, and the spinner sends
     // the page its message after each.
     SheetStep Spin(const System& s, int id, int clicks);
-    // Replaces an edit field's text with the user's (code page 1252).
-    SheetStep Type(int id, std::string_view cp1252);
+    // Replaces an edit field's text with the user's, given in UTF-8 (kept as a file
+    // name's bytes in a file-name field, else turned into code page 1252).
+    SheetStep Type(int id, std::string_view utf8);
     SheetStep Select(int id, int item);
     // A check box toggles, a radio button is checked in its group, a push button
     // sends the page its command.

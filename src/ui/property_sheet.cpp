@@ -2,7 +2,6 @@
 
 #include "platform/registry_store.h"
 #include "system.h"
-#include "text/text_utf8.h"
 #include "ui/value_writer.h"
 
 namespace kelvora {
@@ -65,7 +64,7 @@ SheetStep PropertySheet::Spin(const System& s, int id, int clicks) {
 SheetStep PropertySheet::Type(int id, std::string_view utf8) {
     if (!Usable())
         return SheetStep::NotOpen;
-    return Shown().Type(id, Utf8ToCp1252(utf8));
+    return Shown().Type(id, utf8);
 }
 
 SheetStep PropertySheet::Select(int id, int item) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "system.h"
-#include "text/text_utf8.h"
 #include "ui/file_dialog.h"
 #include "ui/history_period.h"
 #include "ui/page_template.h"
@@ -32,6 +31,9 @@ constexpr int kMinutesSpinner = 1110;
 constexpr int kSecondsField = 1111;
 constexpr int kSecondsSpinner = 1112;
 constexpr int16_t kPathCapacity = 256;
+// The program paths are kept as the file system spells them, so that the launcher
+// finds a program whose name has characters code page 1252 lacks.
+constexpr uint8_t kPathStyle = kStyleScrolls | kStyleFileName;
 
 // The critical actions; an entry's position is its SuspendCritical value.
 constexpr const char* kCriticalActions[] = {"Do nothing", "Suspend", "Shutdown"};
@@ -58,13 +60,13 @@ constexpr ControlTemplate kControls[] = {
     Check(kWarningBlinkCheck, "B&link Status Icon", {10, 50, 70, 8}),
     Check(kEventLogCheck, "Log &Event", {10, 65, 70, 8}),
     Check(kWarningExecCheck, "E&xecute Program", {10, 80, 75, 8}),
-    Edit(kWarningPathField, {15, 90, 65, 12}, kPathCapacity),
+    Edit(kWarningPathField, {15, 90, 65, 12}, kPathCapacity, kPathStyle),
     Button(kWarningBrowse, "...", {85, 90, 10, 10}),
     Label("On Critical", {105, 5, 40, 8}),
     Line({145, 10, 60, 1}),
     List(kCriticalActionList, {110, 20, 80, 40}),
     Check(kCriticalExecCheck, "E&xecute Program", {110, 40, 75, 8}),
-    Edit(kCriticalPathField, {115, 55, 65, 12}, kPathCapacity),
+    Edit(kCriticalPathField, {115, 55, 65, 12}, kPathCapacity, kPathStyle),
     Button(kCriticalBrowse, "...", {185, 55, 10, 10}),
     Check(kHistoryLogCheck, "&History Log", {105, 75, 55, 8}),
     Line({160, 80, 43, 1}),
@@ -129,10 +131,9 @@ void TasksPage::OnCommand(int id, FileDialog& files) {
         std::string chosen;
         if (!files.ChooseFile(b.title, chosen))
             return;  // cancelled or failed: the field keeps its path
-        const std::string path = Utf8ToCp1252(chosen);
-        if (path.size() > kLongestPath)
+        if (chosen.size() > kLongestPath)
             return;  // the dialog's buffer cannot take it: the dialog fails
-        dialog_.SetText(b.field, path.c_str());
+        dialog_.SetText(b.field, chosen.c_str());
         return;
     }
 }

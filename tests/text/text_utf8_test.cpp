@@ -57,5 +57,33 @@ TEST(Utf8ToCp1252, EveryByteComesBackFromItsUtf8) {
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
 }
 
+TEST(FileNameToUtf8, KeepsUtf8AndReadsOtherBytesAsTheCodePage) {
+    struct Case {
+        std::string bytes;
+        bool utf8;
+        std::string shown;
+    } cases[] = {
+        {"/usr/local/bin/alarm", true, "/usr/local/bin/alarm"},
+        {"/home/\u0432\u0430\u0441\u044F/\u0442\u0440\u0435\u0432\u043E\u0433\u0430.sh", true,
+         "/home/\u0432\u0430\u0441\u044F/\u0442\u0440\u0435\u0432\u043E\u0433\u0430.sh"},
+        {"/opt/\U0001F525/run", true, "/opt/\U0001F525/run"},   // four bytes
+        {"/opt/m\xFCller/run", false, "/opt/m\u00FCller/run"},  // code page 1252
+        {"/opt/\xC3", false, "/opt/\u00C3"},                    // a sequence cut short
+        {"/opt/\x80x", false, "/opt/\u20ACx"},                  // a lone continuation
+        {"", true, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << c.bytes;
+        EXPECT_EQ(FileNameToUtf8(c.bytes), c.shown) << c.bytes;
+    }
+}
+
+TEST(Utf8PrefixLength, NeverCutsACharacter) {
+    const std::string text = "ab\u0442\U0001F525";  // 2 + 2 + 4 bytes
+    const size_t expected[] = {0, 1, 2, 2, 4, 4, 4, 4, 8, 8};
+    for (size_t limit = 0; limit < std::size(expected); ++limit)
+        EXPECT_EQ(Utf8PrefixLength(text, limit), expected[limit]) << limit;
+}
+
 }  // namespace
 }  // namespace kelvora

@@ -3,12 +3,15 @@
 // that carries into and borrows from the minutes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "sheet_rig.h"
 #include "support/test_names.h"
+#include "text/text_utf8.h"
+#include "ui/dialog_text.h"
 #include "ui/history_period.h"
 
 namespace kelvora {
@@ -219,7 +222,7 @@ void PrintTo(const BrowseCase& c, std::ostream* os) {
 
 class Browse : public ::testing::TestWithParam<BrowseCase> {};
 
-// The chosen path goes into the field, as code page 1252 text; a cancelled dialog,
+// The chosen path goes into the field as the file system spells it; a cancelled dialog,
 // or a path its 256-byte buffer cannot take, leaves the field as it was. Nothing is
 // stored before OK.
 TEST_P(Browse, PutsTheChosenPathIntoItsFieldOnly) {
@@ -256,10 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BrowseCase{"Cancelled", 1130, false, "", 1128, "/usr/bin/old-warning",
                                  "Executable for Warning Event"},
                       BrowseCase{"AccentsOfTheCodePage", 1131, true, "/home/jos\u00E9/r\u00E9veil",
-                                 1129, "/home/jos\xE9/r\xE9veil", "Executable for Critical Event"},
+                                 1129, "/home/jos\u00E9/r\u00E9veil",
+                                 "Executable for Critical Event"},
                       BrowseCase{"CharactersOutsideTheCodePage", 1130, true,
-                                 "/home/\u0141ukasz/\u8B66\u544A", 1128, "/home/?ukasz/??",
-                                 "Executable for Warning Event"},
+                                 "/home/\u0141ukasz/\u8B66\u544A", 1128,
+                                 "/home/\u0141ukasz/\u8B66\u544A", "Executable for Warning Event"},
                       BrowseCase{"LongerThanTheBufferFails", 1130, true, kLongPath, 1128,
                                  "/usr/bin/old-warning", "Executable for Warning Event"},
                       BrowseCase{"TheLongestThatFits", 1131, true, kLongPath.substr(0, 255), 1129,
@@ -298,6 +302,50 @@ TEST(TasksPage, TypedPathsKeep255CharactersAndOtherButtonsDoNothing) {
     t.Ok();
     EXPECT_EQ(t.String("WarningExecPath"), std::string(255, 'x'));
     EXPECT_EQ(t.String("CriticalExecPath"), "");
+}
+
+// The program paths hold the file system's bytes: a name with characters code page
+// 1252 lacks, typed or chosen, reaches the settings and the registry unchanged, and an
+// older path in code page 1252 is shown by its characters and kept as it is.
+TEST(TasksPage, ProgramPathsKeepTheFileSystemsBytes) {
+    const std::string cyrillic =
+        "/home/\u0432\u0430\u0441\u044F/\u0442\u0440\u0435\u0432\u043E\u0433\u0430.sh";
+    test::SheetRig t;
+    std::strcpy(t.st().CriticalExecPath, "/opt/m\xFCller/crit");
+    t.Show(kTasks);
+    const auto shown = [&](int id) {
+        const Dialog& page = t.Page(kTasks);
+        return ShownTextUtf8(*page.FindTemplate(id), *page.Find(id));
+    };
+    EXPECT_EQ(shown(1129), "/opt/m\u00FCller/crit");
+    ASSERT_EQ(t.sheet().Type(1128, cyrillic), SheetStep::Done);
+    EXPECT_EQ(t.Text(kTasks, 1128), cyrillic);
+    EXPECT_EQ(shown(1128), cyrillic);
+    t.Ok();
+    EXPECT_EQ(t.String("WarningExecPath"), cyrillic);
+    EXPECT_EQ(std::string(t.st().WarningExecPath), cyrillic);
+    EXPECT_EQ(t.String("CriticalExecPath"), "/opt/m\xFCller/crit") << "an untouched path is kept";
+
+    t.Show(kTasks);
+    PresetFileDialog answer;
+    answer.Choose("/opt/\u8B66\u544A/run");
+    ASSERT_EQ(t.sheet().Browse(1131, answer), SheetStep::Done);
+    t.Ok();
+    EXPECT_EQ(t.String("CriticalExecPath"), "/opt/\u8B66\u544A/run");
+}
+
+TEST(TasksPage, ALongTypedPathIsCutAtACharacterBoundary) {
+    std::string typed = "//";
+    for (int i = 0; i < 300; ++i)
+        typed += "\u0436";  // two bytes each
+    test::SheetRig t;
+    t.Show(kTasks);
+    ASSERT_EQ(t.sheet().Type(1128, typed), SheetStep::Done);
+    t.Ok();
+    const std::string stored = t.String("WarningExecPath");
+    EXPECT_EQ(stored.size(), 254u) << "two slashes and 126 whole characters";
+    EXPECT_EQ(stored, typed.substr(0, 254));
+    EXPECT_TRUE(IsUtf8(stored));
 }
 
 TEST(TasksPage, ChecksFollowTheSettingsAndOkWritesInOrder) {

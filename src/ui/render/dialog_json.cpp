@@ -2,6 +2,7 @@
 
 #include "text/text_utf8.h"
 #include "ui/dialog_model.h"
+#include "ui/dialog_text.h"
 
 namespace kelvora {
 
@@ -46,7 +47,7 @@ Json ControlJson(const ControlTemplate& t, const ControlState& c) {
     Json j;
     j["id"] = t.id == kNoControlId ? Json(nullptr) : Json(t.id);
     j["kind"] = ControlKindName(t.kind);
-    j["text"] = Cp1252ToUtf8(c.text.c_str());
+    j["text"] = ShownTextUtf8(t, c);
     j["enabled"] = c.enabled;
     AddKindFields(j, t, c);
     j["rect"] = RectJson(t.rect);

@@ -156,6 +156,27 @@ TEST(SpawnLauncher, RunsTheProgramItselfOnlyFromASafeRegistryFile) {
     EXPECT_FALSE(std::filesystem::exists(program + ".ran"));
 }
 
+// The path is handed over as the file system spells it: a directory and a program
+// whose names have characters code page 1252 lacks are found.
+TEST(SpawnLauncher, FindsAProgramWhoseNameTheCodePageLacks) {
+    ProgramDir tmp;
+    if (!tmp.Trusted())
+        GTEST_SKIP() << UntrustedProgramReason(tmp.path(), ::geteuid());
+    const std::string registry = tmp.File("registry.reg");
+    test::WriteText(registry, "REGEDIT4\n");
+    chmod(registry.c_str(), 0600);
+    const std::string dir = tmp.File("\u0442\u0440\u0435\u0432\u043E\u0433\u0430");
+    std::filesystem::create_directory(dir);
+    chmod(dir.c_str(), 0700);
+    const std::string program = dir + "/\u8B66\u544A";
+    test::WriteText(program, "#!/bin/sh\ntouch \"$0.ran\"\n");
+    chmod(program.c_str(), 0700);
+    const ChildrenWaitable waitable;
+    SpawnLauncher(registry).RunProgram(program);
+    EXPECT_TRUE(AppearsSoon(program + ".ran"));
+    EXPECT_GE(WaitForChildren(), 1);
+}
+
 TEST(SpawnLauncher, TheProgramStartsWithNoSignalBlocked) {
     ProgramDir tmp;
     if (!tmp.Trusted())
