@@ -88,6 +88,25 @@ TEST(SheetWindow, APageIsMadeWhenItsTabIsFirstShown) {
     EXPECT_EQ(window->ViewAt(kTemperature), nullptr) << "a page never shown has no view";
 }
 
+// The picture of a page is the window with that page in front; the tab in front
+// afterwards, the sheet's current page and its created pages are as before.
+TEST(SheetWindow, APictureOfAPageChangesNeitherTheTabNorTheSheet) {
+    SheetRig t;
+    t.Open();
+    t.Show(kFan);
+    t.Show(kVoltage);
+    SheetWindow* window = t.Window();
+    const QImage voltage = window->Picture(kVoltage);
+    const QImage fan = window->Picture(kFan);
+    EXPECT_EQ(fan.size(), window->grab().size());
+    EXPECT_NE(fan, voltage);
+    EXPECT_EQ(window->ShownPage(), kVoltage);
+    EXPECT_EQ(t.rig.window.Sheet().CurrentPage(), kVoltage);
+    for (int i = 0; i < kSheetPageCount; ++i)
+        EXPECT_EQ(t.rig.window.Sheet().Created(i), i == kVoltage || i == kFan) << i;
+    EXPECT_EQ(window->Picture(kVoltage), voltage);
+}
+
 // An arrow click is one spinner message to the page: the field shows the new
 // position, and the page's cross-limit moves the other spinner's field with it.
 struct SpinCase {
