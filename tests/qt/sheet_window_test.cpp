@@ -86,6 +86,14 @@ TEST(SheetWindow, APageIsMadeWhenItsTabIsFirstShown) {
     EXPECT_EQ(t.Shown(1097), "CPU");
     EXPECT_TRUE(t.Control(1097)->isVisible());
     EXPECT_EQ(window->ViewAt(kTemperature), nullptr) << "a page never shown has no view";
+    // Tab runs through the page's controls, then to OK and Cancel.
+    t.Control(1083)->setFocus();
+    test::PressKey(*window, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), t.Control(1091));
+    test::PressKey(*window, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), window->OkButton());
+    test::PressKey(*window, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), window->CancelButton());
 }
 
 // The picture of a page is the window with that page in front; the tab in front

@@ -100,8 +100,18 @@ void SheetWindow::MakeView(int position) {
     auto view = std::make_unique<DialogView>(*bodies_[Index(position)],
                                              sheet_.Page(position).Controls(), Handlers());
     // Controls made in a window already shown are shown by hand.
-    for (size_t i = 0; i < view->Count(); ++i)
+    QWidget* lastStop = nullptr;
+    for (size_t i = 0; i < view->Count(); ++i) {
         view->WidgetAt(i)->show();
+        if (view->WidgetAt(i)->focusPolicy() != Qt::NoFocus)
+            lastStop = view->WidgetAt(i);
+    }
+    // Tab goes from the page's last control to OK and Cancel, whenever the page was
+    // made.
+    if (lastStop != nullptr) {
+        setTabOrder(lastStop, ok_);
+        setTabOrder(ok_, cancel_);
+    }
     views_[Index(position)] = std::move(view);
 }
 
