@@ -108,15 +108,33 @@ class XServer {
                                                              "0", "800x600x24", "-nolisten", "tcp"},
                                     "", fds[1]);
         close(fds[1]);
-        char buffer[16] = {};
-        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        // The server writes its display number and a line feed, not necessarily in
+        // one piece: read up to the line feed.
+        std::string number;
+        char ch = 0;
+        while (number.size() < 16 && read(fds[0], &ch, 1) == 1 && ch != '\n')
+            number += ch;
         close(fds[0]);
-        if (n > 0)
-            display_ = ":" + std::string(buffer, static_cast<size_t>(n - 1));
+        if (ch == '\n' && !number.empty() && Answers(":" + number))
+            display_ = ":" + number;
     }
     const std::string& Display() const { return display_; }
 
   private:
+    // Whether a client can connect: on a loaded machine the server may name its
+    // display a moment before it takes connections.
+    static bool Answers(const std::string& display) {
+        for (int i = 0; i < 100; ++i) {
+            xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+            const bool connected = xcb_connection_has_error(c) == 0;
+            xcb_disconnect(c);
+            if (connected)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
     std::unique_ptr<Child> server_;
     std::string display_;
 };
@@ -388,12 +406,22 @@ TEST(X11Tray, NoPortAccessIsAWarningBoxAndExitCodeOne) {
          "KELVORA_LOCK_DIR=" + home.path()},
         work.path());
     std::string box;
-    ASSERT_TRUE(Eventually([&] {
-        box = X(x.Display(), "xdotool search --onlyvisible --name '^Kelvora$'");
-        return !box.empty();
-    })) << program.err;
-    X(x.Display(), "xdotool key --window " + box.substr(0, box.find('\n')) + " Return");
-    EXPECT_EQ(program.WaitForExit(15), 1) << program.err;
+    if (!Eventually([&] {
+            box = X(x.Display(), "xdotool search --onlyvisible --name '^Kelvora$'");
+            return !box.empty();
+        })) {
+        const int code = program.WaitForExit(1);  // collects what it said
+        FAIL() << "no box on " << x.Display() << "; exit code " << code << "; " << program.err;
+    }
+    // A box just mapped may not take keys yet on a loaded machine: Enter is pressed
+    // again until the box has gone and the program has ended.
+    const std::string press = "xdotool key --window " + box.substr(0, box.find('\n')) + " Return";
+    int code = -2;
+    for (int tries = 0; tries < 15 && code == -2; ++tries) {
+        X(x.Display(), press);
+        code = program.WaitForExit(1);
+    }
+    EXPECT_EQ(code, 1) << program.err;
 }
 
 // Says, as a window manager would, which window is active: the root window itself,
@@ -433,6 +461,11 @@ TEST(X11Tray, AFullScreenWindowInFrontHoldsTheIcon) {
     ASSERT_TRUE(Eventually([&] { return TrayIconWindow(x.Display(), icon); })) << program.err;
     ASSERT_TRUE(program.WaitFor("icon redraw", 1, 10));
     SetActiveWindow(x.Display(), true);
+    // A redraw of the tick that was under way when the window came to the front may
+    // still reach the screen, and its pixels are painted a moment later: the picture
+    // held is the one after the next redraw, once painted.
+    const int before = test::RunningKelvora::Count(program.out, "icon redraw");
+    ASSERT_TRUE(program.WaitFor("icon redraw", before + 1, 10));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const Picture held = Grab(x.Display(), icon.window);
     const int redraws = test::RunningKelvora::Count(program.out, "icon redraw");
