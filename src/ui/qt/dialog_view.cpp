@@ -36,8 +36,13 @@ QLabel* MakeStatic(QWidget& parent, const ControlTemplate& t, Qt::Alignment alig
     label->setAlignment(alignment);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap((t.style & kStyleMultiline) != 0);
-    if ((t.style & kStyleSunken) != 0)
+    if ((t.style & kStyleSunken) != 0) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // A one-line field barely taller than the font: centred, the descenders stay
+        // inside the frame.
+        if ((t.style & kStyleMultiline) == 0)
+            label->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    }
     return label;
 }
 
