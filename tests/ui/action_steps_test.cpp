@@ -54,6 +54,44 @@ TEST(ActionSteps, EveryKindOfStepWithItsValue) {
     EXPECT_TRUE(Read("[]").empty());
 }
 
+TEST(ActionSteps, ThePropertySheetsStepsWithTheirValues) {
+    const std::vector<ActionStep> s = Read(R"([
+        {"page": 4},
+        {"spin": 1065, "steps": 3},
+        {"spin": 1067, "steps": -2, "at": 1},
+        {"type": 1132, "text": "V\u00e9 \u03a9"},
+        {"type": 1133, "text": ""},
+        {"select": 1121, "item": 2},
+        {"browse": 1130, "file": "/usr/local/bin/alarm"},
+        {"browse": 1131, "file": "cancel"},
+        {"sheet": "ok"},
+        {"sheet": "cancel"}
+    ])");
+    ASSERT_EQ(s.size(), 10u);
+    EXPECT_EQ(s[0].kind, StepKind::Page);
+    EXPECT_EQ(s[0].count, 4);
+    EXPECT_EQ(s[1].kind, StepKind::Spin);
+    EXPECT_EQ(s[1].id, 1065);
+    EXPECT_EQ(s[1].count, 3);
+    EXPECT_EQ(s[2].count, -2);
+    EXPECT_EQ(s[2].atMs, 1000);
+    EXPECT_EQ(s[3].kind, StepKind::Type);
+    EXPECT_EQ(s[3].id, 1132);
+    EXPECT_EQ(s[3].value, "V\xC3\xA9 \xCE\xA9") << "UTF-8 as written";
+    EXPECT_EQ(s[4].value, "");
+    EXPECT_EQ(s[5].kind, StepKind::Select);
+    EXPECT_EQ(s[5].id, 1121);
+    EXPECT_EQ(s[5].count, 2);
+    EXPECT_EQ(s[6].kind, StepKind::Browse);
+    EXPECT_EQ(s[6].id, 1130);
+    EXPECT_EQ(s[6].value, "/usr/local/bin/alarm");
+    EXPECT_EQ(s[7].kind, StepKind::Browse);
+    EXPECT_EQ(s[7].value, "") << "a cancelled dialog chooses no file";
+    EXPECT_EQ(s[8].kind, StepKind::Sheet);
+    EXPECT_TRUE(s[8].answerOk);
+    EXPECT_FALSE(s[9].answerOk);
+}
+
 struct Refusal {
     const char* name;
     const char* json;
@@ -100,7 +138,27 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TimeAsText", "[{\"click\": 1010, \"at\": \"5\"}]", "\"at\" needs a number"},
         Refusal{"TimeBackwards",
                 "[{\"click\": 1010, \"at\": 9}, {\"key\": \"Tab\"}, {\"click\": 1011, \"at\": 8}]",
-                "step 3 {\"at\":8,\"click\":1011}: \"at\" is before the step ahead of it"}),
+                "step 3 {\"at\":8,\"click\":1011}: \"at\" is before the step ahead of it"},
+        Refusal{"PageNotANumber", "[{\"page\": \"2\"}]", "\"page\" needs a whole number"},
+        Refusal{"SpinWithoutSteps", "[{\"spin\": 1065}]", "\"spin\" needs \"steps\""},
+        Refusal{"SpinNoSteps", "[{\"spin\": 1065, \"steps\": 0}]",
+                "\"steps\" needs a whole number other than 0"},
+        Refusal{"SpinStepsNotWhole", "[{\"spin\": 1065, \"steps\": 1.5}]",
+                "\"steps\" needs a whole number"},
+        Refusal{"TypeWithoutText", "[{\"type\": 1132}]", "\"type\" needs \"text\""},
+        Refusal{"TypeTextNotAString", "[{\"type\": 1132, \"text\": 5}]", "\"text\" needs a string"},
+        Refusal{"SelectWithoutItem", "[{\"select\": 1121}]", "\"select\" needs \"item\""},
+        Refusal{"SelectNegativeItem", "[{\"select\": 1121, \"item\": -1}]",
+                "\"item\" needs a whole number from 0"},
+        Refusal{"BrowseWithoutFile", "[{\"browse\": 1130}]", "\"browse\" needs \"file\""},
+        Refusal{"BrowseRelativePath", "[{\"browse\": 1130, \"file\": \"bin/alarm\"}]",
+                "\"file\" needs an absolute path or \"cancel\""},
+        Refusal{"BrowseEmptyPath", "[{\"browse\": 1130, \"file\": \"\"}]",
+                "\"file\" needs an absolute path or \"cancel\""},
+        Refusal{"UnknownSheetButton", "[{\"sheet\": \"apply\"}]",
+                "\"sheet\" is \"ok\" or \"cancel\""},
+        Refusal{"TextWithAClick", "[{\"click\": 1130, \"text\": \"x\"}]",
+                "\"text\" does not go with \"click\""}),
     test::CaseName());
 
 }  // namespace

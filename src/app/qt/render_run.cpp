@@ -108,6 +108,7 @@ int RunRender(const Options& o) {
                     Qt::QueuedConnection);
             });
             frontEnd->Connect(link);
+            frontEnd->SetReplay(true);  // no file dialog may wait offscreen
             VirtualStepClock clock(driver, m.clock);
             StepPlayer player(*frontEnd, link, notifier, clock, [&] { return loop.Quitting(); });
             notifier.SetUnattended(false);

@@ -1,21 +1,27 @@
 #include "ui/qt/dialog_view.h"
 
 #include <QAbstractButton>
+#include <QAnyStringView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QUtf8StringView>
 #include <QWidget>
 #include <algorithm>
 
+#include "ui/dialog_text.h"
 #include "ui/icons.h"
 #include "ui/qt/icon_images.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/up_down_control.h"
 #include "ui/tray_shell.h"
 
 namespace kelvora {
@@ -30,8 +36,13 @@ QLabel* MakeStatic(QWidget& parent, const ControlTemplate& t, Qt::Alignment alig
     label->setAlignment(alignment);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap((t.style & kStyleMultiline) != 0);
-    if ((t.style & kStyleSunken) != 0)
+    if ((t.style & kStyleSunken) != 0) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // A one-line field barely taller than the font: centred, the descenders stay
+        // inside the frame.
+        if ((t.style & kStyleMultiline) == 0)
+            label->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    }
     return label;
 }
 
@@ -43,10 +54,39 @@ QWidget* MakeValueText(QWidget& parent, const ControlTemplate& t) {
     return MakeStatic(parent, t, Qt::AlignRight | Qt::AlignTop);
 }
 
-QWidget* MakeNumber(QWidget& parent, const ControlTemplate& t) {
-    QLabel* field = MakeStatic(parent, t, Qt::AlignLeft | Qt::AlignVCenter);
+// A read-only number field: the page writes it, and the Up and Down keys in it are
+// the arrows of its up-down control.
+class NumberField : public QLabel {
+  public:
+    using ArrowHandler = std::function<void(int step)>;
+    explicit NumberField(QWidget& parent) : QLabel(&parent) {}
+    void SetArrowHandler(ArrowHandler handler) { arrows_ = std::move(handler); }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain =
+            event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+        if (plain && arrows_ && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+            arrows_(event->key() == Qt::Key_Up ? +1 : -1);
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+
+  private:
+    ArrowHandler arrows_;
+};
+
+QWidget* MakeNumber(QWidget& parent, const ControlTemplate&) {
+    auto* field = new NumberField(parent);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    field->setTextFormat(Qt::PlainText);
     field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return field;
+}
+
+QWidget* MakeSpinner(QWidget& parent, const ControlTemplate&) {
+    return new UpDownControl(parent);
 }
 
 QWidget* MakeLine(QWidget& parent, const ControlTemplate&) {
@@ -76,31 +116,31 @@ QWidget* MakePicture(QWidget& parent, const ControlTemplate&) {
 }
 
 QWidget* MakeEdit(QWidget& parent, const ControlTemplate&) {
-    auto* edit = new QLineEdit(&parent);
-    edit->setReadOnly(true);
-    return edit;
+    return new QLineEdit(&parent);
 }
 
+// Without an edit part: the user picks, never types.
 QWidget* MakeList(QWidget& parent, const ControlTemplate&) {
-    return new QComboBox(&parent);
+    auto* list = new QComboBox(&parent);
+    list->setEditable(false);
+    return list;
 }
 
-QWidget* MakePlaceholder(QWidget& parent, const ControlTemplate&) {
-    return new QWidget(&parent);
-}
-
-// A new string is made only for a text that changed.
-void DrawText(QWidget& w, const ControlState& c) {
-    const char* text = c.text.c_str();
+// The text the control shows, set only when it differs from the widget's (which
+// keeps an edit field's cursor where it is while the user types).
+void DrawText(QWidget& w, const ControlTemplate& t, const ControlState& c) {
+    const std::string utf8 = ShownTextUtf8(t, c);
+    const QUtf8StringView text(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const auto differs = [&](const QString& shown) { return !QAnyStringView::equal(shown, text); };
     if (auto* label = qobject_cast<QLabel*>(&w)) {
-        if (!ShowsProgramText(label->text(), text))
-            label->setText(ProgramText(text));
+        if (differs(label->text()))
+            label->setText(text.toString());
     } else if (auto* button = qobject_cast<QAbstractButton*>(&w)) {
-        if (!ShowsProgramText(button->text(), text))
-            button->setText(ProgramText(text));
+        if (differs(button->text()))
+            button->setText(text.toString());
     } else if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
-        if (!ShowsProgramText(edit->text(), text))
-            edit->setText(ProgramText(text));
+        if (differs(edit->text()))
+            edit->setText(text.toString());
     }
 }
 
@@ -109,10 +149,12 @@ void DrawChecked(QWidget& w, const ControlState& c) {
         button->setChecked(c.checked);
 }
 
+// Drawing the model's entries and selection is no choice of the user's.
 void DrawList(QWidget& w, const ControlState& c) {
     auto* list = qobject_cast<QComboBox*>(&w);
     if (list == nullptr)
         return;
+    const QSignalBlocker quiet(list);
     list->clear();
     for (const ListEntry& e : c.list.entries)
         list->addItem(ProgramText(e.text));
@@ -126,7 +168,7 @@ struct KindView {
     bool hasText;
     bool checkable;
     bool picture;
-    bool focusable;  // takes the keyboard focus and sends its id when clicked
+    bool focusable;  // takes the keyboard focus
 };
 
 constexpr KindView kKindViews[] = {
@@ -134,10 +176,10 @@ constexpr KindView kKindViews[] = {
     {ControlKind::Title, MakeLabel, true, false, false, false},
     {ControlKind::Text, MakeValueText, true, false, false, false},
     {ControlKind::Line, MakeLine, false, false, false, false},
-    {ControlKind::Number, MakeNumber, true, false, false, false},
-    {ControlKind::Spinner, MakePlaceholder, false, false, false, false},
-    {ControlKind::Edit, MakeEdit, true, false, false, false},
-    {ControlKind::List, MakeList, false, false, false, false},
+    {ControlKind::Number, MakeNumber, true, false, false, true},
+    {ControlKind::Spinner, MakeSpinner, false, false, false, false},
+    {ControlKind::Edit, MakeEdit, true, false, false, true},
+    {ControlKind::List, MakeList, false, false, false, true},
     {ControlKind::Check, MakeCheck, true, true, false, true},
     {ControlKind::Radio, MakeRadio, true, true, false, true},
     {ControlKind::Button, MakeButton, true, false, false, true},
@@ -161,8 +203,9 @@ const RgbaIcon* IconResource(int icon) {
     return icon == kProgramIconId ? ProgramIcon(kIconStaticSize) : nullptr;
 }
 
-// Whether `text` has `letter` as its & mnemonic ("&&" is a plain ampersand).
-bool HasMnemonic(const QString& text, QChar letter) {
+// The letter after the first single & of `text` ("&&" is a plain ampersand), or
+// none.
+QChar MnemonicOf(const QString& text) {
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != u'&')
             continue;
@@ -170,9 +213,19 @@ bool HasMnemonic(const QString& text, QChar letter) {
             ++i;
             continue;
         }
-        return text[i + 1].toCaseFolded() == letter.toCaseFolded();
+        return text[i + 1];
     }
-    return false;
+    return {};
+}
+
+// Whether `text` has `letter` as its & mnemonic.
+bool HasMnemonic(const QString& text, QChar letter) {
+    const QChar mnemonic = MnemonicOf(text);
+    return !mnemonic.isNull() && mnemonic.toCaseFolded() == letter.toCaseFolded();
+}
+
+bool IsClickable(ControlKind kind) {
+    return kind == ControlKind::Check || kind == ControlKind::Radio || kind == ControlKind::Button;
 }
 
 }  // namespace
@@ -190,7 +243,10 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
 }
 
 DialogView::DialogView(QWidget& parent, const Dialog& dialog, CommandHandler command)
-    : dialog_(dialog), command_(std::move(command)) {
+    : DialogView(parent, dialog, DialogHandlers{std::move(command), {}, {}, {}}) {}
+
+DialogView::DialogView(QWidget& parent, const Dialog& dialog, DialogHandlers handlers)
+    : dialog_(dialog), handlers_(std::move(handlers)) {
     parent.setFont(DialogFont(dialog.Template()));
     base_ = BaseUnitsOf(parent.font());
     const DialogTemplate& t = dialog.Template();
@@ -211,6 +267,10 @@ void DialogView::Build(QWidget& parent) {
         QWidget* w = kind.make(parent, t);
         const PixelRect r = DialogRectToPixels(t.rect, base_);
         w->setGeometry(r.x, r.y, r.width, r.height);
+        // A drop-down list's rectangle is as high as the list opened: closed it is as
+        // high as its font makes it.
+        if (t.kind == ControlKind::List)
+            w->resize(r.width, std::min(r.height, w->sizeHint().height()));
         w->setFocusPolicy(kind.focusable ? Qt::StrongFocus : Qt::NoFocus);
         if (t.groupStart)
             ++group;
@@ -219,13 +279,77 @@ void DialogView::Build(QWidget& parent) {
         // A push button is a tab stop of its own.
         c.group = t.kind == ControlKind::Button ? -static_cast<int>(i) - 1 : group;
         c.drawn = dialog_.StateAt(i).revision - 1;
-        if (auto* button = qobject_cast<QAbstractButton*>(w); button != nullptr && kind.focusable) {
-            const int id = t.id;
-            QObject::connect(button, &QAbstractButton::clicked, [this, id, i] {
-                command_(id);
-                // The model's state, not the box's own, is what the box shows.
-                Draw(i);
-            });
+        Connect(i);
+        if (t.kind == ControlKind::Spinner)
+            AttachSpinner(i);
+    }
+    LeadLabelsToTheirControls();
+}
+
+// The control's input goes to its handler.
+void DialogView::Connect(size_t index) {
+    const ControlTemplate& t = dialog_.TemplateAt(index);
+    QWidget* w = controls_[index].widget;
+    const int id = t.id;
+    if (auto* button = qobject_cast<QAbstractButton*>(w);
+        button != nullptr && IsClickable(t.kind)) {
+        QObject::connect(button, &QAbstractButton::clicked, [this, id, index] {
+            if (handlers_.command)
+                handlers_.command(id);
+            // The model's state, not the box's own, is what the box shows.
+            Draw(index);
+        });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setReadOnly(!handlers_.type);
+        QObject::connect(edit, &QLineEdit::textEdited, [this, id](const QString& text) {
+            if (handlers_.type)
+                handlers_.type(id, text.toStdString());
+        });
+    } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+        // The model's selection is drawn with the list's signals blocked, so a change
+        // of the current entry here is the user's choice.
+        QObject::connect(list, &QComboBox::currentIndexChanged, [this, id](int item) {
+            if (handlers_.select && item >= 0)
+                handlers_.select(id, item);
+        });
+    } else if (auto* spinner = dynamic_cast<UpDownControl*>(w)) {
+        spinner->SetStepHandler([this, id](int step) {
+            if (handlers_.spin)
+                handlers_.spin(id, step);
+        });
+    }
+}
+
+// An up-down control attaches to the number field before it: it takes the field's
+// right edge at the field's height, and the field gives up that width.
+void DialogView::AttachSpinner(size_t index) {
+    if (index == 0 || dialog_.TemplateAt(index - 1).kind != ControlKind::Number)
+        return;
+    auto* field = static_cast<NumberField*>(controls_[index - 1].widget);
+    QWidget* spinner = controls_[index].widget;
+    const QRect f = field->geometry();
+    const int width = std::min(spinner->width(), f.width());
+    field->setGeometry(f.x(), f.y(), f.width() - width, f.height());
+    spinner->setGeometry(f.x() + f.width() - width, f.y(), width, f.height());
+    const int id = dialog_.TemplateAt(index).id;
+    field->SetArrowHandler([this, id](int step) {
+        if (handlers_.spin)
+            handlers_.spin(id, step);
+    });
+}
+
+// A label's mnemonic gives the focus to the next control that can take it, as a
+// dialog's static text does.
+void DialogView::LeadLabelsToTheirControls() {
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        const ControlTemplate& t = dialog_.TemplateAt(i);
+        if (t.kind != ControlKind::Label || MnemonicOf(ProgramText(t.text)).isNull())
+            continue;
+        for (size_t next = i + 1; next < controls_.size(); ++next) {
+            if (ViewOf(dialog_.TemplateAt(next).kind).focusable) {
+                static_cast<QLabel*>(controls_[i].widget)->setBuddy(controls_[next].widget);
+                break;
+            }
         }
     }
 }
@@ -236,7 +360,7 @@ void DialogView::Draw(size_t index) {
     const KindView& kind = ViewOf(t.kind);
     QWidget& w = *controls_[index].widget;
     if (kind.hasText)
-        DrawText(w, c);
+        DrawText(w, t, c);
     if (kind.checkable)
         DrawChecked(w, c);
     if (t.kind == ControlKind::List)

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "ui/dialog_model.h"
@@ -21,17 +22,37 @@ QFont DialogFont(const DialogTemplate& dialogTemplate);
 // The dialog base units of a font: its average character width and its height.
 DialogBaseUnits BaseUnitsOf(const QFont& font);
 
+// Where a dialog view hands the user's input, each as the control's id. A dialog
+// whose controls take no such input leaves the handler empty.
+struct DialogHandlers {
+    // A click on a check box, radio button or push button.
+    std::function<void(int id)> command;
+    // A click on an arrow of an up-down control (+1 up, -1 down), or the Up and Down
+    // keys in the number field the up-down control belongs to.
+    std::function<void(int id, int step)> spin;
+    // The text of an edit field as the user has just edited it, in UTF-8. Without
+    // this handler edit fields are read-only.
+    std::function<void(int id, std::string_view utf8)> type;
+    // The entry the user chose from a drop-down list (from 0).
+    std::function<void(int id, int item)> select;
+};
+
 // A dialog's controls as widgets: one widget per control of the model, placed from
 // its dialog units by the font's metrics, drawn from the control's state. The view
-// keeps nothing of its own: a click on a check box, radio button or push button goes
-// to the handler as the control's id, and the model's answer is drawn by Sync. The
-// keyboard moves between the tab groups (each group of controls from one that starts
-// a group to the next, and every push button) and, with the arrow keys, within one.
+// keeps nothing of its own: a click, an arrow, a typed text or a list choice goes to
+// its handler as the control's id, and the model's answer is drawn by Sync (an edit
+// field is redrawn only when the model's text differs from what it shows, so the
+// cursor stays where the user is typing). An up-down control sits at the right edge
+// of the number field before it, which it narrows, as an attached one does. A
+// label's & mnemonic leads to the next control that takes the focus. The keyboard
+// moves between the tab groups (each group of controls from one that starts a group
+// to the next, and every push button) and, with the arrow keys, within one.
 class DialogView {
   public:
     using CommandHandler = std::function<void(int id)>;
 
     DialogView(QWidget& parent, const Dialog& dialog, CommandHandler command);
+    DialogView(QWidget& parent, const Dialog& dialog, DialogHandlers handlers);
     DialogView(const DialogView&) = delete;
     DialogView& operator=(const DialogView&) = delete;
 
@@ -66,6 +87,9 @@ class DialogView {
     };
 
     void Build(QWidget& parent);
+    void Connect(size_t index);
+    void AttachSpinner(size_t index);
+    void LeadLabelsToTheirControls();
     void Draw(size_t index);
     int FocusedIndex() const;
     bool Focusable(size_t index) const;
@@ -74,7 +98,7 @@ class DialogView {
     const QPixmap* IconPixmap(int icon) const;
 
     const Dialog& dialog_;
-    CommandHandler command_;
+    DialogHandlers handlers_;
     DialogBaseUnits base_;
     QSize clientSize_;
     std::vector<Control> controls_;

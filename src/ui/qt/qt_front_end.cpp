@@ -1,9 +1,13 @@
 #include "ui/qt/qt_front_end.h"
 
 #include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 
 #include "ui/qt/hidden_window_link.h"
 #include "ui/qt/main_window_view.h"
+#include "ui/qt/qt_text.h"
 #include "ui/qt/sheet_window.h"
 #include "ui/tray_shell.h"
 
@@ -110,8 +114,23 @@ void QtFrontEnd::DrawOrClose() {
 
 void QtFrontEnd::ShowPropertySheet(PropertySheet& sheet) {
     if (sheetWindow_ == nullptr)
-        sheetWindow_ = new SheetWindow(sheet, [this] { MessagesWaiting(); });
+        sheetWindow_ = new SheetWindow(sheet, s_, [this] { MessagesWaiting(); });
     ToFront(*sheetWindow_);
+}
+
+bool QtFrontEnd::ChooseFile(const char* title, std::string& pathUtf8) {
+    if (replay_)
+        return false;
+    QFileDialog dialog(sheetWindow_, ProgramText(title != nullptr ? title : ""));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("All files (*)"));
+    dialog.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    // A name that is no valid UTF-8 keeps its bytes.
+    pathUtf8 = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    return true;
 }
 
 void QtFrontEnd::PropertySheetDestroyed() {

@@ -14,10 +14,11 @@ class HiddenWindowLink;
 class MainWindowView;
 class SheetWindow;
 
-// The desktop front end: the tray icon, its menu, the main window and the message
-// boxes as Qt widgets that draw the models and hand every click and key back to
-// them: the tray's clicks and the menu's commands to the hidden window, the main
-// window's commands to its model, which decides and is drawn again.
+// The desktop front end: the tray icon, its menu, the main window, the property
+// sheet, the message boxes and the file dialogs as Qt widgets that draw the models
+// and hand every click and key back to them: the tray's clicks and the menu's
+// commands to the hidden window, the main window's commands to its model, the
+// sheet's input to the sheet, which decide and are drawn again.
 class QtFrontEnd : public FrontEnd {
   public:
     QtFrontEnd(System& s, TrayView::Presence presence);
@@ -38,6 +39,13 @@ class QtFrontEnd : public FrontEnd {
     // The property sheet's window.
     void ShowPropertySheet(PropertySheet& sheet) override;
     void PropertySheetDestroyed() override;
+    // The open-file dialog of a browse button: modal to the sheet's window, titled
+    // as asked, every file listed (hidden ones too), only an existing file taken, the
+    // working directory left alone. The path comes back as the file system's bytes.
+    // In a replay no dialog opens (it would wait offscreen for ever): it is cancelled.
+    bool ChooseFile(const char* title, std::string& pathUtf8) override;
+    // A replay of scripted steps: browse steps answer the file dialogs.
+    void SetReplay(bool replay) { replay_ = replay; }
     // The main window and the tray menu.
     bool MainWindowOpen() override { return mainWindow_.IsOpen(); }
     void OpenMainWindow() override;
@@ -50,6 +58,8 @@ class QtFrontEnd : public FrontEnd {
     TrayMenuView& Menu() { return menu_; }
     // The main window's view while it is open, else null.
     MainWindowView* MainWindowShown() { return view_; }
+    // The property sheet's window while the sheet is open, else null.
+    SheetWindow* SheetShown() { return sheetWindow_; }
     // The open window that came to the front last (the main window or the property
     // sheet's), else null.
     QWidget* FrontWindow();
@@ -71,6 +81,7 @@ class QtFrontEnd : public FrontEnd {
     MainWindowView* view_ = nullptr;
     SheetWindow* sheetWindow_ = nullptr;
     QWidget* front_ = nullptr;
+    bool replay_ = false;
 };
 
 }  // namespace kelvora

@@ -12,10 +12,12 @@
 #include "system.h"
 #include "ui/icons.h"
 #include "ui/main_window.h"
+#include "ui/property_sheet.h"
 #include "ui/property_sheet_entry.h"
 #include "ui/qt/icon_images.h"
 #include "ui/qt/main_window_view.h"
 #include "ui/qt/qt_front_end.h"
+#include "ui/qt/sheet_window.h"
 #include "ui/render/dialog_json.h"
 
 namespace kelvora {
@@ -50,21 +52,46 @@ bool SaveText(const std::string& text, const std::filesystem::path& path, std::s
     return false;
 }
 
-// The dump of the window's controls, each with the pixels its widget takes.
+// The dump of the controls, each with the pixels its widget takes.
+Json ControlsWithPixels(const Json& controls, const DialogView& view) {
+    Json out = Json::array();
+    for (size_t i = 0; i < controls.size(); ++i) {
+        Json control = controls[i];
+        const QRect r = view.WidgetAt(i)->geometry();
+        control["pixels"] = Json::array({r.x(), r.y(), r.width(), r.height()});
+        out.push_back(std::move(control));
+    }
+    return out;
+}
+
 Json WindowJson(const Dialog& model, DialogView& controls, bool open) {
     const Json dump = DialogJson(model);
     Json j;
     j["caption"] = dump["caption"];
     j["open"] = open;
-    Json out = Json::array();
-    for (size_t i = 0; i < dump["controls"].size(); ++i) {
-        Json control = dump["controls"][i];
-        const QRect r = controls.WidgetAt(i)->geometry();
-        control["pixels"] = Json::array({r.x(), r.y(), r.width(), r.height()});
-        out.push_back(std::move(control));
-    }
-    j["controls"] = std::move(out);
+    j["controls"] = ControlsWithPixels(dump["controls"], controls);
     return j;
+}
+
+// Every page the sheet has created: the window with that page in front, and the
+// page's controls.
+bool WriteSheet(SheetWindow& window, const PropertySheet& sheet, const std::filesystem::path& dir,
+                std::string& why) {
+    for (int position = 0; position < kSheetPageCount; ++position) {
+        if (!sheet.Created(position))
+            continue;
+        const QImage picture = window.Picture(position);
+        const DialogView* view = window.ViewAt(position);
+        const Json dump = DialogJson(sheet.Page(position).Controls());
+        Json j;
+        j["caption"] = dump["caption"];
+        j["controls"] = ControlsWithPixels(dump["controls"], *view);
+        const std::string name = "sheet-" + std::to_string(position + 1);
+        if (!SavePng(picture, dir / (name + ".png"), why) ||
+            !SaveText(j.dump(2) + "\n", dir / (name + ".json"), why))
+            return false;
+    }
+    return true;
 }
 
 bool WriteWindow(const Dialog& model, MainWindowView& view, bool open,
@@ -117,6 +144,9 @@ bool WriteRenderFiles(QtFrontEnd& frontEnd, System& s, const std::string& dir, s
         return false;
     }
     if (!WriteTray(frontEnd, path, why) || !WriteLamps(path, why))
+        return false;
+    if (SheetWindow* sheet = frontEnd.SheetShown();
+        sheet != nullptr && !WriteSheet(*sheet, sheet->Sheet(), path, why))
         return false;
     if (MainWindowView* open = frontEnd.MainWindowShown())
         return WriteWindow(frontEnd.MainWindowModel().Controls(), *open, true, path, why);

@@ -14,7 +14,10 @@ class QtFrontEnd;
 // drawn) and main-window.json (its caption, whether it is open, and every control in
 // template order with its state, its rectangle in dialog units and its pixels). A
 // closed main window is pictured as it would appear if it were opened now, without
-// changing anything. False, with the reason, when a file cannot be written.
+// changing anything. With the property sheet open, also sheet-N.png and sheet-N.json
+// for every page N (1 to 8) created so far: the sheet's window with that page in
+// front, and the page's caption and controls as main-window.json has them. False, with the reason,
+// when a file cannot be written.
 bool WriteRenderFiles(QtFrontEnd& frontEnd, System& s, const std::string& dir, std::string& why);
 
 }  // namespace kelvora

@@ -2,15 +2,24 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
+#include <cstdlib>
 
+#include "ui/file_dialog.h"
+#include "ui/property_sheet.h"
 #include "ui/qt/hidden_window_link.h"
 #include "ui/qt/main_window_view.h"
 #include "ui/qt/qt_front_end.h"
 #include "ui/qt/qt_notifier.h"
+#include "ui/qt/sheet_window.h"
+#include "ui/qt/up_down_control.h"
 #include "ui/tray_menu.h"
 
 namespace kelvora {
@@ -145,6 +154,18 @@ bool StepPlayer::Carry(const ActionStep& step, std::string& why) {
             return PressKey(step, why);
         case StepKind::Answer:
             return Answer(step, why);
+        case StepKind::Page:
+            return ShowPage(step, why);
+        case StepKind::Spin:
+            return Spin(step, why);
+        case StepKind::Type:
+            return Type(step, why);
+        case StepKind::Select:
+            return Select(step, why);
+        case StepKind::Browse:
+            return Browse(step, why);
+        case StepKind::Sheet:
+            return PressSheetButton(step, why);
     }
     return false;
 }
@@ -175,13 +196,21 @@ bool StepPlayer::PostCommand(const ActionStep& step, std::string& why) {
     return true;
 }
 
+// A click goes to the window in front: the main window or the sheet's page.
 bool StepPlayer::ClickControl(const ActionStep& step, std::string& why) {
+    QWidget* front = frontEnd_.FrontWindow();
+    if (front != nullptr && front == frontEnd_.SheetShown())
+        return ClickSheetControl(*frontEnd_.SheetShown(), step, why);
     MainWindowView* window = frontEnd_.MainWindowShown();
     if (window == nullptr) {
         why = "the main window is not open";
         return false;
     }
-    QWidget* widget = window->Controls().WidgetOf(step.id);
+    return ClickMainWindow(*window, step, why);
+}
+
+bool StepPlayer::ClickMainWindow(MainWindowView& window, const ActionStep& step, std::string& why) {
+    QWidget* widget = window.Controls().WidgetOf(step.id);
     auto* button = qobject_cast<QAbstractButton*>(widget);
     if (widget == nullptr) {
         why = "the main window has no " + ControlName(step.id);
@@ -194,6 +223,128 @@ bool StepPlayer::ClickControl(const ActionStep& step, std::string& why) {
         return true;
     }
     return false;
+}
+
+// A push button of a page is a browse button, whose real file dialog would wait
+// offscreen for ever: a browse step presses it and answers the dialog.
+bool StepPlayer::ClickSheetControl(SheetWindow& window, const ActionStep& step, std::string& why) {
+    DialogView* view = window.ShownView();
+    const ControlTemplate* t = view != nullptr ? view->Model().FindTemplate(step.id) : nullptr;
+    if (t == nullptr) {
+        why = ControlName(step.id) + ": " + SheetStepText(SheetStep::NoSuchControl);
+        return false;
+    }
+    if (t->kind == ControlKind::Button) {
+        why = ControlName(step.id) + ": a browse button is pressed with a browse step";
+        return false;
+    }
+    const ControlKind kind =
+        t->kind == ControlKind::Radio ? ControlKind::Radio : ControlKind::Check;
+    auto* button = qobject_cast<QAbstractButton*>(SheetControl(step.id, kind, why));
+    if (button == nullptr)
+        return false;
+    button->click();
+    return true;
+}
+
+SheetWindow* StepPlayer::OpenSheet(std::string& why) {
+    SheetWindow* window = frontEnd_.SheetShown();
+    if (window == nullptr)
+        why = SheetStepText(SheetStep::NotOpen);
+    return window;
+}
+
+QWidget* StepPlayer::SheetControl(int id, ControlKind kind, std::string& why) {
+    SheetWindow* window = OpenSheet(why);
+    DialogView* view = window != nullptr ? window->ShownView() : nullptr;
+    if (window == nullptr)
+        return nullptr;
+    const ControlTemplate* t = view != nullptr ? view->Model().FindTemplate(id) : nullptr;
+    SheetStep fault = SheetStep::Done;
+    if (t == nullptr)
+        fault = SheetStep::NoSuchControl;
+    else if (t->kind != kind)
+        fault = SheetStep::WrongKind;
+    else if (!view->Model().Find(id)->enabled)
+        fault = SheetStep::Disabled;
+    if (fault != SheetStep::Done) {
+        why = ControlName(id) + ": " + SheetStepText(fault);
+        return nullptr;
+    }
+    return view->WidgetOf(id);
+}
+
+// A click on the page's tab.
+bool StepPlayer::ShowPage(const ActionStep& step, std::string& why) {
+    SheetWindow* window = OpenSheet(why);
+    if (window == nullptr)
+        return false;
+    if (step.count < 1 || step.count > kSheetPageCount) {
+        why = SheetStepText(SheetStep::NoSuchPage);
+        return false;
+    }
+    window->ShowPage(step.count - 1);
+    return true;
+}
+
+// Each step a click on the up or the down arrow.
+bool StepPlayer::Spin(const ActionStep& step, std::string& why) {
+    auto* spinner = dynamic_cast<UpDownControl*>(SheetControl(step.id, ControlKind::Spinner, why));
+    if (spinner == nullptr)
+        return false;
+    QToolButton* arrow = step.count > 0 ? spinner->UpArrow() : spinner->DownArrow();
+    for (int i = std::abs(step.count); i > 0; --i)
+        arrow->click();
+    return true;
+}
+
+// The field's text selected and replaced, as typing over it does.
+bool StepPlayer::Type(const ActionStep& step, std::string& why) {
+    auto* edit = qobject_cast<QLineEdit*>(SheetControl(step.id, ControlKind::Edit, why));
+    if (edit == nullptr)
+        return false;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    if (edit->hasSelectedText())
+        edit->del();
+    edit->insert(QString::fromStdString(step.value));
+    return true;
+}
+
+bool StepPlayer::Select(const ActionStep& step, std::string& why) {
+    auto* list = qobject_cast<QComboBox*>(SheetControl(step.id, ControlKind::List, why));
+    if (list == nullptr)
+        return false;
+    if (step.count >= list->count()) {
+        why = ControlName(step.id) + ": " + SheetStepText(SheetStep::NoSuchItem);
+        return false;
+    }
+    list->setCurrentIndex(step.count);
+    return true;
+}
+
+bool StepPlayer::Browse(const ActionStep& step, std::string& why) {
+    if (SheetControl(step.id, ControlKind::Button, why) == nullptr)
+        return false;
+    PresetFileDialog answer;
+    if (step.value.empty())
+        answer.Cancel();
+    else
+        answer.Choose(step.value);
+    const SheetStep done = frontEnd_.SheetShown()->Browse(step.id, answer);
+    if (done != SheetStep::Done) {
+        why = ControlName(step.id) + ": " + SheetStepText(done);
+        return false;
+    }
+    return true;
+}
+
+bool StepPlayer::PressSheetButton(const ActionStep& step, std::string& why) {
+    SheetWindow* window = OpenSheet(why);
+    if (window == nullptr)
+        return false;
+    (step.answerOk ? window->OkButton() : window->CancelButton())->click();
+    return true;
 }
 
 bool StepPlayer::PressKey(const ActionStep& step, std::string& why) {

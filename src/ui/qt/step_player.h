@@ -4,13 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "ui/dialog_model.h"
 #include "ui/render/action_steps.h"
+
+class QWidget;
 
 namespace kelvora {
 
 class QtFrontEnd;
 class HiddenWindowLink;
 class QtNotifier;
+class MainWindowView;
+class SheetWindow;
 
 // The clock of a scripted run: its time, and running the program on to a later one.
 class StepClock {
@@ -43,6 +48,18 @@ class StepPlayer {
     bool ClickTray(const ActionStep& step, std::string& why);
     bool PostCommand(const ActionStep& step, std::string& why);
     bool ClickControl(const ActionStep& step, std::string& why);
+    bool ClickMainWindow(MainWindowView& window, const ActionStep& step, std::string& why);
+    bool ClickSheetControl(SheetWindow& window, const ActionStep& step, std::string& why);
+    bool ShowPage(const ActionStep& step, std::string& why);
+    bool Spin(const ActionStep& step, std::string& why);
+    bool Type(const ActionStep& step, std::string& why);
+    bool Select(const ActionStep& step, std::string& why);
+    bool Browse(const ActionStep& step, std::string& why);
+    bool PressSheetButton(const ActionStep& step, std::string& why);
+    // The sheet's window and the widget of a control of the page in front, when the
+    // control is there, of that kind and enabled; else null and the reason.
+    SheetWindow* OpenSheet(std::string& why);
+    QWidget* SheetControl(int id, ControlKind kind, std::string& why);
     bool PressKey(const ActionStep& step, std::string& why);
     bool Answer(const ActionStep& step, std::string& why);
     void Finish(int code);

@@ -92,9 +92,87 @@ bool ReadAnswer(const Json& step, ActionStep& out, std::string& why) {
     return true;
 }
 
+// A field the step must carry besides the one that names it.
+bool Needs(const Json& step, const char* field, const char* with, std::string& why) {
+    if (step.contains(field))
+        return true;
+    why = std::string("\"") + with + "\" needs \"" + field + "\"";
+    return false;
+}
+
+bool ReadPage(const Json& step, ActionStep& out, std::string& why) {
+    out.kind = StepKind::Page;
+    if (!ReadInt(step.at("page"), out.count)) {
+        why = "\"page\" needs a whole number, 1 to 8";
+        return false;
+    }
+    return true;
+}
+
+bool ReadSpin(const Json& step, ActionStep& out, std::string& why) {
+    out.kind = StepKind::Spin;
+    if (!ReadId(step, "spin", out, why) || !Needs(step, "steps", "spin", why))
+        return false;
+    if (!ReadInt(step.at("steps"), out.count) || out.count == 0) {
+        why = "\"steps\" needs a whole number other than 0 (negative: down)";
+        return false;
+    }
+    return true;
+}
+
+bool ReadType(const Json& step, ActionStep& out, std::string& why) {
+    out.kind = StepKind::Type;
+    if (!ReadId(step, "type", out, why) || !Needs(step, "text", "type", why))
+        return false;
+    if (!step.at("text").is_string()) {
+        why = "\"text\" needs a string";
+        return false;
+    }
+    out.value = step.at("text").get<std::string>();
+    return true;
+}
+
+bool ReadSelect(const Json& step, ActionStep& out, std::string& why) {
+    out.kind = StepKind::Select;
+    if (!ReadId(step, "select", out, why) || !Needs(step, "item", "select", why))
+        return false;
+    if (!ReadInt(step.at("item"), out.count) || out.count < 0) {
+        why = "\"item\" needs a whole number from 0";
+        return false;
+    }
+    return true;
+}
+
+// A file dialog only ever gives a full path; "cancel", which is none, cancels it.
+bool ReadBrowse(const Json& step, ActionStep& out, std::string& why) {
+    out.kind = StepKind::Browse;
+    if (!ReadId(step, "browse", out, why) || !Needs(step, "file", "browse", why))
+        return false;
+    const Json& file = step.at("file");
+    if (file == kBrowseCancel)
+        return true;
+    if (!file.is_string() || file.get<std::string>().empty() ||
+        file.get<std::string>().front() != '/') {
+        why = "\"file\" needs an absolute path or \"cancel\"";
+        return false;
+    }
+    out.value = file.get<std::string>();
+    return true;
+}
+
+bool ReadSheet(const Json& step, ActionStep& out, std::string& why) {
+    out.kind = StepKind::Sheet;
+    const Json& button = step.at("sheet");
+    if (button != "ok" && button != "cancel") {
+        why = "\"sheet\" is \"ok\" or \"cancel\"";
+        return false;
+    }
+    out.answerOk = button == "ok";
+    return true;
+}
+
 // One kind of step: the field that names it, another field it may carry, and its
-// reader. A step is of the first kind whose field it has. New kinds of steps (the
-// property sheet's) are new rows.
+// reader. A step is of the first kind whose field it has.
 struct StepReader {
     const char* field;
     const char* alsoTakes;  // null: nothing else
@@ -102,8 +180,12 @@ struct StepReader {
 };
 
 constexpr StepReader kReaders[] = {
-    {"tray", "command", ReadTray}, {"command", nullptr, ReadCommand}, {"click", nullptr, ReadClick},
-    {"key", nullptr, ReadKey},     {"answer", nullptr, ReadAnswer},
+    {"tray", "command", ReadTray},   {"command", nullptr, ReadCommand},
+    {"click", nullptr, ReadClick},   {"key", nullptr, ReadKey},
+    {"answer", nullptr, ReadAnswer}, {"page", nullptr, ReadPage},
+    {"spin", "steps", ReadSpin},     {"type", "text", ReadType},
+    {"select", "item", ReadSelect},  {"browse", "file", ReadBrowse},
+    {"sheet", nullptr, ReadSheet},
 };
 
 bool ReadAt(const Json& step, ActionStep& out, std::string& why) {
@@ -132,7 +214,9 @@ bool ReadStep(const Json& step, ActionStep& out, std::string& why) {
         }
     }
     if (reader == nullptr) {
-        why = "names no action (\"tray\", \"command\", \"click\", \"key\" or \"answer\")";
+        why =
+            "names no action (\"tray\", \"command\", \"click\", \"key\", \"answer\", "
+            "\"page\", \"spin\", \"type\", \"select\", \"browse\" or \"sheet\")";
         return false;
     }
     for (const auto& [name, value] : step.items()) {
