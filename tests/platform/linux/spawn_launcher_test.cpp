@@ -96,6 +96,13 @@ std::string TrustedBase() {
 struct ProgramDir : test::TempDir {
     ProgramDir() : test::TempDir(TrustedBase()) { ::chmod(path().c_str(), 0700); }
     bool Trusted() const { return UntrustedProgramReason(path(), ::geteuid()).empty(); }
+    // A registry file only its owner can write, whose programs the launcher may run.
+    std::string SafeRegistry() const {
+        const std::string registry = File("registry.reg");
+        test::WriteText(registry, "REGEDIT4\n");
+        ::chmod(registry.c_str(), 0600);
+        return registry;
+    }
 };
 
 // While it lives, the children of this process stay to be waited for (SIGCHLD as by
@@ -130,9 +137,7 @@ TEST(SpawnLauncher, RunsTheProgramItselfOnlyFromASafeRegistryFile) {
     ProgramDir tmp;
     if (!tmp.Trusted())
         GTEST_SKIP() << UntrustedProgramReason(tmp.path(), ::geteuid());
-    const std::string registry = tmp.File("registry.reg");
-    test::WriteText(registry, "REGEDIT4\n");
-    chmod(registry.c_str(), 0600);
+    const std::string registry = tmp.SafeRegistry();
     chmod(tmp.path().c_str(), 0700);
     // No shell: the path is the program, and a shell's words would not be split.
     const std::string program = tmp.File("warn prog");
@@ -162,9 +167,7 @@ TEST(SpawnLauncher, FindsAProgramWhoseNameTheCodePageLacks) {
     ProgramDir tmp;
     if (!tmp.Trusted())
         GTEST_SKIP() << UntrustedProgramReason(tmp.path(), ::geteuid());
-    const std::string registry = tmp.File("registry.reg");
-    test::WriteText(registry, "REGEDIT4\n");
-    chmod(registry.c_str(), 0600);
+    const std::string registry = tmp.SafeRegistry();
     const std::string dir = tmp.File("\u0442\u0440\u0435\u0432\u043E\u0433\u0430");
     std::filesystem::create_directory(dir);
     chmod(dir.c_str(), 0700);
@@ -181,9 +184,7 @@ TEST(SpawnLauncher, TheProgramStartsWithNoSignalBlocked) {
     ProgramDir tmp;
     if (!tmp.Trusted())
         GTEST_SKIP() << UntrustedProgramReason(tmp.path(), ::geteuid());
-    const std::string registry = tmp.File("registry.reg");
-    test::WriteText(registry, "REGEDIT4\n");
-    chmod(registry.c_str(), 0600);
+    const std::string registry = tmp.SafeRegistry();
     chmod(tmp.path().c_str(), 0700);
     const std::string program = tmp.File("mask");
     test::WriteText(program, "#!/bin/sh\ngrep SigBlk /proc/self/status > \"$0.out\"\n");
@@ -208,9 +209,7 @@ TEST(SpawnLauncher, HandsFilesThatAreNotProgramsAndTheLogsToXdgOpen) {
     ProgramDir tmp;
     if (!tmp.Trusted())
         GTEST_SKIP() << UntrustedProgramReason(tmp.path(), ::geteuid());
-    const std::string registry = tmp.File("registry.reg");
-    test::WriteText(registry, "REGEDIT4\n");
-    chmod(registry.c_str(), 0600);
+    const std::string registry = tmp.SafeRegistry();
     chmod(tmp.path().c_str(), 0700);
     const std::string bin = tmp.File("bin");
     std::filesystem::create_directory(bin);
