@@ -29,10 +29,16 @@ namespace {
 // The console run (or none): start-up, then the loop on this clock.
 int RunOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power, TextOutput& out) {
     signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
-    return StartMonitor(p, o, o.ui != Options::Ui::None ? &out : nullptr,
-                        [&](MessageLoop& loop, HiddenWindow& window) {
-                            return RunRealTime(loop, window, clock, power);
-                        });
+    // Before the start-up: a SIGTERM while the program starts is taken by the loop
+    // and ends it through the destroy sequence, instead of killing it half started.
+    const int endSignals = OpenEndSignals();
+    const int code = StartMonitor(p, o, o.ui != Options::Ui::None ? &out : nullptr,
+                                  [&](MessageLoop& loop, HiddenWindow& window) {
+                                      return RunRealTime(loop, window, clock, power, endSignals);
+                                  });
+    if (endSignals >= 0)
+        close(endSignals);
+    return code;
 }
 
 // This machine: its ports, logind for suspend and power-off and their notifications.

@@ -37,8 +37,8 @@ void TakePower(LoopWindow& window, Power* power) {
 
 }  // namespace
 
-int RunRealTime(MessageLoop& loop, LoopWindow& window, Clock& clock, Power* power) {
-    const int signals = OpenEndSignals();
+int RunRealTime(MessageLoop& loop, LoopWindow& window, Clock& clock, Power* power, int endSignals) {
+    const int signals = endSignals;
     pollfd fds[2] = {{signals, POLLIN, 0}, {power != nullptr ? power->EventFd() : -1, POLLIN, 0}};
     window.DispatchPosted();
     while (!loop.Quitting()) {
@@ -59,8 +59,6 @@ int RunRealTime(MessageLoop& loop, LoopWindow& window, Clock& clock, Power* powe
         }
         window.DispatchPosted();
     }
-    if (signals >= 0)
-        close(signals);
     return loop.ExitCode();
 }
 
