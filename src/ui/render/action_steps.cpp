@@ -81,15 +81,20 @@ bool ReadKey(const Json& step, ActionStep& out, std::string& why) {
     return false;
 }
 
-bool ReadAnswer(const Json& step, ActionStep& out, std::string& why) {
-    out.kind = StepKind::Answer;
-    const Json& answer = step.at("answer");
-    if (answer != "ok" && answer != "cancel") {
-        why = "\"answer\" is \"ok\" or \"cancel\"";
+// A step whose field is "ok" or "cancel": a message box's answer, the sheet's buttons.
+bool ReadOkOrCancel(const Json& step, const char* field, ActionStep& out, std::string& why) {
+    const Json& value = step.at(field);
+    if (value != "ok" && value != "cancel") {
+        why = std::string("\"") + field + "\" is \"ok\" or \"cancel\"";
         return false;
     }
-    out.answerOk = answer == "ok";
+    out.answerOk = value == "ok";
     return true;
+}
+
+bool ReadAnswer(const Json& step, ActionStep& out, std::string& why) {
+    out.kind = StepKind::Answer;
+    return ReadOkOrCancel(step, "answer", out, why);
 }
 
 // A field the step must carry besides the one that names it.
@@ -162,13 +167,7 @@ bool ReadBrowse(const Json& step, ActionStep& out, std::string& why) {
 
 bool ReadSheet(const Json& step, ActionStep& out, std::string& why) {
     out.kind = StepKind::Sheet;
-    const Json& button = step.at("sheet");
-    if (button != "ok" && button != "cancel") {
-        why = "\"sheet\" is \"ok\" or \"cancel\"";
-        return false;
-    }
-    out.answerOk = button == "ok";
-    return true;
+    return ReadOkOrCancel(step, "sheet", out, why);
 }
 
 // One kind of step: the field that names it, another field it may carry, and its
