@@ -118,18 +118,20 @@ void QtFrontEnd::ShowPropertySheet(PropertySheet& sheet) {
     ToFront(*sheetWindow_);
 }
 
-bool QtFrontEnd::ChooseFile(const char* title, std::string& pathUtf8) {
+bool QtFrontEnd::ChooseFile(const char* title, std::string& path) {
     if (replay_)
         return false;
     QFileDialog dialog(sheetWindow_, ProgramText(title != nullptr ? title : ""));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("All files (*)"));
-    dialog.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System);
+    // Every file, hidden ones too; the folder itself and its parent are the
+    // toolbar's to reach, not entries of the list.
+    dialog.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     // A name that is no valid UTF-8 keeps its bytes.
-    pathUtf8 = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
     return true;
 }
 

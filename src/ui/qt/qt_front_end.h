@@ -43,7 +43,7 @@ class QtFrontEnd : public FrontEnd {
     // as asked, every file listed (hidden ones too), only an existing file taken, the
     // working directory left alone. The path comes back as the file system's bytes.
     // In a replay no dialog opens (it would wait offscreen for ever): it is cancelled.
-    bool ChooseFile(const char* title, std::string& pathUtf8) override;
+    bool ChooseFile(const char* title, std::string& path) override;
     // A replay of scripted steps: browse steps answer the file dialogs.
     void SetReplay(bool replay) { replay_ = replay; }
     // The main window and the tray menu.
