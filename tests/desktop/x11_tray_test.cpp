@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -390,6 +391,58 @@ TEST(X11Tray, TheIconIsEmbeddedShowsTheModelsPixelsAndTheClicksWork) {
         << "the menu did not open";
     X(x.Display(), "xdotool key x");
     EXPECT_EQ(program.WaitForExit(15), 0) << program.err;
+}
+
+// The registry file's line for a double as the program writes it: hex bytes, lowest
+// first.
+std::string DoubleLine(const std::string& name, double value) {
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    std::string line = "\"" + name + "\"=hex:";
+    char byte[4];
+    for (size_t i = 0; i < sizeof bytes; ++i) {
+        std::snprintf(byte, sizeof byte, i == 0 ? "%02x" : ",%02x", bytes[i]);
+        line += byte;
+    }
+    return line;
+}
+
+// The menu's Properties opens the sheet on a real desktop; the Up key in the first
+// number field moves its spinner, and Enter is OK: the value is stored, the sheet
+// goes and the loop puts the settings in force.
+TEST(X11Tray, ThePropertySheetOpensFromTheMenuAndItsOkStores) {
+    REQUIRE_X11_TOOLS();
+    XServer x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+    const std::unique_ptr<Child> trayer = StartTrayer(x.Display());
+    test::TempDir home, work;
+    test::RunningKelvora program(
+        {"--ui", "tray", "--trace", "--registry", home.File("r.reg")},
+        {"DISPLAY=" + x.Display(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
+         "KELVORA_LOCK_DIR=" + home.path()},
+        work.path());
+    Geometry icon;
+    ASSERT_TRUE(Eventually([&] { return TrayIconWindow(x.Display(), icon); })) << program.err;
+    Click(x.Display(), icon, 3);
+    ASSERT_TRUE(program.WaitFor("tray menu", 1, 10)) << program.out;
+    ASSERT_TRUE(Eventually([&] { return ProgramWindows(x.Display()).size() >= 2; }))
+        << "the menu did not open";
+    X(x.Display(), "xdotool key p");
+    std::string sheet;
+    ASSERT_TRUE(Eventually([&] {
+        sheet = X(x.Display(), "xdotool search --onlyvisible --name '^Kelvora Properties$'");
+        return !sheet.empty();
+    })) << program.out;
+    EXPECT_TRUE(program.WaitFor("property sheet opens", 1, 5));
+    // The demo's Vccp1 is 1.65 V: one step up is position 166, stored as 166 x 0.01.
+    X(x.Display(), "xdotool key --window " + sheet.substr(0, sheet.find('\n')) + " Up Return");
+    ASSERT_TRUE(program.WaitFor("property sheet closed", 1, 10)) << program.out;
+    EXPECT_NE(test::ReadText(home.File("r.reg")).find(DoubleLine("VoltNominal0", 166 * 0.01)),
+              std::string::npos)
+        << test::ReadText(home.File("r.reg"));
+    EXPECT_TRUE(Eventually([&] {
+        return X(x.Display(), "xdotool search --onlyvisible --name '^Kelvora Properties$'").empty();
+    })) << "the closed sheet's window stayed";
 }
 
 // Without port access the start-up shows why in a warning box titled "Kelvora";
