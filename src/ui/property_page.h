@@ -62,6 +62,9 @@ class PropertyPage {
     SheetStep Click(int id, FileDialog& files);
     // A push button only.
     SheetStep PressButton(int id, FileDialog& files);
+    // Whether the control `id` takes a step meant for a control of `kind`: Done, or
+    // why not (no such control, another kind, disabled).
+    SheetStep Check(int id, ControlKind kind) const;
 
   protected:
     // The dialog-initialisation message: every control filled from the settings.
@@ -95,7 +98,6 @@ class PropertyPage {
   private:
     void ReadEditInto(int id, char* field, size_t fieldSize) const;
     bool SpinnersAt(const std::vector<int16_t>& positions) const;
-    SheetStep Check(int id, ControlKind kind) const;
 };
 
 }  // namespace kelvora

@@ -25,6 +25,7 @@
 #include "app/hidden_window.h"
 #include "app/init_instance.h"
 #include "platform/linux/owned_log_opener.h"
+#include "platform/linux/regedit_document.h"
 #include "platform/registry_store.h"
 #include "sim/simulated_machine.h"
 #include "sim/virtual_driver.h"
@@ -303,8 +304,31 @@ void Click(const std::string& display, const Geometry& at, int button) {
           std::to_string(at.y + at.height / 2) + " sleep 0.2 click " + std::to_string(button));
 }
 
+// A right click on the icon, and the program's menu on screen: the menu it shows for
+// the `times`-th time.
+::testing::AssertionResult OpenMenu(const std::string& display, const Geometry& icon,
+                                    test::RunningKelvora& program, int times) {
+    Click(display, icon, 3);
+    if (!program.WaitFor("tray menu", times, 10))
+        return ::testing::AssertionFailure() << "no tray menu: " << program.out;
+    if (!Eventually([&] { return ProgramWindows(display).size() >= 2; }))
+        return ::testing::AssertionFailure() << "the menu did not open";
+    return ::testing::AssertionSuccess();
+}
+
 // The notification area, once its panel is on screen.
 std::unique_ptr<Child> StartTrayer(const std::string& display);
+
+// The program's environment on the test's X server, with its home, runtime and lock
+// directories in `home`, and any variables more.
+std::vector<std::string> DesktopEnv(const std::string& display, const test::TempDir& home,
+                                    const std::vector<std::string>& more = {}) {
+    std::vector<std::string> env = {"DISPLAY=" + display, "HOME=" + home.path(),
+                                    "XDG_RUNTIME_DIR=" + home.path(),
+                                    "KELVORA_LOCK_DIR=" + home.path()};
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+}
 
 std::vector<std::string> TrayerArgs() {
     return {"trayer", "--edge",      "top",   "--align", "right", "--height",
@@ -329,9 +353,7 @@ TEST(X11Tray, TheIconIsEmbeddedShowsTheModelsPixelsAndTheClicksWork) {
     chmod(home.File("viewer").c_str(), 0700);
     test::RunningKelvora program(
         {"--ui", "tray", "--trace", "--registry", home.File("r.reg")},
-        {"DISPLAY=" + x.Display(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
-         "KELVORA_LOCK_DIR=" + home.path(), "KELVORA_VIEWER=" + home.File("viewer")},
-        work.path());
+        DesktopEnv(x.Display(), home, {"KELVORA_VIEWER=" + home.File("viewer")}), work.path());
     const TrayIconImage expected = ModelIcon();
     Geometry icon;
     ASSERT_TRUE(Eventually([&] { return TrayIconWindow(x.Display(), icon); }))
@@ -343,9 +365,7 @@ TEST(X11Tray, TheIconIsEmbeddedShowsTheModelsPixelsAndTheClicksWork) {
     // A second tray instance ends at once with 0 and adds no icon.
     const test::ProgramRun second =
         test::RunKelvora({"--ui", "tray", "--registry", home.File("r.reg")},
-                         {"DISPLAY=" + x.Display(), "HOME=" + home.path(),
-                          "XDG_RUNTIME_DIR=" + home.path(), "KELVORA_LOCK_DIR=" + home.path()},
-                         work.path());
+                         DesktopEnv(x.Display(), home), work.path());
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(ProgramWindows(x.Display()).size(), 1u);
 
@@ -376,35 +396,22 @@ TEST(X11Tray, TheIconIsEmbeddedShowsTheModelsPixelsAndTheClicksWork) {
 
     // The right click's menu: Logs, View Event by the mnemonics starts the viewer
     // with the log's name in the working directory.
-    Click(x.Display(), icon, 3);
-    ASSERT_TRUE(program.WaitFor("tray menu", 1, 10)) << program.out;
-    ASSERT_TRUE(Eventually([&] { return ProgramWindows(x.Display()).size() >= 2; }))
-        << "the menu did not open";
+    ASSERT_TRUE(OpenMenu(x.Display(), icon, program, 1));
     X(x.Display(), "xdotool key l sleep 0.3 key e");
     ASSERT_TRUE(Eventually([&] { return !test::ReadText(home.File("viewed")).empty(); }));
     EXPECT_EQ(test::ReadText(home.File("viewed")), work.path() + " KelvoraEventLog.txt\n");
     // Its Exit: the program ends with 0.
     ASSERT_TRUE(Eventually([&] { return ProgramWindows(x.Display()).size() == 1; }));
-    Click(x.Display(), icon, 3);
-    ASSERT_TRUE(program.WaitFor("tray menu", 2, 10)) << program.out;
-    ASSERT_TRUE(Eventually([&] { return ProgramWindows(x.Display()).size() >= 2; }))
-        << "the menu did not open";
+    ASSERT_TRUE(OpenMenu(x.Display(), icon, program, 2));
     X(x.Display(), "xdotool key x");
     EXPECT_EQ(program.WaitForExit(15), 0) << program.err;
 }
 
-// The registry file's line for a double as the program writes it: hex bytes, lowest
-// first.
+// The registry file's line for a double value, as the program formats it.
 std::string DoubleLine(const std::string& name, double value) {
-    unsigned char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    std::string line = "\"" + name + "\"=hex:";
-    char byte[4];
-    for (size_t i = 0; i < sizeof bytes; ++i) {
-        std::snprintf(byte, sizeof byte, i == 0 ? "%02x" : ",%02x", bytes[i]);
-        line += byte;
-    }
-    return line;
+    std::vector<uint8_t> bytes(sizeof value);
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return linux_platform::RegeditDocument::FormatValue(name, kRegBinary, bytes);
 }
 
 // The menu's Properties opens the sheet on a real desktop; the Up key in the first
@@ -416,17 +423,11 @@ TEST(X11Tray, ThePropertySheetOpensFromTheMenuAndItsOkStores) {
     ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
     const std::unique_ptr<Child> trayer = StartTrayer(x.Display());
     test::TempDir home, work;
-    test::RunningKelvora program(
-        {"--ui", "tray", "--trace", "--registry", home.File("r.reg")},
-        {"DISPLAY=" + x.Display(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
-         "KELVORA_LOCK_DIR=" + home.path()},
-        work.path());
+    test::RunningKelvora program({"--ui", "tray", "--trace", "--registry", home.File("r.reg")},
+                                 DesktopEnv(x.Display(), home), work.path());
     Geometry icon;
     ASSERT_TRUE(Eventually([&] { return TrayIconWindow(x.Display(), icon); })) << program.err;
-    Click(x.Display(), icon, 3);
-    ASSERT_TRUE(program.WaitFor("tray menu", 1, 10)) << program.out;
-    ASSERT_TRUE(Eventually([&] { return ProgramWindows(x.Display()).size() >= 2; }))
-        << "the menu did not open";
+    ASSERT_TRUE(OpenMenu(x.Display(), icon, program, 1));
     X(x.Display(), "xdotool key p");
     std::string sheet;
     ASSERT_TRUE(Eventually([&] {
@@ -455,9 +456,7 @@ TEST(X11Tray, NoPortAccessIsAWarningBoxAndExitCodeOne) {
     test::RunningKelvora program(
         {"--ui", "tray", "--registry", home.File("r.reg"), "--board",
          std::string(KELVORA_TEST_DIR) + "/boards/info/nt_without_driver.json"},
-        {"DISPLAY=" + x.Display(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
-         "KELVORA_LOCK_DIR=" + home.path()},
-        work.path());
+        DesktopEnv(x.Display(), home), work.path());
     std::string box;
     if (!Eventually([&] {
             box = X(x.Display(), "xdotool search --onlyvisible --name '^Kelvora$'");
@@ -505,11 +504,8 @@ TEST(X11Tray, AFullScreenWindowInFrontHoldsTheIcon) {
     const std::unique_ptr<Child> trayer = StartTrayer(x.Display());
     test::TempDir home, work;
     // The demo's icon turns through three temperatures, one every 2 seconds.
-    test::RunningKelvora program(
-        {"--ui", "tray", "--trace", "--registry", home.File("r.reg")},
-        {"DISPLAY=" + x.Display(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
-         "KELVORA_LOCK_DIR=" + home.path()},
-        work.path());
+    test::RunningKelvora program({"--ui", "tray", "--trace", "--registry", home.File("r.reg")},
+                                 DesktopEnv(x.Display(), home), work.path());
     Geometry icon;
     ASSERT_TRUE(Eventually([&] { return TrayIconWindow(x.Display(), icon); })) << program.err;
     ASSERT_TRUE(program.WaitFor("icon redraw", 1, 10));

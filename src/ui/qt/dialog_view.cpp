@@ -129,8 +129,9 @@ QWidget* MakeList(QWidget& parent, const ControlTemplate&) {
 // The text the control shows, set only when it differs from the widget's (which
 // keeps an edit field's cursor where it is while the user types).
 void DrawText(QWidget& w, const ControlTemplate& t, const ControlState& c) {
-    const std::string utf8 = ShownTextUtf8(t, c);
-    const QUtf8StringView text(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    char utf8[kShownTextRoom];
+    const QUtf8StringView text(utf8,
+                               static_cast<qsizetype>(ShownTextUtf8Into(t, c, utf8, sizeof utf8)));
     const auto differs = [&](const QString& shown) { return !QAnyStringView::equal(shown, text); };
     if (auto* label = qobject_cast<QLabel*>(&w)) {
         if (differs(label->text()))
@@ -313,11 +314,16 @@ void DialogView::Connect(size_t index) {
                 handlers_.select(id, item);
         });
     } else if (auto* spinner = dynamic_cast<UpDownControl*>(w)) {
-        spinner->SetStepHandler([this, id](int step) {
-            if (handlers_.spin)
-                handlers_.spin(id, step);
-        });
+        spinner->SetStepHandler(SpinsOf(id));
     }
+}
+
+// A step of the spinner `id`, from its arrows or its field's arrow keys.
+std::function<void(int step)> DialogView::SpinsOf(int id) {
+    return [this, id](int step) {
+        if (handlers_.spin)
+            handlers_.spin(id, step);
+    };
 }
 
 // An up-down control attaches to the number field before it: it takes the field's
@@ -332,10 +338,7 @@ void DialogView::AttachSpinner(size_t index) {
     field->setGeometry(f.x(), f.y(), f.width() - width, f.height());
     spinner->setGeometry(f.x() + f.width() - width, f.y(), width, f.height());
     const int id = dialog_.TemplateAt(index).id;
-    field->SetArrowHandler([this, id](int step) {
-        if (handlers_.spin)
-            handlers_.spin(id, step);
-    });
+    field->SetArrowHandler(SpinsOf(id));
 }
 
 // A label's mnemonic gives the focus to the next control that can take it, as a

@@ -89,6 +89,7 @@ class DialogView {
     void Build(QWidget& parent);
     void Connect(size_t index);
     void AttachSpinner(size_t index);
+    std::function<void(int step)> SpinsOf(int id);
     void LeadLabelsToTheirControls();
     void Draw(size_t index);
     int FocusedIndex() const;

@@ -256,17 +256,12 @@ SheetWindow* StepPlayer::OpenSheet(std::string& why) {
 
 QWidget* StepPlayer::SheetControl(int id, ControlKind kind, std::string& why) {
     SheetWindow* window = OpenSheet(why);
-    DialogView* view = window != nullptr ? window->ShownView() : nullptr;
     if (window == nullptr)
         return nullptr;
-    const ControlTemplate* t = view != nullptr ? view->Model().FindTemplate(id) : nullptr;
-    SheetStep fault = SheetStep::Done;
-    if (t == nullptr)
-        fault = SheetStep::NoSuchControl;
-    else if (t->kind != kind)
-        fault = SheetStep::WrongKind;
-    else if (!view->Model().Find(id)->enabled)
-        fault = SheetStep::Disabled;
+    DialogView* view = window->ShownView();
+    const SheetStep fault = view == nullptr
+                                ? SheetStep::NoSuchControl
+                                : window->Sheet().Page(window->ShownPage()).Check(id, kind);
     if (fault != SheetStep::Done) {
         why = ControlName(id) + ": " + SheetStepText(fault);
         return nullptr;
