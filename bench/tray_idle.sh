@@ -36,7 +36,7 @@ if [ "${DESKTOP:-0}" != 1 ]; then
         command -v "$tool" >/dev/null || { echo "bench/tray_idle.sh: needs $tool (apt-get install xvfb trayer)" >&2; exit 1; }
     done
     exec 3<> "$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     pids+=($!)
     for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(head -n1 "$work/display")"
