@@ -279,6 +279,12 @@ constexpr char kRegistry[] =
     "\"TempStatusIcon1\"=dword:00000000\n\"TempStatusIcon2\"=dword:00000000\n"
     "\"TempStatusIcon3\"=dword:00000000\n";
 
+// A front end that shows the icon, so that the model draws it, and nothing else.
+class ShowingFrontEnd : public FrontEnd {
+  public:
+    bool ShowsTrayIcon() override { return true; }
+};
+
 // The model's icon after the first tick on the demo board with those settings.
 TrayIconImage ModelIcon() {
     test::ScopedWorkDir dir;
@@ -292,7 +298,7 @@ TrayIconImage ModelIcon() {
     linux_platform::OwnedLogOpener logs;
     System s(m.platform(nullptr));
     s.platform.logs = &logs;
-    FrontEnd frontEnd;
+    ShowingFrontEnd frontEnd;
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);
     sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, nullptr);
