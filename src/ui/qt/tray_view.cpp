@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
+#include <cstring>
 
 #include "ui/icons.h"
 #include "ui/qt/icon_images.h"
@@ -22,6 +23,10 @@ constexpr int kLargeProgramIcon = 32;
 
 TrayView::TrayView(Presence presence)
     : presence_(presence),
+      slot_([this] {
+          if (shown_)
+              HandOver();  // the notification area gave the icon another size
+      }),
       canvas_(TrayIconCanvas()),
       programPicture_(RgbaIconImage(*ProgramIcon(kTrayIconSize))) {}
 
@@ -47,7 +52,7 @@ void TrayView::HandOver() {
         return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-    const QRect slot = icon_->geometry();
+    const QSize slot = slot_.Size();
     const int slotPixels = static_cast<int>(std::min(slot.width(), slot.height()) * ratio);
     const int factor = WholeFactor(slotPixels, kTrayIconSize);
     QImage shown;
@@ -82,7 +87,10 @@ bool TrayView::Add(const TrayRecord& record) {
         // Shown afresh: a notification area that came back embeds the icon again.
         icon_->hide();
         icon_->show();
+        slot_.Follow(*icon_);
+        HandOver();  // at the size of the new slot
     }
+    Remember(record);
     shown_ = true;
     return true;
 }
@@ -94,9 +102,28 @@ bool TrayView::Modify(const TrayRecord& record) {
         shown_ = false;  // the notification area went away with the icon
         return false;
     }
+    if (SameAsHanded(record))
+        return true;  // the notification area shows it already: nothing to repaint
     Take(record);
     HandOver();
+    Remember(record);
     return true;
+}
+
+bool TrayView::SameAsHanded(const TrayRecord& record) const {
+    const char* tip = record.toolTip != nullptr ? record.toolTip : "";
+    return record.image != nullptr && handedDigits_ && record.image->pixels == handed_.pixels &&
+           record.image->palette == handed_.palette &&
+           std::strncmp(tip, handedTip_.data(), handedTip_.size()) == 0;
+}
+
+void TrayView::Remember(const TrayRecord& record) {
+    handedDigits_ = record.image != nullptr;
+    if (handedDigits_)
+        handed_ = *record.image;
+    const char* tip = record.toolTip != nullptr ? record.toolTip : "";
+    std::strncpy(handedTip_.data(), tip, handedTip_.size() - 1);
+    handedTip_.back() = '\0';
 }
 
 void TrayView::Remove() {

@@ -2,9 +2,11 @@
 #include <QImage>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <array>
 #include <functional>
 #include <memory>
 
+#include "ui/qt/tray_slot.h"
 #include "ui/tray_shell.h"
 
 namespace kelvora {
@@ -47,9 +49,14 @@ class TrayView {
     void Take(const TrayRecord& record);
     void HandOver();
     bool HostPresent() const;
+    // Whether `record` holds the picture and tooltip handed over last; a record of
+    // the program icon never does.
+    bool SameAsHanded(const TrayRecord& record) const;
+    void Remember(const TrayRecord& record);
 
     Presence presence_;
     std::unique_ptr<QSystemTrayIcon> icon_;
+    TraySlot slot_;
     ClickHandler clicked_;
     QImage canvas_;          // the digits' picture, painted in place at every drawing
     QImage programPicture_;  // the program icon at 16 x 16
@@ -57,6 +64,9 @@ class TrayView {
     bool programIcon_ = true;
     bool shown_ = false;
     int handedFactor_ = 0;  // the enlargement of the icon in the notification area
+    TrayIconImage handed_;  // the record handed over last, while it held digits
+    std::array<char, 64> handedTip_{};
+    bool handedDigits_ = false;
 };
 
 }  // namespace kelvora
