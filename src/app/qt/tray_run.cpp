@@ -46,6 +46,14 @@ bool DisplayOpens() {
     return opens;
 }
 
+// The tray's windows are painted through plain image requests, not X shared memory:
+// after a shared-memory put Qt asks the server, before it paints there again, whether
+// the segment has been read, a round trip that wakes the program and Qt's X thread at
+// every repaint of the icon. A setting of the user's own stays.
+void PaintWithoutSharedMemory() {
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
+}
+
 void DrainSignals(int fd) {
     signalfd_siginfo info{};
     while (read(fd, &info, sizeof info) == sizeof info) {
@@ -54,13 +62,13 @@ void DrainSignals(int fd) {
 
 // The tray on the real clock: the Qt loop drives the program's timers, the power
 // notifications and the end signals.
-int RunTrayOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power,
-                       TextOutput&) {
+int RunTrayOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power, TextOutput&) {
     if (!DisplayOpens())
         return 2;
     signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
     // Blocked before Qt starts threads of its own, which then inherit the mask.
     const int endSignals = linux_platform::OpenEndSignals();
+    PaintWithoutSharedMemory();
     DesktopApplication app;
     QtNotifier notifier;
     p.notifier = &notifier;
