@@ -71,10 +71,16 @@ void RegistryFile::Reload(const std::string& file) {
         return;
     }
     snapshot_.load = Load::kLoaded;
+    snapshot_.key = snapshot_.doc.KeyNumber(key_);
 }
 
 // The file as it is on disk now: the last reading while the file has not changed.
+// Within a batch, the file as the batch first found it.
 const RegistryFile::Snapshot& RegistryFile::Current() {
+    if (examinedInBatch_ && snapshot_.valid)
+        return snapshot_;
+    examinedInBatch_ = batchDepth_ > 0;
+    ++examinations_;
     if (path_.empty()) {
         snapshot_ = Snapshot();
         snapshot_.valid = true;
@@ -128,6 +134,7 @@ bool RegistryFile::StartWriting() {
         return false;
     }
     // Read under the lock, so that what another process wrote before is kept.
+    examinedInBatch_ = false;
     const Snapshot& now = Current();
     if (now.load == Load::kUnusable || now.file != file) {
         lock_.Release();
@@ -168,14 +175,14 @@ bool RegistryFile::OpenKey() {
     if (writing_)
         return pending_.HasKey(key_);
     const Snapshot& now = Current();
-    return now.load == Load::kLoaded && now.doc.HasKey(key_);
+    return now.load == Load::kLoaded && now.key >= 0;
 }
 
 bool RegistryFile::QueryValue(const std::string& name, uint32_t& type, std::vector<uint8_t>& data) {
     if (writing_)
         return pending_.Find(key_, name, type, data);
     const Snapshot& now = Current();
-    return now.load == Load::kLoaded && now.doc.Find(key_, name, type, data);
+    return now.load == Load::kLoaded && now.doc.Find(now.key, name, type, data);
 }
 
 bool RegistryFile::SetValue(const std::string& name, uint32_t type,
@@ -187,13 +194,17 @@ bool RegistryFile::SetValue(const std::string& name, uint32_t type,
 }
 
 void RegistryFile::BeginBatch() {
-    ++batchDepth_;
+    if (batchDepth_++ == 0)
+        examinedInBatch_ = false;
 }
 
 void RegistryFile::EndBatch() {
     if (batchDepth_ == 0)
         return;
-    if (--batchDepth_ == 0 && writing_)
+    if (--batchDepth_ > 0)
+        return;
+    examinedInBatch_ = false;
+    if (writing_)
         Commit();
 }
 
