@@ -22,8 +22,10 @@ constexpr size_t kWrapColumn = 76;
 // The index of a document of a few keys and values, before it grows.
 constexpr size_t kFirstIndexSlots = 64;
 
+// `prefix` is lower case.
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && SameRegistryName(s.substr(0, prefix.size()), prefix);
+    return s.size() >= prefix.size() && FoldAsciiCase(s[0]) == prefix[0] &&
+           SameRegistryName(s.substr(1, prefix.size() - 1), prefix.substr(1));
 }
 
 bool IsSpace(char c) {
@@ -43,13 +45,21 @@ bool EndsInBackslash(std::string_view line) {
     return !t.empty() && t.back() == '\\';
 }
 
+// The value of each byte as a hex digit, -1 for a byte that is none.
+constexpr struct HexDigits {
+    constexpr HexDigits() : value() {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c >= '0' && c <= '9'   ? static_cast<int8_t>(c - '0')
+                       : c >= 'a' && c <= 'f' ? static_cast<int8_t>(c - 'a' + 10)
+                       : c >= 'A' && c <= 'F' ? static_cast<int8_t>(c - 'A' + 10)
+                                              : int8_t{-1};
+        }
+    }
+    int8_t value[256];
+} kHexDigits;
+
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = FoldAsciiCase(c);
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return kHexDigits.value[static_cast<unsigned char>(c)];
 }
 
 // A hexadecimal number of 1 to `maxDigits` digits making up all of `s`.
@@ -91,6 +101,13 @@ bool ScanQuoted(std::string_view& s, std::string_view& inner, bool& escaped) {
     escaped = false;
     if (s.empty() || s.front() != '"')
         return false;
+    // Most names hold no escape: the closing quote is the next quote, found at once.
+    const size_t quote = s.find('"', 1);
+    if (quote != std::string_view::npos && std::memchr(s.data() + 1, '\\', quote - 1) == nullptr) {
+        inner = s.substr(1, quote - 1);
+        s.remove_prefix(quote + 1);
+        return true;
+    }
     for (size_t i = 1; i < s.size(); ++i) {
         const char c = s[i];
         if (c == '"') {
@@ -337,15 +354,37 @@ std::string_view AsText(const std::vector<uint8_t>& data) {
     return {reinterpret_cast<const char*>(data.data()), data.size()};
 }
 
-// A name's hash without regard to ASCII case (FNV-1a), mixed with the number of the
-// key it lies in (-1 for a key's own path).
+// Eight bytes of a name with their ASCII capitals made small, all at once: a byte
+// below 0x80 whose low seven bits lie from 'A' to 'Z' gains 0x20.
+uint64_t FoldEightBytes(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    const uint64_t low = w & (0x7f * kOnes);
+    const uint64_t fromA = low + (0x80 - 'A') * kOnes;      // top bit: at least 'A'
+    const uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;  // top bit: past 'Z'
+    const uint64_t capital = fromA & ~pastZ & ~w & (0x80 * kOnes);
+    return w | (capital >> 2);
+}
+
+uint64_t Mix(uint64_t h) {
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
+}
+
+// A name's hash without regard to ASCII case, eight bytes at a time, mixed with the
+// number of the key it lies in (-1 for a key's own path).
 uint32_t NameHash(int32_t key, std::string_view name) {
-    uint32_t h = 2166136261u ^ (static_cast<uint32_t>(key) * 0x9E3779B1u);
-    for (const char c : name) {
-        h ^= static_cast<uint8_t>(FoldAsciiCase(c));
-        h *= 16777619u;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ (uint64_t{static_cast<uint32_t>(key)} << 32) ^ name.size();
+    uint64_t w = 0;
+    for (; name.size() >= sizeof w; name.remove_prefix(sizeof w)) {
+        std::memcpy(&w, name.data(), sizeof w);
+        h = Mix(h ^ FoldEightBytes(w));
     }
-    return h;
+    if (!name.empty()) {
+        w = 0;
+        std::memcpy(&w, name.data(), name.size());
+        h = Mix(h ^ FoldEightBytes(w));
+    }
+    return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 size_t PowerOfTwoAtLeast(size_t n) {

@@ -47,31 +47,37 @@ void RegistryFile::SayNotSaved(const std::string& why) {
     report_("settings are not being saved" + (path_.empty() ? "" : " to " + path_) + ": " + why);
 }
 
-// Reads `file` now, whatever was read before.
-void RegistryFile::Reload(const std::string& file) {
+// Reads `file` now, whatever was read before. False, with nothing read, when `links`
+// refuses a symbolic link and the file is one.
+bool RegistryFile::Reload(const std::string& file, FileLinks links) {
+    struct stat st {};
+    std::string text;
+    const FileRead read = ReadRegularFile(file, kMaxInputFileBytes, text, &st, links);
+    if (read == FileRead::kLink)
+        return false;
     ++loads_;
     snapshot_ = Snapshot();
     snapshot_.valid = true;
     snapshot_.file = file;
-    struct stat st {};
-    const FileRead read = ReadRegularFile(file, kMaxInputFileBytes, snapshot_.text, &st);
+    snapshot_.text = std::move(text);
     snapshot_.version = {
         read != FileRead::kMissing, st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
         Nanoseconds(st.st_ctim)};
     if (read == FileRead::kMissing)
-        return;
+        return true;
     if (read != FileRead::kRead) {
         snapshot_.load = Load::kUnusable;
         SayNotUsed("it " + DescribeFileRead(read, kMaxInputFileBytes));
-        return;
+        return true;
     }
     if (!RegeditDocument::Parse(snapshot_.text, snapshot_.doc)) {
         snapshot_.load = Load::kUnusable;
         SayNotUsed("it is not a REGEDIT4 file");
-        return;
+        return true;
     }
     snapshot_.load = Load::kLoaded;
     snapshot_.key = snapshot_.doc.KeyNumber(key_);
+    return true;
 }
 
 // The file as it is on disk now: the last reading while the file has not changed.
@@ -86,6 +92,10 @@ const RegistryFile::Snapshot& RegistryFile::Current() {
         snapshot_.valid = true;
         return snapshot_;
     }
+    // The first reading opens the path itself, unless it is a link: what fstat() says
+    // of the file opened is all a later look compares with.
+    if (!snapshot_.valid && Reload(path_, FileLinks::kRefuse))
+        return snapshot_;
     const RegistryPlace place = ResolveRegistryPlace(path_, ::geteuid());
     if (!place.refusal.empty()) {
         snapshot_ = Snapshot();
@@ -104,7 +114,7 @@ const RegistryFile::Snapshot& RegistryFile::Current() {
                                          Nanoseconds(st.st_ctim)}
                                : Version{};
     if (!snapshot_.valid || snapshot_.file != place.file || !(snapshot_.version == now))
-        Reload(place.file);
+        Reload(place.file, FileLinks::kFollow);
     return snapshot_;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/linux/atomic_file.h"
 #include "platform/linux/file_lock.h"
 #include "platform/linux/regedit_document.h"
+#include "platform/linux/regular_file.h"
 #include "platform/registry_store.h"
 
 namespace kelvora::linux_platform {
@@ -88,7 +89,7 @@ class RegistryFile : public RegistryStore {
     };
 
     const Snapshot& Current();
-    void Reload(const std::string& file);
+    bool Reload(const std::string& file, FileLinks links);
     bool StartWriting();
     bool Commit();
     bool PlaceWritable();

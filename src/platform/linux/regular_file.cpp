@@ -55,12 +55,15 @@ FileRead ReadOpened(int fd, size_t maxBytes, std::string& text, struct stat& st)
 }  // namespace
 
 FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text,
-                         struct stat* info) {
+                         struct stat* info, FileLinks links) {
     text.clear();
     struct stat st {};
     if (info != nullptr)
         *info = st;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int noFollow = links == FileLinks::kRefuse ? O_NOFOLLOW : 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
+    if (fd < 0 && errno == ELOOP && noFollow != 0)
+        return FileRead::kLink;
     if (fd < 0)
         return errno == ENOENT ? FileRead::kMissing : FileRead::kFailed;
     const FileRead result = ReadOpened(fd, maxBytes, text, st);
@@ -84,6 +87,8 @@ std::string DescribeFileRead(FileRead result, size_t maxBytes) {
             return maxBytes % (size_t{1} << 20) == 0
                        ? "is larger than " + std::to_string(maxBytes >> 20) + " MiB"
                        : "is larger than " + std::to_string(maxBytes) + " bytes";
+        case FileRead::kLink:
+            return "is a symbolic link";
         case FileRead::kFailed:
             break;
     }
