@@ -121,11 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CorrectionCase{.name = "Normal", .stored = 0, .selected = 0, .chosen = -1, .storedBack = 0},
         CorrectionCase{.name = "QdiBx1", .stored = 7, .selected = 7, .chosen = -1, .storedBack = 7},
-        CorrectionCase{.name = "NineByHandSelectsNothingAndStoresMinusOne",
+        CorrectionCase{.name = "NineByHandSelectsNothingAndIsKept",
                        .stored = 9,
                        .selected = -1,
                        .chosen = -1,
-                       .storedBack = -1},
+                       .storedBack = 9},
         CorrectionCase{.name = "MinusOneStaysMinusOne",
                        .stored = -1,
                        .selected = -1,

@@ -177,17 +177,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, HistoryPeriodSpinning,
                                                       .stepsStored = 0}),
                          test::CaseName());
 
-TEST(CriticalAction, TheEntrysPositionIsStored) {
+// The chosen entry's position is stored. A value stored outside 0 to 2 selects no
+// entry, and OK keeps it rather than storing -1 for a list nobody chose from.
+TEST(CriticalAction, TheEntrysPositionIsStoredAndNoSelectionKeepsTheValue) {
     struct Case {
         int32_t stored;
         int selected;
         int chosen;  // -1: none chosen
         int32_t storedBack;
     } cases[] = {
-        {0, 0, 2, 2},   // "Shutdown"
-        {1, 1, -1, 1},  // "Suspend" kept
-        {5, -1, -1, -1},
-        {-1, -1, 0, 0},
+        {0, 0, 2, 2},    // "Shutdown"
+        {1, 1, -1, 1},   // "Suspend" kept
+        {5, -1, -1, 5},  // by hand, kept
+        {-1, -1, -1, -1}, {-1, -1, 0, 0},
     };
     for (const Case& c : cases) {
         test::SheetRig t;
