@@ -136,6 +136,33 @@ TEST(TemperatureSources, AStartWithoutTheBusKeepsTheAddOnSources) {
     EXPECT_EQ(back.rig.s.readings.temp[2], 35.0);
 }
 
+// Without a monitor chip the defaults assign no chip source: the page shows "None"
+// for the first temperature (the chip's entry is not offered), OK stores 0, and the
+// main window shows that temperature disabled, as it does for any without a source.
+// The LM75 still takes the second temperature.
+TEST(TemperatureSources, WithoutAChipThePageAndTheWindowAgreeOnNoSource) {
+    test::SheetRig t(test::ProgramStart{
+        .board = test::Board("desktop/no-chip-lm75.json"), .noSmbus = false, .stored = {}});
+    ASSERT_EQ(t.rig.s.chip.ChipId, 0);
+    EXPECT_EQ(t.st().TempSensor[0], 0);
+    EXPECT_EQ(t.st().TempSensor[1], 0x20);
+    t.rig.window.OnCommand(kCommandOpen);
+    const Dialog& window = t.rig.frontEnd.mainWindow.Controls();
+    EXPECT_FALSE(window.Find(1028)->enabled);
+    EXPECT_FALSE(window.Find(1032)->enabled);
+    EXPECT_TRUE(window.Find(1029)->enabled);
+    EXPECT_EQ(std::string(window.Find(1033)->text.c_str()), "92.3");  // 33.5 C in US units
+    t.Show(kTemperature);
+    const ListState& first = t.Control(kTemperature, kSourceList).list;
+    ASSERT_EQ(first.selected, 0);
+    EXPECT_EQ(first.entries[0].text, "None");
+    EXPECT_EQ(t.Control(kTemperature, kSourceList + 1).list.entries[1].text, "LM75|0");
+    EXPECT_EQ(t.Control(kTemperature, kSourceList + 1).list.selected, 1);
+    t.Ok();
+    EXPECT_EQ(t.Dword("TempSensor0"), 0);
+    EXPECT_EQ(t.Dword("TempSensor1"), 0x20);
+}
+
 struct UnitCase {
     const char* name;
     char unit;
