@@ -1,6 +1,5 @@
 #include "platform/linux/spawn_launcher.h"
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/linux/atomic_file.h"
+#include "platform/linux/child_signals.h"
 #include "platform/linux/registry_place.h"
 #include "platform/linux/trusted_path.h"
 
@@ -36,14 +36,7 @@ std::string CheckOne(const std::string& path, const char* what, unsigned euid) {
 void Spawn(const char* program, char* const argv[], bool searchPath) {
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int sig : {SIGCHLD, SIGINT, SIGTERM, SIGPIPE})
-        sigaddset(&defaults, sig);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    SetChildSignals(attr);
     pid_t pid = 0;
     if (searchPath) {
         posix_spawnp(&pid, program, nullptr, &attr, argv, environ);
