@@ -21,6 +21,7 @@
 #include "platform/linux/child_signals.h"
 #include "platform/linux/realtime_driver.h"
 #include "platform/linux/spawn_launcher.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_names.h"
 
@@ -98,15 +99,9 @@ std::vector<pid_t> Children() {
 // The log viewer, as View Event starts it: the program $KELVORA_VIEWER names, with
 // the log's name as its argument (here the seconds to sleep).
 pid_t ThroughTheLauncher() {
-    const char* old = std::getenv("KELVORA_VIEWER");
-    const std::string saved = old != nullptr ? old : "";
-    ::setenv("KELVORA_VIEWER", "sleep", 1);
-    SpawnLauncher("").ViewFile("30");
-    if (old != nullptr) {
-        ::setenv("KELVORA_VIEWER", saved.c_str(), 1);
-    } else {
-        ::unsetenv("KELVORA_VIEWER");
-    }
+    const test::ScopedEnv viewer("KELVORA_VIEWER", "sleep");
+    if (!SpawnLauncher("").ViewFile("30").empty())
+        return -1;
     const std::vector<pid_t> children = Children();
     return children.size() == 1 ? children[0] : -1;
 }
