@@ -158,6 +158,38 @@ TEST(RedFrame, StaysAfterTheWarningUntilTheLeftClick) {
     EXPECT_EQ(rig.frontEnd.modifies, before + 1);
 }
 
+// Blinking switched off on the Tasks page while the icon shows its red phase: the
+// next tick draws it steady (black, the frame kept red), not only the next turn.
+TEST(RedFrame, BlinkingSwitchedOffInTheRedPhaseIsDrawnSteadyAtTheNextTick) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    rig.s.settings.TempSwapInterval = 10;  // no turn of the icon within the test
+    rig.SetTemperature(55.0);
+    rig.Start();
+    rig.RunToMs(5000);
+    ASSERT_EQ(rig.s.alarm.warningCount, 2);
+    for (int tick = 0; tick < 2 && !rig.s.alarm.blinkPhase; ++tick)
+        rig.Tick();
+    ASSERT_TRUE(rig.s.alarm.blinkPhase);
+    ASSERT_EQ(rig.frontEnd.shown.palette[kIconBackground], kRed);
+    rig.window.OnCommand(kCommandProperties);
+    PropertySheet& sheet = rig.window.Sheet();
+    ASSERT_EQ(sheet.ShowPage(rig.s, 3), SheetStep::Done);  // Tasks
+    ASSERT_EQ(sheet.Click(1105), SheetStep::Done);         // "B&link Status Icon" off
+    ASSERT_EQ(sheet.Ok(rig.s), SheetStep::Done);
+    rig.window.DispatchPosted();
+    ASSERT_EQ(rig.s.settings.WarningBlink, 0);
+    rig.Tick();
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconBackground], kBlack);
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconSegmentOff], kBlack);
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconFrame], kRed);
+    // Drawn steady once: the ticks after it leave the icon alone until the next cycle.
+    const int modifies = rig.frontEnd.modifies;
+    rig.Tick();
+    rig.Tick();
+    EXPECT_EQ(rig.frontEnd.modifies, modifies);
+}
+
 TEST(LeftClick, OpensTheMainWindowAndTheNextOneClosesItSavingTheSelection) {
     test::ScopedWorkDir dir;
     test::DesktopRig rig;
