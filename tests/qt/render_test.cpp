@@ -206,6 +206,20 @@ TEST(RenderSteps, ReplayOnTheRealWidgets) {
     }
 }
 
+// Exit from the tray menu with the main window open: the box's change, in force since
+// the click, is stored as closing the window stores it.
+TEST(RenderSteps, ExitWithTheMainWindowOpenStoresItsSelection) {
+    RenderPlace place;
+    const test::ProgramRun run = place.Render(
+        {"--trace"},
+        R"([{"tray": "left-click"}, {"click": 1028}, {"tray": "right-click", "command": 40019}])");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(" exit\n"), std::string::npos) << run.out;
+    const std::string registry = test::ReadText(place.Registry());
+    EXPECT_NE(registry.find("\"CheckTemp0\"=dword:00000000"), std::string::npos) << registry;
+    EXPECT_NE(registry.find("\"CheckVolt0\"=dword:00000001"), std::string::npos) << registry;
+}
+
 // A clear command waits for its answer while the run goes on: the cycles at 5 and
 // 10 s come while the box is open, and a second clear from the menu meanwhile shows
 // no second box. The answer at 12 s recreates the log, and the cycle at 15 s writes
