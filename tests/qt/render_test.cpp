@@ -46,9 +46,10 @@ struct RenderPlace {
             test::WriteText(home.File("steps.json"), steps);
             args.insert(args.end(), {"--actions", home.File("steps.json")});
         }
-        return test::RunKelvora(
-            args, {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "DISPLAY="},
-            work.path());
+        return test::RunKelvora(args,
+                                {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+                                 "XDG_RUNTIME_DIR=" + home.path(), "DISPLAY="},
+                                work.path());
     }
     QImage Image(const std::string& name) const {
         return QImage(QString::fromStdString(Out() + "/" + name));
