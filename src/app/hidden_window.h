@@ -73,6 +73,7 @@ class HiddenWindow : public MonitorHost, public LoopWindow, public PropertySheet
   private:
     void BlinkTick();
     void OnTrayLeftButton();
+    void ViewLog(const char* file);
     void ClearLog(bool history);
     void EndFanHold();
 
