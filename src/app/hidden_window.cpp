@@ -236,6 +236,11 @@ void HiddenWindow::Destroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
+    // The main window's selection has been in force since its clicks: it is stored as
+    // closing the window stores it, whichever way the program ends (Exit, a signal,
+    // the end of a simulated run).
+    if (frontEnd_.MainWindowOpen())
+        frontEnd_.MainWindowCommand(kCommandOk);
     loop_.KillAllTimers();
     SpeakerOff(s_);
     frontEnd_.RemoveTrayIcon();

@@ -28,8 +28,8 @@ struct LocaleRun {
             test::ReadText(KELVORA_TEST_DIR "/fixtures/registry/logs_every_cycle_warning.reg"));
         args.insert(args.end(), {"--registry", registry, "--simulate", "12"});
         std::vector<std::string> env = locale.Environment();
-        env.insert(env.end(),
-                   {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "DISPLAY="});
+        env.insert(env.end(), {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+                               "XDG_RUNTIME_DIR=" + home.path(), "DISPLAY="});
         return test::RunKelvora(args, env, work.path());
     }
     std::string Log(const char* name) const { return test::ReadText(work.File(name)); }

@@ -93,6 +93,7 @@ TEST(ViewLogView, ARenderRunsStepsMeetTheBoxOfAMissingViewer) {
         const test::ProgramRun run = test::RunKelvora(
             {"--render", work.File("pictures"), "--actions", home.File("steps.json"), "--trace"},
             {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+             "XDG_RUNTIME_DIR=" + home.path(),
              "DISPLAY=", std::string("KELVORA_VIEWER=") + c.viewer},
             work.path());
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;

@@ -12,9 +12,11 @@
 #include "desktop_rig.h"
 #include "icon_picture.h"
 #include "platform/notifier.h"
+#include "sim/registry_presets.h"
 #include "support/allocation_counter.h"
 #include "support/test_names.h"
 #include "support/work_dir.h"
+#include "ui/icons.h"
 #include "ui/tray_icon.h"
 
 namespace kelvora {
@@ -373,6 +375,41 @@ TEST(ClearLog, TheOtherLogsCommandIsNotHeldByTheFirstBox) {
     rig.window.OnCommand(kCommandClearEvent);
     EXPECT_EQ(notifier.boxes, (std::vector<std::string>{"Kelvora: Clear Event Log?",
                                                         "Kelvora: Clear History Log?"}));
+}
+
+// The alarm-demo board the program ships, started as the program starts it (its
+// presets beneath the settings key) with the tray front end: the warning opens the
+// main window at the second cycle, and the window's refresh leaves the hot channel
+// checked, so the warning goes on to the critical suspend at the seventh cycle and
+// past the resume, the icon blinking and the lamp red throughout.
+TEST(AlarmDemo, TheTrayShowsTheWarningAndTheCriticalEpisode) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig(
+        test::ReadText(std::string(KELVORA_TEST_DIR) + "/../boards/alarm-demo.json"));
+    sim::PresetRegistry presets(rig.registry, rig.m.machine->registry);
+    rig.s.platform.registry = &presets;
+    rig.registry.values["TempUnits"] = {kRegBinary, {'C'}};
+    ASSERT_EQ(InitInstance(rig.s, rig.window, rig.loop, rig.frontEnd), 1);
+    rig.RunToMs(5000);
+    ASSERT_EQ(rig.frontEnd.opens, 1) << "the warning opens the main window";
+    ASSERT_TRUE(rig.frontEnd.mainWindow.IsOpen());
+    for (int cycle = 3; cycle <= 7; ++cycle) {
+        rig.RunToMs((cycle - 1) * 5000);
+        EXPECT_EQ(rig.s.alarm.warningCount, cycle) << "cycle " << cycle;
+        EXPECT_EQ(rig.s.settings.CheckTemp[0], 1) << "cycle " << cycle;
+        const ControlState* lamp = rig.frontEnd.mainWindow.Controls().Find(1051);
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_TRUE(lamp->icon == kLampBrightRed || lamp->icon == kLampDarkRed) << lamp->icon;
+    }
+    EXPECT_EQ(rig.m.power.suspendRequests, 1) << "the critical action at the seventh cycle";
+    EXPECT_EQ(rig.trace.Count("critical action count=7 SuspendCritical=1"), 1);
+    rig.RunToMs(35000);  // the first cycle after the resume
+    EXPECT_EQ(rig.trace.Count("cycle timer warningCount=8 criticalCount=1"), 1);
+    EXPECT_EQ(test::ShownNumber(rig.frontEnd.shown), "70");
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconFrame], kRed);
+    EXPECT_STREQ(rig.frontEnd.toolTip,
+                 "MB:70.0\xB0"
+                 "C");
 }
 
 TEST(DesktopAllocation, TicksAndCyclesWithTheMainWindowOpenDuringAWarningAllocateNothing) {
