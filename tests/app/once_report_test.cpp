@@ -8,11 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/start_up.h"
+#include "hw/io_driver.h"
 #include "monitor/channel_tests.h"
 #include "monitor/refresh.h"
 #include "settings/defaults.h"
 #include "support/fake_chip_ports.h"
 #include "support/monitor_rig.h"
+#include "support/sim_system.h"
 
 namespace kelvora {
 namespace {
@@ -162,6 +165,45 @@ TEST(OnceReport, JsonLayoutIsTheLibrarysAndDoublesAreShortest) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
     EXPECT_EQ(parsed["voltages"][0]["nominal"].get<double>(), 1.65);
     EXPECT_EQ(text.back(), '\n');
+}
+
+// The report of a board without a chip whose defaults the test then changes, read
+// back: what the text says is what the system holds.
+TEST(OnceReport, ABareBoardsReportReadsBack) {
+    test::SimSystem s(test::kBareBoard);
+    ASSERT_EQ(OpenIoDriver(*s), 1);
+    StartUpThrough(*s, StartUpStep::Limits);
+    RefreshVoltsAndFans(*s);
+    RefreshTemps(*s);
+    Settings& st = s->settings;
+    Readings& r = s->readings;
+    st.TempUnits = 'F';
+    st.VoltNominal[0] = std::nan("");
+    r.volt[4] = 5.1;
+    st.CheckVolt[2] = 1;
+    s->alarm.voltInWarning[2] = true;
+    r.temp[1] = 47.5;
+    r.fan[0] = 4411;
+    st.fanPresent[0] = true;
+    s->selections.fanDiv[0] = 4;
+    st.CheckFan[0] = 1;
+    s->alarm.fanInCritical[0] = true;
+    const auto j = nlohmann::ordered_json::parse(Capture(PrintOnceJson, *s));
+    EXPECT_EQ(j["chip"], nlohmann::ordered_json::parse(
+                             R"({"id": 0, "name": "None", "access": "ISA port", "base": 656})"));
+    EXPECT_EQ(j["units"], "F");
+    EXPECT_TRUE(j["voltages"][0]["nominal"].is_null());
+    EXPECT_EQ(j["voltages"][3]["nominal"].get<double>(), 3.3);
+    EXPECT_EQ(j["voltages"][4]["value"].get<double>(), 5.1);
+    EXPECT_EQ(j["voltages"][2]["checked"], true);
+    EXPECT_EQ(j["voltages"][2]["warning"], true);
+    EXPECT_EQ(j["voltages"][5]["crit_high"].get<double>(), r.critHigh[5]);
+    EXPECT_EQ(j["temperatures"][0]["source"], 0) << "no chip source without a chip";
+    EXPECT_EQ(j["temperatures"][1]["display"].get<double>(), 117.5);
+    EXPECT_EQ(j["fans"][0]["rpm"], 4411);
+    EXPECT_EQ(j["fans"][0]["divisor"], 4);
+    EXPECT_EQ(j["fans"][0]["critical"], true);
+    EXPECT_EQ(j["fans"][1]["present"], false);
 }
 
 // Control characters in a label (a hand-edited registry value) are escaped: the report
