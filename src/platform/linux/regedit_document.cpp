@@ -228,16 +228,23 @@ class EntryReader {
             e.kind = Entry::kKey;
             if (t.back() == ']' && t.size() > 2)
                 e.name = SpanOf(t.substr(1, t.size() - 2));
-        } else {
-            e.dangling = t.back() == '\\' && !Absorbed();
+        } else if (t.back() == '\\') {
+            e.dangling = !TakeAbsorbingLine(e.raw);
         }
         return e;
     }
 
   private:
-    // Whether a blank line follows: a reader that takes the line after a backslash
-    // into a damaged entry takes that one, and the continuation ends there.
-    bool Absorbed() const { return !AtEnd() && Trim(PeekLine()).empty(); }
+    // A damaged entry whose last line ends in a backslash, when a blank line follows:
+    // a reader that takes the line after a backslash into the entry takes that one,
+    // and the continuation ends there. The blank line becomes part of the entry, so
+    // nothing is ever put between the two. False when no blank line follows.
+    bool TakeAbsorbingLine(Span& raw) {
+        if (AtEnd() || !Trim(PeekLine()).empty())
+            return false;
+        raw.size += static_cast<uint32_t>(NextLine().size());
+        return true;
+    }
     std::string_view PeekLine() const {
         const char* start = text_.data() + at_;
         const void* nl = std::memchr(start, '\n', text_.size() - at_);
@@ -310,7 +317,8 @@ class EntryReader {
             }
         }
         e.raw = {static_cast<uint32_t>(start), static_cast<uint32_t>(at_ - start)};
-        e.dangling = EndsInBackslash(last) && (e.kind == Entry::kValue || !Absorbed());
+        if (EndsInBackslash(last))
+            e.dangling = e.kind == Entry::kValue || !TakeAbsorbingLine(e.raw);
         return e;
     }
 
