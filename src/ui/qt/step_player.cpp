@@ -91,7 +91,7 @@ void StepPlayer::Play(std::vector<ActionStep> steps, int64_t endMs,
 // The next step waits until the Qt loop has finished the event in hand and what it
 // posted: the messages the step before it posted are taken first.
 void StepPlayer::Schedule() {
-    QTimer::singleShot(0, QApplication::instance(), [this] { Next(); });
+    QTimer::singleShot(0, &alive_, [this] { Next(); });
 }
 
 void StepPlayer::Finish(int code) {
