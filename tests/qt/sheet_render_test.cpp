@@ -38,9 +38,10 @@ struct SheetRenderPlace {
         test::WriteText(home.File("steps.json"), steps);
         args.insert(args.end(), {"--registry", Registry(), "--render", Out(), "--actions",
                                  home.File("steps.json")});
-        return test::RunKelvora(
-            args, {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "DISPLAY="},
-            work.path());
+        return test::RunKelvora(args,
+                                {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+                                 "XDG_RUNTIME_DIR=" + home.path(), "DISPLAY="},
+                                work.path());
     }
     Json Page(int n) const {
         return Json::parse(test::ReadText(File("sheet-" + std::to_string(n) + ".json")));

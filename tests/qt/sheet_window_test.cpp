@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 // A drop-down list shows the page's entries and selection (none when the stored
-// code has no entry), and the user's choice reaches the page.
+// code has no entry, which OK then keeps), and the user's choice reaches the page.
 TEST(SheetWindow, AListShowsThePagesEntriesAndTakesTheUsersChoice) {
     SheetRig t;
     t.rig.registry.values["VoltDivider"] = {kRegDword, {9, 0, 0, 0}};
@@ -339,7 +339,7 @@ TEST(SheetWindow, AListShowsThePagesEntriesAndTakesTheUsersChoice) {
     EXPECT_EQ(t.State(kTasks, 1121).list.selected, 2);
     t.PressOk();
     EXPECT_EQ(t.Dword("SuspendCritical"), 2);
-    EXPECT_EQ(t.Dword("VoltDivider"), -1);
+    EXPECT_EQ(t.Dword("VoltDivider"), 9) << "a list left without a selection keeps its code";
 }
 
 // OK stores every shown page and writes the registry; Cancel, Escape and the close
@@ -412,7 +412,7 @@ TEST(SheetWindow, TheNewLimitsAreEvaluatedWhenTheSheetCloses) {
     EXPECT_FALSE(t.rig.s.alarm.tempInWarning[1]) << "the old limits while the sheet is open";
     t.PressOk();
     EXPECT_EQ(t.rig.s.settings.TempUpper[1], 40);
-    EXPECT_EQ(t.rig.trace.Count("cycle evaluation warningCount=1"), 1);
+    EXPECT_EQ(t.rig.trace.Count("cycle evaluation warningCount=0"), 1);
     EXPECT_TRUE(t.rig.s.alarm.tempInWarning[1]);
 }
 

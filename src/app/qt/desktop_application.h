@@ -6,6 +6,8 @@ namespace kelvora {
 // The Qt application of the desktop front end: named "kelvora", with the program
 // icon for its windows, and kept running when its last window closes (the program
 // lives in the tray). Qt sees none of the command line, which the program has read.
+// Numbers are formatted in the C locale (LC_NUMERIC), the rest of the locale is the
+// user's.
 class DesktopApplication {
   public:
     DesktopApplication();

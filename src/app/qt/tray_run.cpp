@@ -14,6 +14,7 @@
 #include "app/qt/desktop_application.h"
 #include "app/qt/qt_desktop.h"
 #include "app/qt/window_link.h"
+#include "platform/linux/child_signals.h"
 #include "platform/linux/realtime_driver.h"
 #include "ui/qt/qt_front_end.h"
 #include "ui/qt/qt_loop_driver.h"
@@ -54,11 +55,10 @@ void DrainSignals(int fd) {
 
 // The tray on the real clock: the Qt loop drives the program's timers, the power
 // notifications and the end signals.
-int RunTrayOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power,
-                       TextOutput&) {
+int RunTrayOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power, TextOutput&) {
     if (!DisplayOpens())
         return 2;
-    signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
+    linux_platform::IgnoreChildEnds();  // started programs are never waited for
     // Blocked before Qt starts threads of its own, which then inherit the mask.
     const int endSignals = linux_platform::OpenEndSignals();
     DesktopApplication app;
