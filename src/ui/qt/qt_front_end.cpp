@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QFileDialog>
 
-#include <algorithm>
-
 #include "ui/qt/hidden_window_link.h"
 #include "ui/qt/main_window_view.h"
 #include "ui/qt/qt_text.h"
