@@ -170,6 +170,20 @@ TEST(SheetRender, AClickGoesToTheWindowInFront) {
     EXPECT_EQ(ControlOf(place.Page(6), 1121)["checked"], false);
 }
 
+// The keyboard's steps on a page: Tab into the Display page's unit radio buttons, the
+// Down arrow checks Fahrenheit, Enter is OK.
+TEST(SheetRender, TheArrowKeysCheckARadioButton) {
+    SheetRenderPlace place;
+    ASSERT_EQ(place
+                  .Render(R"([{"command": 40022}, {"page": 6}, {"key": "Tab"}, {"key": "Tab"},
+                              {"key": "Tab"}, {"key": "Tab"}, {"key": "Tab"}, {"key": "Down"},
+                              {"key": "Enter"}])")
+                  .exitCode,
+              0);
+    const std::string registry = test::ReadText(place.Registry());
+    EXPECT_NE(registry.find("\"TempUnits\"=hex:46"), std::string::npos) << registry;
+}
+
 struct FailingSheetStep {
     const char* name;
     const char* steps;
