@@ -26,13 +26,23 @@ using linux_platform::RegistryFile;
 namespace {
 
 // The settings key: the registry file of --registry or its default place; seen
-// through a read-only window by the commands that write no file.
+// through a read-only window by the commands that write no file. Such a command runs
+// for a moment: it reads the file as it first found it (one batch for the whole run),
+// so the file is looked at on disk once.
 class ProgramRegistry {
   public:
     ProgramRegistry(const Options& o, RegistryUse use)
         : file_(ChosenRegistryPath(o.hardware, o.board, o.registryFile)), readOnly_(file_) {
         store_ = use == RegistryUse::ReadOnly ? static_cast<RegistryStore*>(&readOnly_) : &file_;
+        if (store_ == &readOnly_)
+            file_.BeginBatch();
     }
+    ~ProgramRegistry() {
+        if (store_ == &readOnly_)
+            file_.EndBatch();
+    }
+    ProgramRegistry(const ProgramRegistry&) = delete;
+    ProgramRegistry& operator=(const ProgramRegistry&) = delete;
     RegistryStore& Store() { return *store_; }
 
   private:

@@ -309,5 +309,20 @@ TEST(Program, OnceRunsOnTheChosenBoard) {
     EXPECT_EQ(test::FilesBelow(box.work.path()), std::vector<std::string>{});
 }
 
+// `--info --json` and `--once --json` are written by one writer in one layout: each
+// text is what the library writes at an indent of two for the document it holds.
+TEST(Program, InfoAndOnceJsonShareOneLayout) {
+    Sandbox box;
+    for (const char* command : {"--info", "--once"}) {
+        SCOPED_TRACE(command);
+        const test::ProgramRun run =
+            box.Run({"--board", kBoards + "info/chip_and_lm75.json", command, "--json"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto j = nlohmann::ordered_json::parse(run.out);
+        EXPECT_EQ(run.out, j.dump(2) + "\n");
+        EXPECT_EQ(run.out.rfind("{\n  \"", 0), 0u) << run.out;
+    }
+}
+
 }  // namespace
 }  // namespace kelvora
