@@ -3,6 +3,7 @@
 #include "app/program_platform.h"
 
 #include "app/board_loader.h"
+#include "app/lock_choice.h"
 #include "app/registry_choice.h"
 #include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
@@ -45,7 +46,7 @@ class SimulatedPlatform : public ProgramPlatform {
     SimulatedPlatform(const Options& o, RegistryUse use)
         : machine_(LoadBoard(o.board)),
           seams_(*machine_, true),
-          mutexes_(linux_platform::DefaultLockDirectory()),
+          mutexes_(ChosenLockDirectory(false, o.board)),
           registry_(o, use),
           presets_(registry_.Store(), machine_->registry) {
         seams_.mutexes = &mutexes_;
@@ -68,7 +69,7 @@ class SimulatedPlatform : public ProgramPlatform {
 class HardwarePlatform : public ProgramPlatform {
   public:
     HardwarePlatform(const Options& o, RegistryUse use)
-        : mutexes_(linux_platform::DefaultLockDirectory()), registry_(o, use) {}
+        : mutexes_(ChosenLockDirectory(true, o.board)), registry_(o, use) {}
     Platform Seams() override {
         Platform p;
         p.ports = &ports_;

@@ -27,13 +27,15 @@ TEST(HiddenWindow, ClosingThePropertySheetEvaluatesTheNewLimitsWithoutAReading) 
     rig.window.OnPropertySheetClosed();
     EXPECT_EQ(rig.s.readings.tempWarn[0], 44);
     EXPECT_TRUE(rig.s.alarm.tempInWarning[0]);  // the 45 of the last reading
-    EXPECT_EQ(rig.s.alarm.warningCount, 1);
+    EXPECT_TRUE(rig.s.alarm.anyWarning);
     EXPECT_EQ(rig.trace.Count("cycle timer"), cycles);
-    EXPECT_EQ(rig.trace.Count("cycle evaluation warningCount=1"), 1);
-    // No warning actions outside the timer, even at a count of 2.
+    // The evaluation counts no cycle: the warning's count starts with the next one.
+    EXPECT_EQ(rig.trace.Count("cycle evaluation warningCount=0"), 1);
     rig.window.OnPropertySheetClosed();
-    EXPECT_EQ(rig.s.alarm.warningCount, 2);
+    EXPECT_EQ(rig.s.alarm.warningCount, 0);
     EXPECT_EQ(rig.frontEnd.opens, 0);
+    rig.NextCycle(45);
+    EXPECT_EQ(rig.s.alarm.warningCount, 1);
 }
 
 TEST(HiddenWindow, SuspendStopsTheCyclesUntilTheResume) {

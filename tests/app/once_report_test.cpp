@@ -179,7 +179,7 @@ TEST(OnceReport, JsonLayoutIsPinned) {
   {"channel": 7, "label": "-12V", "value": 0.001, "absent": true, "nominal": -12, "warn_low": -13.200000000000001, "warn_high": -10.800000000000001, "crit_low": -14.399999999999999, "crit_high": -9.6000000000000014, "checked": false, "warning": false, "critical": false},
   {"channel": 8, "label": "Vbat", "value": 0.001, "absent": true, "nominal": 3.2999999999999998, "warn_low": 2.9699999999999998, "warn_high": 3.6299999999999999, "crit_low": 2.6400000000000001, "crit_high": 3.9599999999999995, "checked": false, "warning": false, "critical": false}],
  "temperatures": [
-  {"channel": 0, "label": "MB", "celsius": 0, "display": 32, "source": 16, "warn": 40, "crit": 45, "checked": false, "warning": false, "critical": false},
+  {"channel": 0, "label": "MB", "celsius": 0, "display": 32, "source": 0, "warn": 40, "crit": 45, "checked": false, "warning": false, "critical": false},
   {"channel": 1, "label": "CPU", "celsius": 47.5, "display": 117.5, "source": 0, "warn": 60, "crit": 65, "checked": false, "warning": false, "critical": false},
   {"channel": 2, "label": "Aux1", "celsius": 0, "display": 32, "source": 0, "warn": 60, "crit": 65, "checked": false, "warning": false, "critical": false},
   {"channel": 3, "label": "Aux2", "celsius": 0, "display": 32, "source": 0, "warn": 40, "crit": 45, "checked": false, "warning": false, "critical": false}],

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -73,6 +74,10 @@ void DesktopApplication::HeldNotices::Release() {
 
 DesktopApplication::DesktopApplication() : app_(argumentCount_, arguments_) {
     held_.Release();
+    // QApplication takes the whole locale from the environment (setlocale(LC_ALL,
+    // "")); the program's numbers (the values shown, the logs) are written with a
+    // decimal point whatever the user's language, as the console run writes them.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("kelvora"));
     QApplication::setQuitOnLastWindowClosed(false);
     QIcon icon;

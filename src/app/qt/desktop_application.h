@@ -14,9 +14,10 @@ std::string NoDisplayLine();
 // The Qt application of the desktop front end: named "kelvora", with the program
 // icon for its windows, and kept running when its last window closes (the program
 // lives in the tray). Qt sees none of the command line, which the program has read.
-// When no platform can start (no X server or Wayland compositor answers), the
-// process ends with NoDisplayLine and exit code 2 instead of Qt's abort; what Qt says
-// while the platform starts is printed only once it has started.
+// Numbers are formatted in the C locale (LC_NUMERIC), the rest of the locale is the
+// user's. When no platform can start (no X server or Wayland compositor answers),
+// the process ends with NoDisplayLine and exit code 2 instead of Qt's abort; what Qt
+// says while the platform starts is printed only once it has started.
 class DesktopApplication {
   public:
     DesktopApplication();

@@ -11,6 +11,7 @@
 #include "app/qt/desktop_application.h"
 #include "app/qt/qt_desktop.h"
 #include "app/qt/window_link.h"
+#include "platform/linux/child_signals.h"
 #include "platform/linux/realtime_driver.h"
 #include "ui/qt/qt_front_end.h"
 #include "ui/qt/qt_loop_driver.h"
@@ -41,7 +42,7 @@ void StandInForTray(WindowLink& link) {
 // notifications and the end signals. A display that cannot be opened ends the
 // program in one line with exit code 2 (DesktopApplication).
 int RunTrayOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power, TextOutput&) {
-    signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
+    linux_platform::IgnoreChildEnds();  // started programs are never waited for
     // Blocked before Qt starts threads of its own, which then inherit the mask.
     const int endSignals = linux_platform::OpenEndSignals();
     DesktopApplication app;

@@ -14,20 +14,17 @@
 
 namespace kelvora {
 
-namespace {
-
 // Closes a window whose handler may still be running: it goes once the Qt loop has
 // finished the event in hand.
 template <typename Window>
-void CloseLater(Window*& window) {
+void QtFrontEnd::CloseLater(std::unique_ptr<Window>& window) {
     if (window == nullptr)
         return;
     window->hide();
     window->deleteLater();
-    window = nullptr;
+    std::erase_if(closing_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    closing_.emplace_back(window.release());
 }
-
-}  // namespace
 
 void QtFrontEnd::ToFront(QWidget& window) {
     window.show();
@@ -37,10 +34,10 @@ void QtFrontEnd::ToFront(QWidget& window) {
 }
 
 QWidget* QtFrontEnd::FrontWindow() {
-    if (front_ != view_ && front_ != sheetWindow_)
+    if (front_ != view_.get() && front_ != sheetWindow_.get())
         front_ = nullptr;  // closed since
     if (front_ == nullptr)
-        front_ = view_ != nullptr ? static_cast<QWidget*>(view_) : sheetWindow_;
+        front_ = view_ != nullptr ? static_cast<QWidget*>(view_.get()) : sheetWindow_.get();
     return front_;
 }
 
@@ -56,8 +53,8 @@ QtFrontEnd::QtFrontEnd(System& s, TrayView::Presence presence)
 }
 
 QtFrontEnd::~QtFrontEnd() {
-    delete view_;
-    delete sheetWindow_;
+    for (const QPointer<QWidget>& window : closing_)
+        delete window.data();
 }
 
 // The left button going down and the right button: the mouse messages the hidden
@@ -82,9 +79,10 @@ void QtFrontEnd::OpenMainWindow() {
         return;
     }
     mainWindow_.Create(s_);
-    view_ = new MainWindowView(mainWindow_.Controls(), [this](int c) { OnMainWindowCommand(c); });
+    view_ = std::make_unique<MainWindowView>(mainWindow_.Controls(),
+                                             [this](int c) { OnMainWindowCommand(c); });
     view_->ShowAtCursor();
-    front_ = view_;
+    front_ = view_.get();
 }
 
 void QtFrontEnd::RefreshMainWindow() {
@@ -120,14 +118,14 @@ void QtFrontEnd::DrawOrClose() {
 
 void QtFrontEnd::ShowPropertySheet(PropertySheet& sheet) {
     if (sheetWindow_ == nullptr)
-        sheetWindow_ = new SheetWindow(sheet, s_, [this] { MessagesWaiting(); });
+        sheetWindow_ = std::make_unique<SheetWindow>(sheet, s_, [this] { MessagesWaiting(); });
     ToFront(*sheetWindow_);
 }
 
 bool QtFrontEnd::ChooseFile(const char* title, std::string& path) {
     if (replay_)
         return false;
-    QFileDialog dialog(sheetWindow_, ProgramText(title != nullptr ? title : ""));
+    QFileDialog dialog(sheetWindow_.get(), ProgramText(title != nullptr ? title : ""));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("All files (*)"));

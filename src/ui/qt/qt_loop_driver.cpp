@@ -18,11 +18,12 @@ QtLoopDriver::QtLoopDriver(MessageLoop& loop, LoopWindow& window, Clock& clock, 
     : loop_(loop), window_(window), clock_(clock), power_(power) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Pump(); });
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Pump(); });
     const int fd = power_ != nullptr ? power_->EventFd() : -1;
     if (fd >= 0) {
         powerNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-        QObject::connect(powerNotifier_.get(), &QSocketNotifier::activated, [this] { Pump(); });
+        QObject::connect(powerNotifier_.get(), &QSocketNotifier::activated, powerNotifier_.get(),
+                         [this] { Pump(); });
     }
 }
 
@@ -86,7 +87,7 @@ void QtLoopDriver::EndOnReadable(int fd, std::function<void()> drain) {
         return;
     drainEnd_ = std::move(drain);
     endNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(endNotifier_.get(), &QSocketNotifier::activated, [this] {
+    QObject::connect(endNotifier_.get(), &QSocketNotifier::activated, endNotifier_.get(), [this] {
         if (drainEnd_)
             drainEnd_();
         if (!loop_.Quitting())

@@ -91,7 +91,7 @@ bool TrayView::Add(const TrayRecord& record) {
     if (presence_ == Presence::Desktop) {
         if (icon_ == nullptr) {
             icon_ = std::make_unique<QSystemTrayIcon>();
-            QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
+            QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
                              [this](QSystemTrayIcon::ActivationReason r) { Click(r); });
         }
         HandOver();
