@@ -104,6 +104,18 @@ class SessionBus {
     std::string address_;
 };
 
+// The host's connection to the test's bus, closed when the test ends.
+struct HostConnection {
+    explicit HostConnection(const std::string& address)
+        : bus(QDBusConnection::connectToBus(QString::fromStdString(address), kHostName)) {}
+    ~HostConnection() { QDBusConnection::disconnectFromBus(kHostName); }
+    HostConnection(const HostConnection&) = delete;
+    HostConnection& operator=(const HostConnection&) = delete;
+
+    static constexpr const char* kHostName = "host";
+    QDBusConnection bus;
+};
+
 // Polls until `done` holds, taking the bus's messages meanwhile.
 bool Pumping(const std::function<bool()>& done, int seconds = 15) {
     return Eventually(
@@ -177,8 +189,8 @@ TEST(StatusNotifierTray, TheItemRegistersShowsThePicturePixelForPixelAndOpensThe
     char name[] = "kelvora_tests_desktop";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    QDBusConnection bus =
-        QDBusConnection::connectToBus(QString::fromStdString(session.Address()), "host");
+    HostConnection host(session.Address());
+    QDBusConnection& bus = host.bus;
     ASSERT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
     Watcher watcher;
     ASSERT_TRUE(bus.registerVirtualObject(QLatin1String(kWatcherPath), &watcher));
