@@ -50,6 +50,7 @@ class Watcher : public QDBusVirtualObject {
     }
 
     bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override {
+        ++asked;
         if (m.interface() == QLatin1String(kProperties) && m.member() == QLatin1String("Get") &&
             m.arguments().size() == 2) {
             c.send(m.createReply(
@@ -79,6 +80,7 @@ class Watcher : public QDBusVirtualObject {
     }
 
     QStringList items;
+    int asked = 0;  // calls of every kind
 
   private:
     QVariant Property(const QString& name) const {
@@ -231,6 +233,13 @@ TEST(StatusNotifierTray, TheItemRegistersShowsThePicturePixelForPixelAndOpensThe
         EXPECT_TRUE(
             IconAt(p, expected, (p.width - 16 * k) / 2, (p.height - 16 * k) / 2, k, 0xFF000000u));
     }
+
+    // Each drawing hands the item a new picture without asking the host anything.
+    const int asked = watcher.asked;
+    const int drawn = test::RunningKelvora::Count(program.out, "icon redraw");
+    EXPECT_TRUE(Pumping([&] { return program.WaitFor("icon redraw", drawn + 2, 1); }))
+        << program.out;
+    EXPECT_EQ(watcher.asked, asked) << "the watcher was asked at the drawings";
 
     // The tooltip's title is the text itself, the name as it is.
     const ToolTip tip = ItemToolTip(bus, item);
