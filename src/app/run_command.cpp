@@ -94,11 +94,11 @@ int RunMonitor(const Options& o) {
 
 int RunMonitor(const Options& o, const RealClockRun& run) {
     // The single-instance token comes first, before a board is loaded or a file or the
-    // system bus is opened: a second monitor ends silently having touched nothing. The
+    // system bus is opened: a second monitor ends, saying so, having touched nothing. The
     // seams are then built without a token, so start-up does not ask for it again.
     LockFileInstance instance;
     if (!instance.Acquire())
-        return 0;  // another monitor runs: end silently
+        return EndAsSecondMonitor();
     // The console report and the trace share standard output, which never stops the
     // monitor when no one reads it.
     NonBlockingOutput out(STDOUT_FILENO);

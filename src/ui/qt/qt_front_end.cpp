@@ -9,6 +9,7 @@
 #include "ui/qt/main_window_view.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/sheet_window.h"
+#include "ui/tray_menu.h"
 #include "ui/tray_shell.h"
 
 namespace kelvora {
@@ -104,10 +105,15 @@ void QtFrontEnd::OnMainWindowCommand(int command) {
 void QtFrontEnd::DrawOrClose() {
     if (view_ == nullptr)
         return;
-    if (mainWindow_.IsOpen())
+    if (mainWindow_.IsOpen()) {
         view_->Controls().Sync();
-    else
-        CloseLater(view_);
+        return;
+    }
+    CloseLater(view_);
+    // Without an icon in a notification area nothing would be left to reach the
+    // program by: closing its window ends it, as Exit does.
+    if (!tray_.Shown() && link_ != nullptr)
+        link_->PostCommand(kCommandExit);
 }
 
 void QtFrontEnd::ShowPropertySheet(PropertySheet& sheet) {

@@ -55,6 +55,8 @@ class QtFrontEnd : public FrontEnd {
     bool MainWindowOpen() override { return mainWindow_.IsOpen(); }
     void OpenMainWindow() override;
     void RefreshMainWindow() override;
+    // Closing the main window while the icon is in no notification area ends the
+    // program (Exit is posted): the window is then its only way in.
     void MainWindowCommand(int command) override;
     void ShowTrayMenu(const MenuPopup& popup) override;
 
