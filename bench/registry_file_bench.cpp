@@ -1,5 +1,6 @@
-// What the registry file costs: a first start (LoadSettings writing every default in
-// one batch, one replacement) against one replacement per value, and loading the
+// What the registry file costs: parsing the file a first start writes, and loading the
+// settings from it as --once does; a first start (LoadSettings writing every default
+// in one batch, one replacement) against one replacement per value; loading the
 // settings from a file of 1 MiB, as --once reads it and as a monitor start reads it,
 // and the value lookups in that file's document alone.
 #include <benchmark/benchmark.h>
@@ -115,6 +116,59 @@ void BM_FindEveryValueInOneMebibyte(benchmark::State& state) {
     state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
 }
 
+// The file a first start writes (every setting at its default, some 2.5 KB, as a
+// monitor run leaves it), made by the program's own loading of the settings.
+std::string WrittenFile() {
+    test::TempDir dir;
+    const std::string path = dir.File("registry.reg");
+    {
+        linux_platform::RegistryFile file(path);
+        System sys(Platform{});
+        sys.platform.registry = &file;
+        LoadSettings(sys);
+    }
+    return test::ReadText(path);
+}
+
+// Parsing that file alone: one pass over its lines and the index of its values.
+void BM_ParseWrittenFile(benchmark::State& state) {
+    const std::string text = WrittenFile();
+    linux_platform::RegeditDocument doc;
+    for (auto _ : state) {
+        if (!linux_platform::RegeditDocument::Parse(text, doc)) {
+            state.SkipWithError("the written file does not parse");
+            return;
+        }
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["entries"] = static_cast<double>(doc.Entries().size());
+}
+
+// Loading the settings from that file as --once does: read only, every value asked
+// for. The counters say how often the file was looked at on disk and parsed per load.
+void BM_LoadWrittenFileReadOnly(benchmark::State& state) {
+    test::TempDir dir;
+    const std::string path = dir.File("registry.reg");
+    test::WriteText(path, WrittenFile());
+    int examinations = 0, loads = 0;
+    for (auto _ : state) {
+        linux_platform::RegistryFile file(path);
+        ReadOnlyRegistry view(file);
+        System sys(Platform{});
+        sys.platform.registry = &view;
+        LoadSettings(sys);
+        examinations += file.Examinations();
+        loads += file.Loads();
+    }
+    state.counters["examinations"] =
+        benchmark::Counter(examinations, benchmark::Counter::kAvgIterations);
+    state.counters["parses"] = benchmark::Counter(loads, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_ParseWrittenFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadWrittenFileReadOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstStartBatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstStartOneReplacementPerValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOneMebibyteReadOnly)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/board_loader.h"
+#include "app/lock_choice.h"
 #include "app/registry_choice.h"
 #include "sim/board_file.h"
 #include "sim/board_reader.h"
@@ -25,7 +26,7 @@ std::unique_ptr<sim::Machine> LoadBoardOrSay(const Options& o) {
 BoardHostSeams::BoardHostSeams(const Options& o, const sim::Machine& board)
     : file_(RegistryPathOf(o)),
       registry_(file_, board.registry),
-      mutexes_(linux_platform::DefaultLockDirectory()) {}
+      mutexes_(ChosenLockDirectory(false, o.board)) {}
 
 void BoardHostSeams::LendTo(sim::SimPlatform& seams) {
     seams.registry = &registry_;

@@ -22,9 +22,9 @@ std::string RegistryPathOf(const Options& o);
 std::unique_ptr<sim::Machine> LoadBoardOrSay(const Options& o);
 
 // What a simulated board borrows from this machine when the program runs on it: the
-// registry file beneath the board's preset values, named mutexes shared with other
-// programs (as on the real machine), the user's locale for the defaults and the
-// log files of the working directory.
+// registry file beneath the board's preset values, named mutexes as lock files of the
+// board's own (which no program on the real machine shares), the user's locale for
+// the defaults and the log files of the working directory.
 class BoardHostSeams {
   public:
     BoardHostSeams(const Options& o, const sim::Machine& board);

@@ -1,5 +1,7 @@
 #include "app/hidden_window.h"
 
+#include <string>
+
 #include "hw/io_driver.h"
 #include "logs/log_files.h"
 #include "monitor/alarm_actions.h"
@@ -12,6 +14,7 @@
 #include "platform/notifier.h"
 #include "sensors/fan_divisors.h"
 #include "system.h"
+#include "text/text_utf8.h"
 #include "ui/dialog_model.h"
 #include "ui/tooltip_text.h"
 #include "ui/tray_icon.h"
@@ -115,7 +118,6 @@ void HiddenWindow::EndFanHold() {
 }
 
 void HiddenWindow::OnCommand(int command) {
-    Launcher* launcher = s_.platform.launcher;
     switch (command) {
         case kCommandOpen:
             TraceF(s_.platform.trace, "command open");
@@ -125,12 +127,10 @@ void HiddenWindow::OnCommand(int command) {
             frontEnd_.OpenPropertySheet();
             break;
         case kCommandViewEvent:
-            if (launcher != nullptr)
-                launcher->ViewFile(kEventLogName);
+            ViewLog(kEventLogName);
             break;
         case kCommandViewHistory:
-            if (launcher != nullptr)
-                launcher->ViewFile(kHistoryLogName);
+            ViewLog(kHistoryLogName);
             break;
         case kCommandClearEvent:
             ClearLog(false);
@@ -144,6 +144,20 @@ void HiddenWindow::OnCommand(int command) {
         default:
             break;
     }
+}
+
+// A viewer that cannot be started is said in a box, as a port access that fails: the
+// user chose the command and would otherwise see nothing happen.
+void HiddenWindow::ViewLog(const char* file) {
+    Launcher* launcher = s_.platform.launcher;
+    if (launcher == nullptr)
+        return;
+    const std::string failure = launcher->ViewFile(file);
+    if (failure.empty())
+        return;
+    const std::string text = std::string(file) + " cannot be shown: " + failure;
+    TraceF(s_.platform.trace, "view fails: %s", Cp1252ToUtf8(text).c_str());
+    s_.platform.notifier->MessageBox(text, "Kelvora", MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void HiddenWindow::ClearLog(bool history) {
@@ -222,6 +236,11 @@ void HiddenWindow::Destroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
+    // The main window's selection has been in force since its clicks: it is stored as
+    // closing the window stores it, whichever way the program ends (Exit, a signal,
+    // the end of a simulated run).
+    if (frontEnd_.MainWindowOpen())
+        frontEnd_.MainWindowCommand(kCommandOk);
     loop_.KillAllTimers();
     SpeakerOff(s_);
     frontEnd_.RemoveTrayIcon();

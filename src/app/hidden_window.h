@@ -55,7 +55,8 @@ class HiddenWindow : public MonitorHost, public LoopWindow, public PropertySheet
     void PostMainWindowCommand(int command);
     // Takes every posted message in turn.
     void DispatchPosted() override;
-    // The destroy sequence: timers stopped, speaker off, tray icon removed, quit.
+    // The destroy sequence: an open main window closed (which stores its channel
+    // selection), timers stopped, speaker off, tray icon removed, quit.
     void Destroy() override;
 
     // MonitorHost.
@@ -72,6 +73,7 @@ class HiddenWindow : public MonitorHost, public LoopWindow, public PropertySheet
   private:
     void BlinkTick();
     void OnTrayLeftButton();
+    void ViewLog(const char* file);
     void ClearLog(bool history);
     void EndFanHold();
 

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/detected_json.h"
 #include "app/program_platform.h"
+#include "app/report_json.h"
 #include "app/start_up.h"
 #include "hw/io_driver.h"
 #include "system.h"
@@ -49,7 +50,7 @@ void PrintJson(const System& s, const std::vector<InfoField>& fields) {
     for (const InfoField& f : fields)
         j[f.key] = Cp1252ToUtf8(f.text);
     j["detected"] = DetectedJson(s);
-    std::printf("%s\n", j.dump(2).c_str());
+    std::fputs(ReportJsonText(j).c_str(), stdout);
 }
 
 // The page's layout in text: a heading per section, then "Label  text" lines; a text

@@ -10,7 +10,7 @@ class FrontEnd;
 // What the entry found before the start-up sequence.
 enum class Registration {
     Registered,       // this is the one monitoring instance and it has port access
-    AnotherInstance,  // another monitoring instance runs: end silently
+    AnotherInstance,  // another monitoring instance runs: end, saying so
     NoPortAccess,     // port access cannot be had; the user has been told why
 };
 

@@ -1,5 +1,6 @@
 #include "app/monitor_start.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "app/init_instance.h"
@@ -7,6 +8,11 @@
 #include "ui/console/console_front_end.h"
 
 namespace kelvora {
+
+int EndAsSecondMonitor() {
+    std::fprintf(stderr, "kelvora: Kelvora is already running\n");
+    return 0;
+}
 
 int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
                  const MonitorLoopRun& run) {
@@ -29,7 +35,7 @@ int StartMonitor(const Platform& p, const Options& o, const FrontEndMaker& makeF
     HiddenWindow window(s, loop, frontEnd);
     switch (RegisterMainClass(s)) {
         case Registration::AnotherInstance:
-            return 0;  // end silently
+            return EndAsSecondMonitor();
         case Registration::NoPortAccess:
             return 1;  // the message has been shown; no port access is a failure
         case Registration::Registered:

@@ -10,6 +10,9 @@
 
 namespace kelvora {
 
+// Another monitor runs: says so in one line on stderr; returns the exit code, 0.
+[[nodiscard]] int EndAsSecondMonitor();
+
 // Drives the message loop once the monitor has started; returns the exit code.
 using MonitorLoopRun = std::function<int(MessageLoop& loop, HiddenWindow& window)>;
 
@@ -17,8 +20,8 @@ using MonitorLoopRun = std::function<int(MessageLoop& loop, HiddenWindow& window
 // console one, writing to `console`, when that is given), the hidden window,
 // RegisterMainClass (the single-instance token of the seams, when they hold one not
 // yet taken, and port access) and InitInstance; then `run` takes over the loop.
-// Returns 0 when another monitor runs, 1 without port access (the message has been
-// shown), else run's code.
+// Returns 0 when another monitor runs (said in one line on stderr), 1 without port access (the
+// message has been shown), else run's code.
 [[nodiscard]] int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
                                const MonitorLoopRun& run);
 

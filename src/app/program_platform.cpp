@@ -3,6 +3,7 @@
 #include "app/program_platform.h"
 
 #include "app/board_loader.h"
+#include "app/lock_choice.h"
 #include "app/registry_choice.h"
 #include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
@@ -25,13 +26,23 @@ using linux_platform::RegistryFile;
 namespace {
 
 // The settings key: the registry file of --registry or its default place; seen
-// through a read-only window by the commands that write no file.
+// through a read-only window by the commands that write no file. Such a command runs
+// for a moment: it reads the file as it first found it (one batch for the whole run),
+// so the file is looked at on disk once.
 class ProgramRegistry {
   public:
     ProgramRegistry(const Options& o, RegistryUse use)
         : file_(ChosenRegistryPath(o.hardware, o.board, o.registryFile)), readOnly_(file_) {
         store_ = use == RegistryUse::ReadOnly ? static_cast<RegistryStore*>(&readOnly_) : &file_;
+        if (store_ == &readOnly_)
+            file_.BeginBatch();
     }
+    ~ProgramRegistry() {
+        if (store_ == &readOnly_)
+            file_.EndBatch();
+    }
+    ProgramRegistry(const ProgramRegistry&) = delete;
+    ProgramRegistry& operator=(const ProgramRegistry&) = delete;
     RegistryStore& Store() { return *store_; }
 
   private:
@@ -45,7 +56,7 @@ class SimulatedPlatform : public ProgramPlatform {
     SimulatedPlatform(const Options& o, RegistryUse use)
         : machine_(LoadBoard(o.board)),
           seams_(*machine_, true),
-          mutexes_(linux_platform::DefaultLockDirectory()),
+          mutexes_(ChosenLockDirectory(false, o.board)),
           registry_(o, use),
           presets_(registry_.Store(), machine_->registry) {
         seams_.mutexes = &mutexes_;
@@ -68,7 +79,7 @@ class SimulatedPlatform : public ProgramPlatform {
 class HardwarePlatform : public ProgramPlatform {
   public:
     HardwarePlatform(const Options& o, RegistryUse use)
-        : mutexes_(linux_platform::DefaultLockDirectory()), registry_(o, use) {}
+        : mutexes_(ChosenLockDirectory(true, o.board)), registry_(o, use) {}
     Platform Seams() override {
         Platform p;
         p.ports = &ports_;

@@ -4,11 +4,11 @@
 
 namespace kelvora {
 
-// A JSON document in the layout of the one-shot report: the top object's members one
-// per line, each entry of a list among them on a line of its own, and everything
-// within an entry on its line. Doubles carry 17 significant digits, so that a reader
-// gets the exact value back; one that is not a finite number is null. Ends with a line
-// end.
+// The text of a JSON report (`--info --json`, `--once --json`): the library's own
+// writer with an indent of two, so both reports share one layout. A double is written
+// in the shortest form that reads back as the same double (1.65, not
+// 1.6499999999999999); one that is not a finite number is null. Text that is not
+// valid UTF-8 is replaced rather than thrown over. Ends with a line end.
 std::string ReportJsonText(const nlohmann::ordered_json& document);
 
 }  // namespace kelvora

@@ -1,4 +1,3 @@
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "app/options.h"
 #include "app/program_platform.h"
 #include "app/trace_output.h"
+#include "platform/linux/child_signals.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/lock_file_instance.h"
 #include "platform/linux/logind_power.h"
@@ -28,7 +28,7 @@ namespace {
 
 // The console run (or none): start-up, then the loop on this clock.
 int RunOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power, TextOutput& out) {
-    signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
+    IgnoreChildEnds();  // started programs are never waited for
     // Before the start-up: a SIGTERM while the program starts is taken by the loop
     // and ends it through the destroy sequence, instead of killing it half started.
     const int endSignals = OpenEndSignals();
@@ -94,11 +94,11 @@ int RunMonitor(const Options& o) {
 
 int RunMonitor(const Options& o, const RealClockRun& run) {
     // The single-instance token comes first, before a board is loaded or a file or the
-    // system bus is opened: a second monitor ends silently having touched nothing. The
+    // system bus is opened: a second monitor ends, saying so, having touched nothing. The
     // seams are then built without a token, so start-up does not ask for it again.
     LockFileInstance instance;
     if (!instance.Acquire())
-        return 0;  // another monitor runs: end silently
+        return EndAsSecondMonitor();
     // The console report and the trace share standard output, which never stops the
     // monitor when no one reads it.
     NonBlockingOutput out(STDOUT_FILENO);

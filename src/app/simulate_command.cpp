@@ -7,6 +7,7 @@
 #include "app/monitor_runs.h"
 #include "app/monitor_start.h"
 #include "app/trace_output.h"
+#include "platform/linux/log_viewer.h"
 #include "platform/linux/nonblocking_output.h"
 #include "sim/board_file.h"
 #include "sim/simulated_machine.h"
@@ -56,6 +57,10 @@ int RunSimulate(const Options& o, const SimulatedRun& run) {
     if (o.trace)
         trace = std::make_unique<StreamTrace>(m.clock, out);
     Platform p = m.platform(trace.get());
+    // A simulated run starts no program; a log viewer that cannot be found is still
+    // said, as on the desktop, so that a picture of the run shows the box.
+    linux_platform::ViewerCheckingLauncher launcher(m.launcher);
+    p.launcher = &launcher;
     return run(p, o, m, trace.get(), out);
 }
 

@@ -25,12 +25,15 @@ void WriteEventEntry(System& s) {
             // "  %-6s: %6.2fV\n", the label converted.
             std::fputs("  ", f);
             PutCp1252Padded(f, VoltChannelLabel(s.settings, i), kLabelSize, 6);
-            std::fprintf(f, ": %6.2fV\n", r.volt[i]);
+            std::fputs(": ", f);
+            PutFixed(f, r.volt[i], 6, 2);
+            std::fputs("V\n", f);
         }
     }
     for (int i = 0; i < 4; ++i) {
         if (a.tempInWarning[i]) {
-            std::fprintf(f, "  Temp%d : %5.1f", i + 1, ToDisplayUnit(s.settings, r.temp[i]));
+            std::fprintf(f, "  Temp%d : ", i + 1);
+            PutFixed(f, ToDisplayUnit(s.settings, r.temp[i]), 5, 1);
             PutDegreeUnit(f, s.settings.TempUnits);
             std::fputs("\n", f);
         }

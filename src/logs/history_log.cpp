@@ -1,4 +1,5 @@
 #include "logs/log_files.h"
+#include "logs/log_text.h"
 #include "settings/display_unit.h"
 #include "system.h"
 
@@ -19,10 +20,14 @@ void WriteHistoryRecord(System& s) {
         return;
     const Readings& r = s.readings;
     WriteTimeStamp(s, f);
-    for (double v : r.volt)
-        std::fprintf(f, " %6.2f", v);
-    for (double t : r.temp)
-        std::fprintf(f, " %5.1f", ToDisplayUnit(s.settings, t));
+    for (double v : r.volt) {
+        std::fputc(' ', f);
+        PutFixed(f, v, 6, 2);
+    }
+    for (double t : r.temp) {
+        std::fputc(' ', f);
+        PutFixed(f, ToDisplayUnit(s.settings, t), 5, 1);
+    }
     for (int32_t rpm : r.fan)
         std::fprintf(f, " %4d", rpm);
     std::fputs("\n", f);

@@ -1,5 +1,6 @@
 #include "logs/log_text.h"
 
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -20,6 +21,18 @@ void PutCp1252Padded(std::FILE* f, const char* text, size_t size, int width) {
 void PutDegreeUnit(std::FILE* f, char units) {
     std::fputs(kDegreeSign, f);
     std::fputs(Cp1252ToUtf8(std::string_view(&units, 1)).c_str(), f);
+}
+
+void PutFixed(std::FILE* f, double value, int width, int decimals) {
+    // Room for the largest double written out in full (309 digits), its sign, the
+    // point and the decimals a log asks for.
+    char text[330];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    const int length = r.ec == std::errc{} ? static_cast<int>(r.ptr - text) : 0;
+    for (int n = length; n < width; ++n)
+        std::fputc(' ', f);
+    std::fwrite(text, 1, static_cast<size_t>(length), f);
 }
 
 }  // namespace kelvora

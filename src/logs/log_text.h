@@ -13,4 +13,10 @@ void PutCp1252Padded(std::FILE* f, const char* text, size_t size, int width);
 // The degree sign followed by the unit character.
 void PutDegreeUnit(std::FILE* f, char units);
 
+// `value` as printf's "%<width>.<decimals>f" writes it in the C locale, whatever
+// locale the process has: a point before the decimals, spaces on the left up to
+// `width` characters. The logs are read as tables by other programs, and a file
+// must not change its format with the language of whoever started the monitor.
+void PutFixed(std::FILE* f, double value, int width, int decimals);
+
 }  // namespace kelvora

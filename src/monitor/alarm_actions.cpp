@@ -37,12 +37,20 @@ void WriteCriticalLine(System& s) {
         return;
     const Settings& st = s.settings;
     std::fputs("  Critical Event, ", f);
-    if (s.alarm.criticalCount == 7 && st.CriticalExec != 0)
+    bool noted = false;
+    if (s.alarm.criticalCount == 7 && st.CriticalExec != 0) {
         std::fputs("Program executed\n\n", f);
-    if (st.SuspendCritical == kSuspend)
-        std::fputs("System Suspended\n\n", f);
-    if (st.SuspendCritical == kShutdown)
-        std::fputs("System Shutdown\n\n", f);
+        noted = true;
+    }
+    if (st.SuspendCritical == kSuspend || st.SuspendCritical == kShutdown) {
+        std::fputs(st.SuspendCritical == kSuspend ? "System Suspended\n\n" : "System Shutdown\n\n",
+                   f);
+        noted = true;
+    }
+    // A SuspendCritical outside the three choices (typed into the registry by hand)
+    // names no action; the entry still ends, so the next one starts on its own line.
+    if (!noted)
+        std::fputs("\n\n", f);
     std::fflush(f);
 }
 

@@ -3,16 +3,17 @@
 
 namespace kelvora {
 
-// Starts the user's programs and the log viewer. Nothing is waited for and no result
-// is reported: a start that fails is silently dropped.
+// Starts the user's programs and the log viewer. Nothing is waited for.
 class Launcher {
   public:
     virtual ~Launcher() = default;
     // The warning or critical program named in the settings; no arguments, started
-    // in the working directory ".".
+    // in the working directory ".". A start that fails is dropped: an alarm's
+    // program is no reason to stop the monitor or to open a box at every cycle.
     virtual void RunProgram(const std::string& path) = 0;
-    // Shows a text file (a log) to the user.
-    virtual void ViewFile(const std::string& file) = 0;
+    // Shows a text file (a log) to the user. Empty when the viewer was started, else
+    // why it could not be, naming it ("the viewer \"less\" cannot be started: ...").
+    [[nodiscard]] virtual std::string ViewFile(const std::string& file) = 0;
 };
 
 }  // namespace kelvora

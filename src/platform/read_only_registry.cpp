@@ -20,8 +20,13 @@ bool ReadOnlyRegistry::SetValue(const std::string&, uint32_t, const std::vector<
     return false;
 }
 
-void ReadOnlyRegistry::BeginBatch() {}
+// A batch of reads passes through: the store may then answer them from one reading.
+void ReadOnlyRegistry::BeginBatch() {
+    base_.BeginBatch();
+}
 
-void ReadOnlyRegistry::EndBatch() {}
+void ReadOnlyRegistry::EndBatch() {
+    base_.EndBatch();
+}
 
 }  // namespace kelvora

@@ -7,9 +7,9 @@
 
 namespace kelvora {
 
-// Another store seen through a read-only window: reads pass through, writes are
-// dropped (and fail), batches do nothing. The one-shot tool commands use it so that
-// a run writes no file at all.
+// Another store seen through a read-only window: reads and batches pass through,
+// writes are dropped (and fail), so a batch commits nothing. The one-shot tool commands use it so
+// that a run writes no file at all.
 class ReadOnlyRegistry : public RegistryStore {
   public:
     explicit ReadOnlyRegistry(RegistryStore& base) : base_(base) {}

@@ -29,7 +29,8 @@ class RegistryStore {
     // Stores one value; false when it could not be stored.
     virtual bool SetValue(const std::string& name, uint32_t type,
                           const std::vector<uint8_t>& data) = 0;
-    // A run of writes between BeginBatch and EndBatch may be committed as one.
+    // A run of writes between BeginBatch and EndBatch may be committed as one, and the
+    // reads of such a run may all be answered from the store as the first found it.
     virtual void BeginBatch() = 0;
     virtual void EndBatch() = 0;
 };

@@ -56,9 +56,17 @@ void DefaultVoltages(System& s, double v0, double v1, double v2) {
     st.VoltNominal[4] = 3.3;
 }
 
+// Without a monitor chip the profile still counts one temperature, which reads
+// nothing: no chip source is assigned then, as none is offered to choose from.
+int ChipTemperaturesToAssign(const System& s) {
+    if (s.chip.ChipId == 0)
+        return 0;
+    return s.profile.tempCount < 3 ? s.profile.tempCount : 3;
+}
+
 void DefaultChipChannels(System& s) {
     Settings& st = s.settings;
-    const int temps = s.profile.tempCount < 3 ? s.profile.tempCount : 3;
+    const int temps = ChipTemperaturesToAssign(s);
     for (int j = 0; j < temps; ++j) {
         st.TempSensor[j] = 0x10 + j;
         if (ChipTemp(s, j) > 0.0)

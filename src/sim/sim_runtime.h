@@ -32,12 +32,17 @@ class SimPower : public Power {
 };
 
 // Programs the simulated machine was asked to start and files it was asked to show.
+// A view answers `viewFailure` (empty: the viewer started).
 class SimLauncher : public Launcher {
   public:
     void RunProgram(const std::string& path) override { runs.push_back(path); }
-    void ViewFile(const std::string& file) override { views.push_back(file); }
+    std::string ViewFile(const std::string& file) override {
+        views.push_back(file);
+        return viewFailure;
+    }
     std::vector<std::string> runs;
     std::vector<std::string> views;
+    std::string viewFailure;
 };
 
 // A simulated run is a tool of its own: it never competes with a running monitor.

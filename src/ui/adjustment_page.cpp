@@ -92,7 +92,7 @@ void AdjustmentPage::Apply(System& s, ValueWriter& writer) {
         st.TempOffset[n] = DegreesOfOffsetPosition(dialog_.SpinnerPosition(kOffsetSpinner + n));
         writer.Dword("TempOffset%d", n, st.TempOffset[n]);
     }
-    st.VoltDivider = SelectedCode16(kCorrectionList);  // -1 applies no correction
+    st.VoltDivider = SelectedCode16Or(kCorrectionList, st.VoltDivider);
     writer.Dword("VoltDivider", st.VoltDivider);
 }
 

@@ -212,7 +212,7 @@ void Dialog::SendSpinnerRange(int id, int32_t low, int32_t high) {
 }
 
 void Dialog::SendSpinnerPosition(int id, int32_t position) {
-    SetSpinnerPosition(id, Signed16(position));
+    SetSpinnerPosition(id, position);  // clamped in 32 bits, then held in 16
 }
 
 void Dialog::StepSpinner(int id, int32_t steps) {

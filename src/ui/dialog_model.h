@@ -174,8 +174,9 @@ class Dialog {
     void CheckRadio(int id);
     void SetSpinnerRange(int id, int16_t low, int16_t high);
     void SetSpinnerPosition(int id, int32_t position);
-    // A page's range and position messages: each number cut to 16 bits (Signed16)
-    // before the control sees it, then the position clamped to the range.
+    // A page's range and position messages. The range is cut to 16 bits (Signed16);
+    // the position is clamped to the range first and only then cut, so a stored value
+    // beyond the range shows as the range's nearer end whatever its low 16 bits.
     void SendSpinnerRange(int id, int32_t low, int32_t high);
     void SendSpinnerPosition(int id, int32_t position);
     void StepSpinner(int id, int32_t steps);

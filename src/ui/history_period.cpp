@@ -19,7 +19,7 @@ HistoryPeriodSpinners SettleHistoryPeriod(HistoryPeriodSpinners p) {
             --m;
             s = kFiftyFiveSeconds;
         } else {
-            s = kZeroSeconds;
+            s = kFiveSeconds;  // nothing to borrow from: the shortest period
         }
     } else if (s == kSecondsPositionHighest) {
         if (m >= kHistoryMinutesHighest) {

@@ -17,8 +17,9 @@ inline constexpr int32_t kSecondsPositionHighest = 13;
 
 // The spinners after one of them moved: position 0 borrows a minute (m:00 down to
 // (m - 1):55), 13 carries one (m:55 up to (m + 1):00), and with 0 minutes the period
-// never falls below 5 seconds. At 99 minutes 55 seconds the period stops: a further
-// step up leaves it there, as the minutes can go no higher.
+// never falls below 5 seconds, whatever was stored (a LogIntervalSec below 0 with
+// LogInterval 0 shows, and is stored as, 0:05). At 99 minutes 55 seconds the period
+// stops: a further step up leaves it there, as the minutes can go no higher.
 HistoryPeriodSpinners SettleHistoryPeriod(HistoryPeriodSpinners spinners);
 
 }  // namespace kelvora

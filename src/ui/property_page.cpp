@@ -124,11 +124,11 @@ SheetStep PropertyPage::PressButton(int id, FileDialog& files) {
     return SheetStep::Done;
 }
 
-int32_t PropertyPage::SelectedCode16(int id) const {
+int32_t PropertyPage::SelectedCode16Or(int id, int32_t stored) const {
     const ControlState* state = dialog_.Find(id);
     int32_t code = 0;
     if (state == nullptr || !SelectedCode(state->list, code))
-        return -1;
+        return stored;
     return Signed16(code);
 }
 

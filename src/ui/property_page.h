@@ -81,9 +81,11 @@ class PropertyPage {
     // value other than 0 checks it), and a check box's state as a flag, 1 or 0.
     void SetCheck(int id, int32_t flag) { dialog_.SetChecked(id, flag != 0); }
     int32_t CheckFlag(int id) const { return dialog_.Checked(id) ? 1 : 0; }
-    // The code of the selected list entry as a signed 16-bit number; -1 when none
-    // is selected.
-    int32_t SelectedCode16(int id) const;
+    // The code of the selected list entry as a signed 16-bit number. A list with no
+    // entry selected (its stored code is not offered at this start, a sensor that did
+    // not answer, a value stored by hand) gives `stored` back: the user has not
+    // chosen anything there, so OK keeps what was in force.
+    int32_t SelectedCode16Or(int id, int32_t stored) const;
     // Selects the first entry whose code is `code`; none when no entry has it.
     void SelectCode(int id, int32_t code);
     // At most the edit field's capacity less one byte into the settings field

@@ -148,7 +148,9 @@ void TasksPage::Apply(System& s, ValueWriter& writer) {
     writer.Dword("LogInterval", st.LogInterval);
     st.LogIntervalSec = StepsOfSecondsPosition(dialog_.SpinnerPosition(kSecondsSpinner));
     writer.Dword("LogIntervalSec", st.LogIntervalSec);
-    st.SuspendCritical = dialog_.Find(kCriticalActionList)->list.selected;  // -1 for none
+    // The entries' codes are their positions; a value outside them selects none and
+    // is kept.
+    st.SuspendCritical = SelectedCode16Or(kCriticalActionList, st.SuspendCritical);
     writer.Dword("SuspendCritical", st.SuspendCritical);
     st.WarningTop = CheckFlag(kWarningTopCheck);
     writer.Dword("WarningTop", st.WarningTop);

@@ -137,7 +137,9 @@ void TemperaturePage::Apply(System& s, ValueWriter& writer) {
         writer.Dword("TempUpper%d", n, st.TempUpper[n]);
         st.TempCritical[n] = dialog_.SpinnerPosition(kCriticalSpinner + n);
         writer.Dword("TempCritical%d", n, st.TempCritical[n]);
-        st.TempSensor[n] = SelectedCode16(kSourceList + n);
+        // A source whose sensor did not answer at this start is not offered: its
+        // list has no selection, and the assignment stays for the next start.
+        st.TempSensor[n] = SelectedCode16Or(kSourceList + n, st.TempSensor[n]);
         writer.Dword("TempSensor%d", n, st.TempSensor[n]);
         if (n < kDiodes) {
             st.TempDiode[n] = CheckFlag(kDiodeCheck + n);

@@ -13,14 +13,16 @@ namespace {
 
 constexpr size_t kCapacity = 64;
 
-void AppendIfShort(char (&text)[64], const char* separator) {
-    if (std::strlen(text) < 62)
-        std::strcat(text, separator);
-}
-
-void AppendIfFits(char (&text)[64], const char* piece) {
-    if (std::strlen(piece) + std::strlen(text) < kCapacity)
-        std::strcat(text, piece);
+// Appends the separator and the piece together when both fit in the 63 characters
+// with the terminating 0; otherwise neither, so the text never ends in a separator.
+// True when appended.
+bool AppendIfFits(char (&text)[64], const char* separator, const char* piece) {
+    const size_t length = std::strlen(text);
+    if (length + std::strlen(separator) + std::strlen(piece) >= kCapacity)
+        return false;
+    std::strcat(text, separator);
+    std::strcat(text, piece);
+    return true;
 }
 
 const char* OrEmpty(const char* name) {
@@ -31,36 +33,29 @@ const char* OrEmpty(const char* name) {
 
 void BuildToolTipText(const Settings& st, const Readings& r, char (&text)[64]) {
     text[0] = '\0';
-    int listed = 0;
-    bool joined = false;
+    bool selected = false;
+    bool tempShown = false;
     char piece[96];
     for (int i = 0; i < 4; ++i) {
         if (st.TempToolTip[i] == 0)
             continue;
+        selected = true;
         std::snprintf(piece, sizeof piece, "%s:%.1f\xB0%c", OrEmpty(st.TempNames[i]),
                       ToDisplayUnit(st, r.temp[i]), st.TempUnits);
-        if (joined)
-            AppendIfShort(text, ", ");
-        joined = true;
-        listed = 1;
-        AppendIfFits(text, piece);
+        if (AppendIfFits(text, tempShown ? ", " : "", piece))
+            tempShown = true;
     }
-    joined = false;
+    bool fanShown = false;
     for (int i = 0; i < 3; ++i) {
         if (st.FanToolTip[i] == 0)
             continue;
+        selected = true;
         std::snprintf(piece, sizeof piece, "%s:%d", st.FanLabelText[i], r.fan[i]);
-        if (listed == 1)
-            AppendIfShort(text, "; ");
-        if (listed == 0)
-            listed = 1;
-        if (joined)
-            AppendIfShort(text, ", ");
-        joined = true;
-        listed += 1;
-        AppendIfFits(text, piece);
+        const char* separator = fanShown ? ", " : tempShown ? "; " : "";
+        if (AppendIfFits(text, separator, piece))
+            fanShown = true;
     }
-    if (listed == 0)
+    if (!selected)
         std::snprintf(text, kCapacity, "Kelvora");
 }
 

@@ -24,10 +24,10 @@ void ColourBlinkOn(TrayIconImage& image) {
     image.palette[kIconSegmentOff] = PaletteEntry{kFull, 0, 0};
 }
 
-void ColourSteady(TrayIconImage& image, int value, int32_t iconPosition) {
+void ColourSteady(TrayIconImage& image, bool negative, int32_t iconPosition) {
     PaletteEntry& background = image.palette[kIconBackground];
     background.red = 0;
-    background.blue = value < 0 ? kFull : 0;
+    background.blue = negative ? kFull : 0;
     image.palette[kIconSegmentOff].red = 0;
     // Before the first tick has chosen a temperature the lit colour stays as it is.
     if (iconPosition >= 0 && iconPosition < 4)
@@ -40,7 +40,7 @@ void ColourTrayIcon(TrayIconImage& image, const IconDrawing& drawing, int32_t ic
     if (drawing.blinkOn) {
         ColourBlinkOn(image);
     } else {
-        ColourSteady(image, drawing.value, iconPosition);
+        ColourSteady(image, drawing.negative, iconPosition);
     }
 }
 

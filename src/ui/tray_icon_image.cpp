@@ -34,4 +34,8 @@ PaletteEntry IconPixelColour(const TrayIconImage& image, int x, int y) {
     return image.palette[IconPixelIndex(image, x, y)];
 }
 
+bool BlinkOnColours(const TrayIconImage& image) {
+    return image.palette[kIconBackground].red != 0;
+}
+
 }  // namespace kelvora

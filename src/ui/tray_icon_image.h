@@ -44,5 +44,8 @@ uint8_t IconPixelIndex(const TrayIconImage& image, int x, int y);
 void SetIconPixelIndex(TrayIconImage& image, int x, int y, uint8_t index);
 // The pixel's colour.
 PaletteEntry IconPixelColour(const TrayIconImage& image, int x, int y);
+// Whether the colours are those of a blink-on drawing: only that one gives the
+// background red.
+bool BlinkOnColours(const TrayIconImage& image);
 
 }  // namespace kelvora

@@ -19,18 +19,19 @@ void MoveToNextSelected(const Settings& st, TrayState& t) {
     }
 }
 
-// v + 0.5 truncated towards zero. A value beyond the int range (a huge hand-stored
-// offset) takes the nearest end of the range, and one that is not a number shows
-// as 0: the icon then shows 199 or -199 or 0, never a value of the wrong sign.
+// The magnitude rounded half up, with the value's sign: 45.5 shows 46 and -45.5
+// shows -46, -1 shows -1. A value beyond the int range (a huge hand-stored offset)
+// takes the nearest end of the range, and one that is not a number shows as 0: the
+// icon then shows 199 or -199 or 0, never a value of the wrong sign.
 int RoundedForIcon(double v) {
-    const double r = v + 0.5;
-    if (std::isnan(r))
+    if (std::isnan(v))
         return 0;
-    if (r >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (r <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(r);
+    const double magnitude = std::fabs(v) + 0.5;
+    const bool negative = v < 0.0;
+    if (magnitude >= static_cast<double>(INT_MAX))
+        return negative ? INT_MIN : INT_MAX;
+    const int rounded = static_cast<int>(magnitude);
+    return negative ? -rounded : rounded;
 }
 
 }  // namespace
@@ -40,6 +41,7 @@ IconDrawing CurrentIconDrawing(const System& s, const TrayState& tray) {
     const double v = ToDisplayUnit(s.settings, s.readings.temp[position]);
     IconDrawing d;
     d.value = RoundedForIcon(v);
+    d.negative = v < 0.0;
     d.blinkOn = s.alarm.warningCount > 1 && s.alarm.blinkPhase && s.settings.WarningBlink != 0;
     return d;
 }
@@ -52,7 +54,10 @@ bool BlinkTickIcon(const System& s, TrayState& t, IconDrawing& drawing) {
         MoveToNextSelected(s.settings, t);
     }
     const bool blinking = s.alarm.warningCount > 1 && s.settings.WarningBlink != 0;
-    if (t.iconDirty == 0 && !blinking)
+    // Blinking switched off (or the warning ended) while the icon showed its red
+    // phase: the next tick draws it steady instead of leaving it red.
+    const bool leftRed = !blinking && BlinkOnColours(t.image);
+    if (t.iconDirty == 0 && !blinking && !leftRed)
         return false;
     t.iconDirty = 0;
     drawing = CurrentIconDrawing(s, t);

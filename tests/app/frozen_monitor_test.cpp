@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,52 +31,95 @@ struct Place {
     }
 };
 
-// The demo board's chip sits at the ISA base: every cycle takes "Access_ISA.HTP.Method".
-TEST(FrozenMonitor, ABusLockHeldElsewhereDoesNotStopTheCycles) {
-    Place place;
-    const std::string lock = place.home.File("Access_ISA.HTP.Method.lock");
-    test::WriteText(lock, "");
-    ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
-    // As another user when the test can be one; flock(1) keeps the lock until killed.
-    std::unique_ptr<test::OtherUserProcess> other;
-    pid_t holder = -1;
-    if (test::IsRoot()) {
-        other = std::make_unique<test::OtherUserProcess>(
-            std::vector<std::string>{"flock", "-o", lock, "sleep", "600"});
-        ASSERT_TRUE(other->Started());
-    } else {
-        holder = ::fork();
-        ASSERT_GE(holder, 0);
-        if (holder == 0) {
-            ::setpgid(0, 0);
-            ::execlp("flock", "flock", "-o", lock.c_str(), "sleep", "600", nullptr);
-            ::_exit(127);
+// A lock file that another program holds with flock(1) until the object goes; as
+// another user when the test can be one and `asOtherUser`.
+class HeldLock {
+  public:
+    HeldLock(const std::string& path, bool asOtherUser) {
+        test::WriteText(path, "");
+        held_ = ::chmod(path.c_str(), 0644) == 0 && Start(path, asOtherUser) && WaitHeld(path);
+    }
+    ~HeldLock() {
+        if (holder_ > 0) {
+            ::kill(-holder_, SIGKILL);
+            ::waitpid(holder_, nullptr, 0);
         }
     }
-    // Held once a try of our own fails.
-    bool held = false;
-    for (int i = 0; i < 500 && !held; ++i) {
-        const int fd = ::open(lock.c_str(), O_RDONLY);
-        held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (!held)
-            ::usleep(10000);
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool Held() const { return held_; }
+
+  private:
+    bool Start(const std::string& path, bool asOtherUser) {
+        if (asOtherUser && test::IsRoot()) {
+            other_ = std::make_unique<test::OtherUserProcess>(
+                std::vector<std::string>{"flock", "-o", path, "sleep", "600"});
+            return other_->Started();
+        }
+        holder_ = ::fork();
+        if (holder_ == 0) {
+            ::setpgid(0, 0);
+            ::execlp("flock", "flock", "-o", path.c_str(), "sleep", "600", nullptr);
+            ::_exit(127);
+        }
+        return holder_ > 0;
     }
-    ASSERT_TRUE(held);
+    // Held once a try of our own fails.
+    static bool WaitHeld(const std::string& path) {
+        for (int i = 0; i < 500; ++i) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (fd >= 0)
+                ::close(fd);
+            if (held)
+                return true;
+            ::usleep(10000);
+        }
+        return false;
+    }
+
+    std::unique_ptr<test::OtherUserProcess> other_;
+    pid_t holder_ = -1;
+    bool held_ = false;
+};
+
+constexpr char kHeldMessage[] = "another program holds the lock \"Access_ISA.HTP.Method\"";
+
+// The demo board's chip sits at the ISA base: every cycle takes "Access_ISA.HTP.Method",
+// from the board's own lock files. Held there (by a second run on the same board, or
+// by anyone who can reach the user's runtime directory), the monitor goes on.
+TEST(FrozenMonitor, ABusLockHeldElsewhereDoesNotStopTheCycles) {
+    Place place;
+    const std::string boards = place.home.File("kelvora-boards");
+    ASSERT_EQ(::mkdir(boards.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((boards + "/demo").c_str(), 0700), 0);
+    const HeldLock lock(boards + "/demo/Access_ISA.HTP.Method.lock", false);
+    ASSERT_TRUE(lock.Held());
 
     test::RunningKelvora monitor({"--ui", "console"}, place.Env(), place.work.path());
     // Two cycles: the first at once, the next five seconds later, each waiting about a
     // second for the lock.
     EXPECT_TRUE(monitor.WaitFor("  warnings ", 2, 40)) << monitor.out << monitor.err;
     EXPECT_EQ(monitor.SignalAndWait(SIGTERM, 20), 0) << monitor.err;
-    EXPECT_EQ(test::RunningKelvora::Count(
-                  monitor.err, "another program holds the lock \"Access_ISA.HTP.Method\""),
-              1)
-        << monitor.err;
-    if (holder > 0) {
-        ::kill(-holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(test::RunningKelvora::Count(monitor.err, kHeldMessage), 1) << monitor.err;
+}
+
+// Another program's lock on the real machine's ISA bus (in the shared place,
+// $KELVORA_LOCK_DIR here) is nothing to a simulated board: its reading is taken at
+// once and nothing is said.
+TEST(FrozenMonitor, ALockOnTheRealMachinesBusDoesNotStallASimulatedBoard) {
+    Place place;
+    const HeldLock lock(place.home.File("Access_ISA.HTP.Method.lock"), true);
+    ASSERT_TRUE(lock.Held());
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--once"}, {"--simulate", "10"}}) {
+        SCOPED_TRACE(args.front());
+        const test::ProgramRun run = test::RunKelvora(args, place.Env(), place.work.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err.find(kHeldMessage), std::string::npos) << run.err;
+        if (args.front() == "--once") {
+            EXPECT_NE(run.out.find("36.0  ok"), std::string::npos) << run.out;
+        }
     }
 }
 

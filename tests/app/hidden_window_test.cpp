@@ -27,13 +27,15 @@ TEST(HiddenWindow, ClosingThePropertySheetEvaluatesTheNewLimitsWithoutAReading) 
     rig.window.OnPropertySheetClosed();
     EXPECT_EQ(rig.s.readings.tempWarn[0], 44);
     EXPECT_TRUE(rig.s.alarm.tempInWarning[0]);  // the 45 of the last reading
-    EXPECT_EQ(rig.s.alarm.warningCount, 1);
+    EXPECT_TRUE(rig.s.alarm.anyWarning);
     EXPECT_EQ(rig.trace.Count("cycle timer"), cycles);
-    EXPECT_EQ(rig.trace.Count("cycle evaluation warningCount=1"), 1);
-    // No warning actions outside the timer, even at a count of 2.
+    // The evaluation counts no cycle: the warning's count starts with the next one.
+    EXPECT_EQ(rig.trace.Count("cycle evaluation warningCount=0"), 1);
     rig.window.OnPropertySheetClosed();
-    EXPECT_EQ(rig.s.alarm.warningCount, 2);
+    EXPECT_EQ(rig.s.alarm.warningCount, 0);
     EXPECT_EQ(rig.frontEnd.opens, 0);
+    rig.NextCycle(45);
+    EXPECT_EQ(rig.s.alarm.warningCount, 1);
 }
 
 TEST(HiddenWindow, SuspendStopsTheCyclesUntilTheResume) {
@@ -117,8 +119,9 @@ TEST(SingleInstance, ASecondHolderIsRefusedUntilTheFirstEnds) {
     EXPECT_TRUE(second.Acquire());
 }
 
-// The real-time loop: a second monitor exits 0 at once and shows nothing; SIGTERM
-// ends the first through the destroy sequence, with exit code 0.
+// The real-time loop: a second monitor exits 0 at once, saying only that Kelvora is
+// already running; SIGTERM ends the first through the destroy sequence, with exit
+// code 0.
 TEST(RealTimeProgram, SecondInstanceLeavesAndSigtermEndsTheFirst) {
     test::ScopedWorkDir dir;
     const std::string env = "XDG_RUNTIME_DIR=\"$PWD\" KELVORA_REGISTRY=\"$PWD/r.reg\" ";
@@ -126,12 +129,13 @@ TEST(RealTimeProgram, SecondInstanceLeavesAndSigtermEndsTheFirst) {
     const std::string script =
         env + bin + " --ui none --trace > first.txt & pid=$!\n" +
         "n=0; while [ ! -s first.txt ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n" + env +
-        bin + " --ui console > second.txt 2>&1; echo $? > second.code\n" +
+        bin + " --ui console > second.txt 2> second.err; echo $? > second.code\n" +
         "kill -TERM $pid; wait $pid; echo $? > first.code\n";
     test::WriteText("run.sh", script);
     ASSERT_EQ(std::system("sh run.sh"), 0);
     EXPECT_EQ(test::ReadText("second.code"), "0\n");
     EXPECT_EQ(test::ReadText("second.txt"), "");
+    EXPECT_EQ(test::ReadText("second.err"), "kelvora: Kelvora is already running\n");
     EXPECT_EQ(test::ReadText("first.code"), "0\n");
     const std::string trace = test::ReadText("first.txt");
     EXPECT_NE(trace.find(" cycle timer warningCount="), std::string::npos) << trace;

@@ -468,7 +468,7 @@ const std::vector<FamilyCase>& Families() {
                  EXPECT_EQ(V(r, ch)["absent"], true) << ch;
                  EXPECT_EQ(V(r, ch)["checked"], false) << ch;
              }
-             EXPECT_EQ(T(r, 0)["source"], 0x10);
+             EXPECT_EQ(T(r, 0)["source"], 0);  // no chip: no chip source
              EXPECT_EQ(D(T(r, 0)["celsius"]), 0.0);
          }},
     };

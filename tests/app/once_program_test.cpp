@@ -26,11 +26,12 @@ std::string Slurp(const std::string& path) {
 
 test::ProgramRun Once(const test::TempDir& home, const test::TempDir& work,
                       const std::string& registry) {
-    return test::RunKelvora({"--board", kBoard, "--registry", registry, "--once", "--json"},
-                            {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
-                             "XDG_CONFIG_HOME=" + home.path() + "/config", "LANG=de_DE.UTF-8",
-                             "LC_ALL=", "LC_MESSAGES="},
-                            work.path());
+    return test::RunKelvora(
+        {"--board", kBoard, "--registry", registry, "--once", "--json"},
+        {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
+         "XDG_CONFIG_HOME=" + home.path() + "/config", "LANG=de_DE.UTF-8",
+         "LC_ALL=", "LC_MESSAGES="},
+        work.path());
 }
 
 TEST(OnceProgram, PreparedRegistryFileIsReadAndLeftAlone) {

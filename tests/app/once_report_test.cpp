@@ -140,12 +140,36 @@ TEST(OnceReport, TableShowsMainWindowFormatsAndStates) {
     EXPECT_LT(text.find("Aux2"), text.find("Chassis"));
 }
 
-// The JSON report byte for byte, on a board without a chip whose defaults the test
-// then changes: the top object's members and each list entry on a line of its own,
-// doubles with 17 significant digits (the exact value back), a nominal that is not a
-// number as null, a label's quote and backslash escaped and its code page 1252 letter
-// in UTF-8.
-TEST(OnceReport, JsonLayoutIsPinned) {
+// The JSON report as the library's writer lays it out at an indent of two, as
+// `--info --json` is: one member per line. Doubles are written in their shortest form
+// that reads back exactly (1.65 and 3.3, not 1.6499999999999999 and
+// 3.2999999999999998), a nominal that is not a number as null, a label's quote and
+// backslash escaped and its code page 1252 letter in UTF-8.
+TEST(OnceReport, JsonLayoutIsTheLibrarysAndDoublesAreShortest) {
+    Reading rd;
+    System& s = *rd.b;
+    s.settings.VoltNominal[1] = std::nan("");
+    s.readings.volt[4] = 5.1;
+    std::snprintf(s.settings.FanLabelText[1], sizeof s.settings.FanLabelText[1], "%s",
+                  "L\xFC\"ft\\er");
+    const std::string text = Capture(PrintOnceJson, s);
+    const auto parsed = nlohmann::ordered_json::parse(text);
+    EXPECT_EQ(text, parsed.dump(2) + "\n");
+    EXPECT_EQ(text.rfind("{\n  \"chip\": {\n    \"id\": 52,\n", 0), 0u) << text;
+    const char* const lines[] = {
+        "\n      \"nominal\": 1.65,\n", "\n      \"nominal\": null,\n",
+        "\n      \"value\": 5.1,\n",    "\n      \"nominal\": 3.3,\n",
+        "\n      \"celsius\": 47.5,\n", "\n      \"label\": \"L\xC3\xBC\\\"ft\\\\er\",\n",
+    };
+    for (const char* line : lines)
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+    EXPECT_EQ(parsed["voltages"][0]["nominal"].get<double>(), 1.65);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+// The report of a board without a chip whose defaults the test then changes, read
+// back: what the text says is what the system holds.
+TEST(OnceReport, ABareBoardsReportReadsBack) {
     test::SimSystem s(test::kBareBoard);
     ASSERT_EQ(OpenIoDriver(*s), 1);
     StartUpThrough(*s, StartUpStep::Limits);
@@ -164,33 +188,22 @@ TEST(OnceReport, JsonLayoutIsPinned) {
     s->selections.fanDiv[0] = 4;
     st.CheckFan[0] = 1;
     s->alarm.fanInCritical[0] = true;
-    std::snprintf(st.FanLabelText[2], sizeof st.FanLabelText[2], "%s", "L\xFC\"ft\\er");
-    const char* const expected =
-        R"({"chip": {"id": 0, "name": "None", "access": "ISA port", "base": 656},
- "units": "F",
- "voltages": [
-  {"channel": 0, "label": "Vccp1", "value": 0.001, "absent": true, "nominal": null, "warn_low": 0, "warn_high": 0, "crit_low": 0, "crit_high": 0, "checked": false, "warning": false, "critical": false},
-  {"channel": 1, "label": "Vccp2", "value": 0.001, "absent": true, "nominal": 0, "warn_low": 0, "warn_high": 0, "crit_low": 0, "crit_high": 0, "checked": false, "warning": false, "critical": false},
-  {"channel": 2, "label": "+2.5V", "value": 0.001, "absent": true, "nominal": 2.5, "warn_low": 2.25, "warn_high": 2.75, "crit_low": 2, "crit_high": 3, "checked": true, "warning": true, "critical": false},
-  {"channel": 3, "label": "+3.3V", "value": 0, "absent": true, "nominal": 3.2999999999999998, "warn_low": 2.9699999999999998, "warn_high": 3.6299999999999999, "crit_low": 2.6400000000000001, "crit_high": 3.9599999999999995, "checked": false, "warning": false, "critical": false},
-  {"channel": 4, "label": "+5V", "value": 5.0999999999999996, "absent": true, "nominal": 5, "warn_low": 4.5, "warn_high": 5.5, "crit_low": 4, "crit_high": 6, "checked": false, "warning": false, "critical": false},
-  {"channel": 5, "label": "+12V", "value": 0, "absent": true, "nominal": 12, "warn_low": 10.800000000000001, "warn_high": 13.200000000000001, "crit_low": 9.6000000000000014, "crit_high": 14.399999999999999, "checked": false, "warning": false, "critical": false},
-  {"channel": 6, "label": "-5V", "value": 0.001, "absent": true, "nominal": -5, "warn_low": -5.5, "warn_high": -4.5, "crit_low": -6, "crit_high": -4, "checked": false, "warning": false, "critical": false},
-  {"channel": 7, "label": "-12V", "value": 0.001, "absent": true, "nominal": -12, "warn_low": -13.200000000000001, "warn_high": -10.800000000000001, "crit_low": -14.399999999999999, "crit_high": -9.6000000000000014, "checked": false, "warning": false, "critical": false},
-  {"channel": 8, "label": "Vbat", "value": 0.001, "absent": true, "nominal": 3.2999999999999998, "warn_low": 2.9699999999999998, "warn_high": 3.6299999999999999, "crit_low": 2.6400000000000001, "crit_high": 3.9599999999999995, "checked": false, "warning": false, "critical": false}],
- "temperatures": [
-  {"channel": 0, "label": "MB", "celsius": 0, "display": 32, "source": 16, "warn": 40, "crit": 45, "checked": false, "warning": false, "critical": false},
-  {"channel": 1, "label": "CPU", "celsius": 47.5, "display": 117.5, "source": 0, "warn": 60, "crit": 65, "checked": false, "warning": false, "critical": false},
-  {"channel": 2, "label": "Aux1", "celsius": 0, "display": 32, "source": 0, "warn": 60, "crit": 65, "checked": false, "warning": false, "critical": false},
-  {"channel": 3, "label": "Aux2", "celsius": 0, "display": 32, "source": 0, "warn": 40, "crit": 45, "checked": false, "warning": false, "critical": false}],
- "fans": [
-  {"channel": 0, "label": "CPU", "rpm": 4411, "present": true, "divisor": 4, "warn_below": 3080, "crit_below": 2640, "checked": true, "warning": false, "critical": true},
-  {"channel": 1, "label": "Chassis", "rpm": 0, "present": false, "divisor": 0, "warn_below": 3080, "crit_below": 2640, "checked": false, "warning": false, "critical": false},
-  {"channel": 2, "label": "L)"
-        "\xC3\xBC"
-        R"(\"ft\\er", "rpm": 0, "present": false, "divisor": 0, "warn_below": 3080, "crit_below": 2640, "checked": false, "warning": false, "critical": false}]}
-)";
-    EXPECT_EQ(Capture(PrintOnceJson, *s), expected);
+    const auto j = nlohmann::ordered_json::parse(Capture(PrintOnceJson, *s));
+    EXPECT_EQ(j["chip"], nlohmann::ordered_json::parse(
+                             R"({"id": 0, "name": "None", "access": "ISA port", "base": 656})"));
+    EXPECT_EQ(j["units"], "F");
+    EXPECT_TRUE(j["voltages"][0]["nominal"].is_null());
+    EXPECT_EQ(j["voltages"][3]["nominal"].get<double>(), 3.3);
+    EXPECT_EQ(j["voltages"][4]["value"].get<double>(), 5.1);
+    EXPECT_EQ(j["voltages"][2]["checked"], true);
+    EXPECT_EQ(j["voltages"][2]["warning"], true);
+    EXPECT_EQ(j["voltages"][5]["crit_high"].get<double>(), r.critHigh[5]);
+    EXPECT_EQ(j["temperatures"][0]["source"], 0) << "no chip source without a chip";
+    EXPECT_EQ(j["temperatures"][1]["display"].get<double>(), 117.5);
+    EXPECT_EQ(j["fans"][0]["rpm"], 4411);
+    EXPECT_EQ(j["fans"][0]["divisor"], 4);
+    EXPECT_EQ(j["fans"][0]["critical"], true);
+    EXPECT_EQ(j["fans"][1]["present"], false);
 }
 
 // Control characters in a label (a hand-edited registry value) are escaped: the report

@@ -249,9 +249,11 @@ TEST(Program, ExitCodesAndMessages) {
     }
 }
 
-// Every command that touches the buses takes the two named mutexes as lock files, so
-// that other programs using the same names are kept off the SMBus and the ISA port.
-TEST(Program, BusMutexesAreSharedThroughLockFiles) {
+// Every command that touches the buses takes the two named mutexes as lock files. On
+// a simulated board they are the board's own, in the user's runtime directory: the
+// shared place ($KELVORA_LOCK_DIR), where other programs lock the real machine's buses,
+// gets none.
+TEST(Program, BusMutexesOfASimulatedBoardAreLockFilesOfItsOwn) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--info"}, {"--once"}, {"--simulate", "5"}}) {
         SCOPED_TRACE(args.front());
@@ -259,8 +261,11 @@ TEST(Program, BusMutexesAreSharedThroughLockFiles) {
         const test::ProgramRun run = box.Run(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::vector<std::string> files = test::FilesBelow(box.home.path());
-        for (const char* lock : {"Access_SMBUS.HTP.Method.lock", "Access_ISA.HTP.Method.lock"})
-            EXPECT_TRUE(std::find(files.begin(), files.end(), lock) != files.end()) << lock;
+        for (const char* lock : {"Access_SMBUS.HTP.Method.lock", "Access_ISA.HTP.Method.lock"}) {
+            const std::string own = std::string("kelvora-boards/demo/") + lock;
+            EXPECT_TRUE(std::find(files.begin(), files.end(), own) != files.end()) << own;
+            EXPECT_TRUE(std::find(files.begin(), files.end(), lock) == files.end()) << lock;
+        }
     }
 }
 
@@ -302,6 +307,21 @@ TEST(Program, OnceRunsOnTheChosenBoard) {
     const auto j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j.at("voltages").size(), 9u);
     EXPECT_EQ(test::FilesBelow(box.work.path()), std::vector<std::string>{});
+}
+
+// `--info --json` and `--once --json` are written by one writer in one layout: each
+// text is what the library writes at an indent of two for the document it holds.
+TEST(Program, InfoAndOnceJsonShareOneLayout) {
+    Sandbox box;
+    for (const char* command : {"--info", "--once"}) {
+        SCOPED_TRACE(command);
+        const test::ProgramRun run =
+            box.Run({"--board", kBoards + "info/chip_and_lm75.json", command, "--json"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto j = nlohmann::ordered_json::parse(run.out);
+        EXPECT_EQ(run.out, j.dump(2) + "\n");
+        EXPECT_EQ(run.out.rfind("{\n  \"", 0), 0u) << run.out;
+    }
 }
 
 }  // namespace

@@ -114,8 +114,8 @@ TEST_P(CriticalLines, FollowTheWarningEntries) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, CriticalLines,
                          ::testing::Values(CriticalCase{"ShutdownRefused", 2, 8,
                                                         "event_critical_shutdown.txt"},
-                                           CriticalCase{"OtherValueLeavesTheLineOpen", -1, 9,
-                                                        "event_critical_continues.txt"}),
+                                           CriticalCase{"OtherValueStillEndsTheEntry", -1, 9,
+                                                        "event_critical_unknown_choice.txt"}),
                          test::CaseName());
 
 TEST(EventLog, FirstStartCreatesBothFilesWithHeadersEvenWithLoggingOff) {

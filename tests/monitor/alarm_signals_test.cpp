@@ -143,7 +143,8 @@ TEST_F(FanHold, TheMainWindowEvaluatesTheFansDuringTheHold) {
     rig.frontEnd.mainOpen = true;
     MonitorCycle(rig.s, CycleWindow::Main, false);
     EXPECT_TRUE(rig.s.alarm.fanInWarning[0]);
-    EXPECT_EQ(rig.s.alarm.warningCount, 1);
+    EXPECT_TRUE(rig.s.alarm.anyWarning);
+    EXPECT_EQ(rig.s.alarm.warningCount, 0) << "an evaluation counts no cycle";
     // The hidden window's evaluation (property sheet closed) still holds the fans.
     MonitorCycle(rig.s, CycleWindow::Hidden, false);
     EXPECT_TRUE(rig.s.alarm.fanInWarning[0]);  // kept from the previous evaluation

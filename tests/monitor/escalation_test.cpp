@@ -161,7 +161,10 @@ TEST(Escalation, SuspendSleepsTheMachineAndCountsAfresh) {
     EXPECT_EQ(rig.m.power.suspendRequests, 2);
 }
 
-TEST(Escalation, ACheckBoxClickThatReachesTheSeventhCountActsAtOnce) {
+// Evaluations between the cycles (the main window's clicks, the closed property
+// sheet) re-test the channels but count no cycle: six of them after the sixth cycle
+// bring the shutdown no nearer, and the seventh cycle still brings it.
+TEST(Escalation, EvaluationsBetweenCyclesNeitherCountNorAct) {
     test::ScopedWorkDir dir;
     MonitorRig rig;
     rig.m.power.refusePowerOff = true;
@@ -171,14 +174,40 @@ TEST(Escalation, ACheckBoxClickThatReachesTheSeventhCountActsAtOnce) {
     rig.Start();
     for (int i = 0; i < 6; ++i)
         rig.NextCycle(kHot);
-    ASSERT_EQ(rig.m.power.powerOffRequests, 0);
+    ASSERT_EQ(rig.s.alarm.criticalCount, 6);
     rig.frontEnd.mainOpen = true;
-    MonitorCycle(rig.s, CycleWindow::Main, false);  // a click in the main window
+    for (int i = 0; i < 3; ++i) {
+        MonitorCycle(rig.s, CycleWindow::Main, false);    // a click in the main window
+        MonitorCycle(rig.s, CycleWindow::Hidden, false);  // the property sheet closed
+    }
+    EXPECT_EQ(rig.s.alarm.criticalCount, 6);
+    EXPECT_EQ(rig.m.power.powerOffRequests, 0);
+    EXPECT_TRUE(rig.m.launcher.runs.empty());
+    EXPECT_EQ(rig.trace.Count("warning action"), 0);
+    rig.NextCycle(kHot);
     EXPECT_EQ(rig.s.alarm.criticalCount, 7);
     EXPECT_EQ(rig.m.power.powerOffRequests, 1);
     EXPECT_EQ(rig.m.launcher.runs, std::vector<std::string>{"/opt/crit"});
-    // Warning actions wait for the timer: the click wrote no entry.
-    EXPECT_EQ(rig.trace.Count("warning action"), 0);
+    // Refused, the shutdown is asked again by the next cycle, not by an evaluation.
+    MonitorCycle(rig.s, CycleWindow::Main, false);
+    EXPECT_EQ(rig.m.power.powerOffRequests, 1);
+    rig.NextCycle(kHot);
+    EXPECT_EQ(rig.m.power.powerOffRequests, 2);
+}
+
+// An evaluation that no longer finds the condition (the channel unchecked) ends it.
+TEST(Escalation, AnEvaluationWithoutTheConditionEndsIt) {
+    test::ScopedWorkDir dir;
+    MonitorRig rig;
+    rig.Start();
+    for (int i = 0; i < 4; ++i)
+        rig.NextCycle(kHot);
+    ASSERT_EQ(rig.s.alarm.warningCount, 4);
+    rig.s.settings.CheckTemp[0] = 0;
+    MonitorCycle(rig.s, CycleWindow::Main, false);
+    EXPECT_EQ(rig.s.alarm.warningCount, 0);
+    EXPECT_EQ(rig.s.alarm.criticalCount, 0);
+    EXPECT_FALSE(rig.s.alarm.tempInWarning[0]);
 }
 
 TEST(Escalation, ShutdownAsksForThePrivilegeOnlyOnTheNtFamily) {

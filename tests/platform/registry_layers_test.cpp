@@ -107,5 +107,28 @@ TEST(ReadOnlyRegistry, LoadingSettingsThroughItWritesNoFile) {
     }
 }
 
+// Loading the settings from the file a monitor run leaves (every value present) looks
+// at the file on disk once and parses it once, read only (--once, --info) or as a
+// monitor start loads it (which also takes the writers' lock to store the version and
+// looks again under it, and replaces nothing).
+TEST(RegistryFileLoad, ExaminesAndParsesTheFileOnce) {
+    test::TempDir dir;
+    const std::string path = dir.File("registry.reg");
+    const std::string text = test::Fixture("registry/written.reg");
+    test::WriteText(path, text);
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read only" : "writable");
+        RegistryFile file(path);
+        ReadOnlyRegistry view(file);
+        System sys(Platform{});
+        sys.platform.registry = readOnly ? static_cast<RegistryStore*>(&view) : &file;
+        LoadSettings(sys);
+        EXPECT_EQ(sys.settings.FanNominal[0], 4400);
+        EXPECT_EQ(file.Loads(), 1);
+        EXPECT_EQ(file.Examinations(), readOnly ? 1 : 2);
+        EXPECT_EQ(test::ReadText(path), text);
+    }
+}
+
 }  // namespace
 }  // namespace kelvora

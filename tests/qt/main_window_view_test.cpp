@@ -22,6 +22,7 @@
 #include "ui/main_window_template.h"
 #include "ui/qt/icon_images.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/sheet_window.h"
 
 namespace kelvora {
 namespace {
@@ -205,6 +206,30 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CloseBox", [](test::QtRig& r) { r.Window()->close(); }},
         CloseCase{"TrayClick", [](test::QtRig& r) { r.LeftClickTray(); }}),
     test::CaseName());
+
+// The main window and the property sheet share their frame: a caption and a close
+// box, no minimize, maximize or help box, modeless and owned by no window.
+TEST(MainWindowView, HasTheSheetsFrame) {
+    test::QtRig rig;
+    rig.Start();
+    rig.LeftClickTray();
+    rig.link.PostCommand(kCommandProperties);
+    test::QtRig::Settle();
+    ASSERT_NE(rig.Window(), nullptr);
+    ASSERT_NE(rig.frontEnd.SheetShown(), nullptr);
+    const QWidget* windows[] = {rig.Window(), rig.frontEnd.SheetShown()};
+    for (const QWidget* w : windows) {
+        const Qt::WindowFlags flags = w->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+        EXPECT_FALSE(w->isModal());
+        EXPECT_EQ(w->parentWidget(), nullptr);
+    }
+    EXPECT_EQ(windows[0]->windowFlags(), windows[1]->windowFlags());
+}
 
 int FocusedId(test::QtRig& rig) {
     const QWidget* focused = rig.Window()->focusWidget();

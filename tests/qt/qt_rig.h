@@ -43,8 +43,7 @@ struct QtRig {
           driver(loop, window, *m.machine, m.clock, m.power, &trace),
           link(window, [this] {
               QMetaObject::invokeMethod(
-                  QCoreApplication::instance(), [this] { window.DispatchPosted(); },
-                  Qt::QueuedConnection);
+                  &whileRigLives, [this] { window.DispatchPosted(); }, Qt::QueuedConnection);
           }) {
         s.platform.logs = &logOpener;
         s.platform.notifier = &notifier;
@@ -90,6 +89,9 @@ struct QtRig {
     HiddenWindow window;
     sim::VirtualDriver driver;
     WindowLink link;
+    // The context of what the views post: the last member, it goes first, so that
+    // nothing posted reaches a rig that is gone.
+    QObject whileRigLives;
 };
 
 // The mouse's left button pressed and released at the middle of `widget`.

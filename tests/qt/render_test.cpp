@@ -46,9 +46,10 @@ struct RenderPlace {
             test::WriteText(home.File("steps.json"), steps);
             args.insert(args.end(), {"--actions", home.File("steps.json")});
         }
-        return test::RunKelvora(
-            args, {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "DISPLAY="},
-            work.path());
+        return test::RunKelvora(args,
+                                {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+                                 "XDG_RUNTIME_DIR=" + home.path(), "DISPLAY="},
+                                work.path());
     }
     QImage Image(const std::string& name) const {
         return QImage(QString::fromStdString(Out() + "/" + name));
@@ -179,6 +180,47 @@ TEST(Render, TheMainWindowsControlsInTemplateOrderWithTheirPixels) {
     EXPECT_EQ(picture.size(), QSize(client.width, client.height));
 }
 
+// The alarm-demo board on the desktop front end: the warning opens the main window at
+// 5 s and lasts (the window leaves its hot channel checked) to the critical suspend at
+// the seventh cycle and past the resume (60 s of local time with the 20-s sleep); at
+// the end the window shows the channel checked with a red lamp and the icon the 70
+// degrees in the warning's red frame.
+TEST(Render, TheAlarmDemoShowsItsWarningAndItsCriticalEpisode) {
+    RenderPlace place;
+    const test::ProgramRun run =
+        place.Render({"--board", "alarm-demo", "--simulate", "60", "--trace"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* line : {
+             "+5.000 warning action open main window\n",
+             "+5.000 command open\n",
+             "+25.000 cycle timer warningCount=6 criticalCount=6\n",
+             "+30.000 critical action count=7 SuspendCritical=1\n",
+             "+30.000 power request suspend\n",
+             "+35.000 cycle timer warningCount=8 criticalCount=1\n",
+             "+40.000 warning action event entry\n",
+         }) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+    const Json window = place.Window();
+    EXPECT_EQ(window["open"], true);
+    for (const Json& j : window["controls"]) {
+        if (j["id"] == 1028) {
+            EXPECT_EQ(j["checked"], true);
+            EXPECT_EQ(j["enabled"], true);
+        }
+        if (j["id"] == 1032) {
+            EXPECT_EQ(j["text"], "70.0");
+        }
+        if (j["id"] == 1051) {
+            EXPECT_TRUE(j["lamp"] == kLampBrightRed || j["lamp"] == kLampDarkRed) << j["lamp"];
+        }
+    }
+    EXPECT_EQ(test::ReadText(place.Out() + "/tooltip.txt"), "MB:70.0\u00B0C\n");
+    const QImage icon = place.Image("tray-icon.png");
+    ASSERT_EQ(icon.size(), QSize(16, 16));
+    EXPECT_EQ(icon.pixel(0, 0), qRgb(255, 0, 0)) << "the red frame of a warning";
+}
+
 // A left click opens the window, a click on a box changes its channel, Enter
 // closes it and writes the selection; the pictures show the window closed again.
 TEST(RenderSteps, ReplayOnTheRealWidgets) {
@@ -204,6 +246,20 @@ TEST(RenderSteps, ReplayOnTheRealWidgets) {
             EXPECT_EQ(j["checked"], false) << "Tab to the temperatures, Space unchecks the first";
         }
     }
+}
+
+// Exit from the tray menu with the main window open: the box's change, in force since
+// the click, is stored as closing the window stores it.
+TEST(RenderSteps, ExitWithTheMainWindowOpenStoresItsSelection) {
+    RenderPlace place;
+    const test::ProgramRun run = place.Render(
+        {"--trace"},
+        R"([{"tray": "left-click"}, {"click": 1028}, {"tray": "right-click", "command": 40019}])");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(" exit\n"), std::string::npos) << run.out;
+    const std::string registry = test::ReadText(place.Registry());
+    EXPECT_NE(registry.find("\"CheckTemp0\"=dword:00000000"), std::string::npos) << registry;
+    EXPECT_NE(registry.find("\"CheckVolt0\"=dword:00000001"), std::string::npos) << registry;
 }
 
 // A clear command waits for its answer while the run goes on: the cycles at 5 and

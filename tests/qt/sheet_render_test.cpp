@@ -38,9 +38,10 @@ struct SheetRenderPlace {
         test::WriteText(home.File("steps.json"), steps);
         args.insert(args.end(), {"--registry", Registry(), "--render", Out(), "--actions",
                                  home.File("steps.json")});
-        return test::RunKelvora(
-            args, {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "DISPLAY="},
-            work.path());
+        return test::RunKelvora(args,
+                                {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+                                 "XDG_RUNTIME_DIR=" + home.path(), "DISPLAY="},
+                                work.path());
     }
     Json Page(int n) const {
         return Json::parse(test::ReadText(File("sheet-" + std::to_string(n) + ".json")));
@@ -167,6 +168,20 @@ TEST(SheetRender, AClickGoesToTheWindowInFront) {
               0);
     EXPECT_EQ(ControlOf(place.Page(6), 1122)["checked"], true);
     EXPECT_EQ(ControlOf(place.Page(6), 1121)["checked"], false);
+}
+
+// The keyboard's steps on a page: Tab into the Display page's unit radio buttons, the
+// Down arrow checks Fahrenheit, Enter is OK.
+TEST(SheetRender, TheArrowKeysCheckARadioButton) {
+    SheetRenderPlace place;
+    ASSERT_EQ(place
+                  .Render(R"([{"command": 40022}, {"page": 6}, {"key": "Tab"}, {"key": "Tab"},
+                              {"key": "Tab"}, {"key": "Tab"}, {"key": "Tab"}, {"key": "Down"},
+                              {"key": "Enter"}])")
+                  .exitCode,
+              0);
+    const std::string registry = test::ReadText(place.Registry());
+    EXPECT_NE(registry.find("\"TempUnits\"=hex:46"), std::string::npos) << registry;
 }
 
 struct FailingSheetStep {

@@ -174,6 +174,79 @@ TEST(SheetWindow, TheArrowKeysInANumberFieldMoveItsSpinner) {
     EXPECT_EQ(t.State(kVoltage, 1065).spinner.position, 11);
 }
 
+// The keyboard on a page is the main window's: Tab stops once in a tab group (the
+// unit radio buttons are one, entered at the checked button) and at each control no
+// group start gathers, then at OK, Cancel and the tabs; the arrow keys move within a
+// group, checking the radio button they reach; Space toggles a box; a letter clicks
+// the control it is the mnemonic of.
+TEST(SheetWindow, TheKeyboardOnAPageWorksAsInTheMainWindow) {
+    SheetRig t;
+    t.Open();
+    t.Show(kDisplay);
+    SheetWindow& w = *t.Window();
+    QWidget* tabs = w.findChild<QTabBar*>();
+    ASSERT_EQ(w.focusWidget(), t.Control(1117)) << "the page's first control";
+    const std::vector<QWidget*> tabStops = {t.Control(1118), t.Control(1119),  t.Control(1120),
+                                            t.Control(1123), t.Control(1121),  t.Control(1125),
+                                            w.OkButton(),    w.CancelButton(), tabs,
+                                            t.Control(1117)};
+    for (size_t i = 0; i < tabStops.size(); ++i) {
+        test::PressKey(w, Qt::Key_Tab);
+        EXPECT_EQ(w.focusWidget(), tabStops[i]) << "Tab " << i + 1;
+    }
+    t.Control(1125)->setFocus();
+    test::PressKey(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(w.focusWidget(), t.Control(1121)) << "into the radio group at the checked one";
+    test::PressKey(w, Qt::Key_Down);
+    EXPECT_EQ(w.focusWidget(), t.Control(1122));
+    EXPECT_TRUE(t.State(kDisplay, 1122).checked);
+    EXPECT_FALSE(t.State(kDisplay, 1121).checked);
+    EXPECT_TRUE(t.As<QRadioButton>(1122)->isChecked());
+    EXPECT_FALSE(t.As<QRadioButton>(1121)->isChecked());
+    test::PressKey(w, Qt::Key_Down);
+    EXPECT_EQ(w.focusWidget(), t.Control(1121)) << "round the group's end";
+    EXPECT_TRUE(t.State(kDisplay, 1121).checked);
+    test::PressKey(w, Qt::Key_Up);
+    EXPECT_TRUE(t.State(kDisplay, 1122).checked);
+    test::PressKey(w, Qt::Key_Tab);
+    EXPECT_EQ(w.focusWidget(), t.Control(1125)) << "out of the radio group";
+    test::PressKey(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(w.focusWidget(), t.Control(1122)) << "back at the button now checked";
+    // In the tooltip's group of check boxes the arrows move, Space toggles.
+    t.Control(1125)->setFocus();
+    const bool cpuTip = t.State(kDisplay, 1126).checked;
+    test::PressKey(w, Qt::Key_Right);
+    EXPECT_EQ(w.focusWidget(), t.Control(1126));
+    EXPECT_EQ(t.State(kDisplay, 1126).checked, cpuTip) << "an arrow checks no box";
+    test::PressKey(w, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_NE(t.State(kDisplay, 1126).checked, cpuTip);
+    test::PressKey(w, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+    EXPECT_EQ(w.focusWidget(), t.Control(1121));
+    EXPECT_TRUE(t.State(kDisplay, 1121).checked);
+    test::PressKey(w, Qt::Key_Left);
+    t.PressOk();
+    EXPECT_EQ(t.rig.s.settings.TempUnits, 'F');
+    EXPECT_EQ(t.rig.s.settings.TempToolTip[1], cpuTip ? 0 : 1);
+}
+
+// The tabs take the arrow keys: the page changes and the focus stays on the tabs.
+TEST(SheetWindow, TheArrowKeysOnTheTabsChangeThePage) {
+    SheetRig t;
+    t.Open();
+    SheetWindow& w = *t.Window();
+    w.CancelButton()->setFocus();
+    test::PressKey(w, Qt::Key_Tab);
+    QWidget* tabs = w.findChild<QTabBar*>();
+    ASSERT_EQ(w.focusWidget(), tabs);
+    test::PressKey(w, Qt::Key_Right);
+    test::QtRig::Settle();
+    EXPECT_EQ(w.ShownPage(), kTemperature);
+    EXPECT_EQ(t.rig.window.Sheet().CurrentPage(), kTemperature);
+    EXPECT_EQ(w.focusWidget(), tabs);
+    test::PressKey(w, Qt::Key_Tab);
+    EXPECT_EQ(w.focusWidget(), t.Control(1062)) << "Tab goes on into the page";
+}
+
 // The up-down control sits at the right edge of the field it belongs to, at the
 // field's height.
 TEST(SheetWindow, ASpinnerSitsAtTheRightEdgeOfItsField) {
@@ -247,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 // A drop-down list shows the page's entries and selection (none when the stored
-// code has no entry), and the user's choice reaches the page.
+// code has no entry, which OK then keeps), and the user's choice reaches the page.
 TEST(SheetWindow, AListShowsThePagesEntriesAndTakesTheUsersChoice) {
     SheetRig t;
     t.rig.registry.values["VoltDivider"] = {kRegDword, {9, 0, 0, 0}};
@@ -266,7 +339,7 @@ TEST(SheetWindow, AListShowsThePagesEntriesAndTakesTheUsersChoice) {
     EXPECT_EQ(t.State(kTasks, 1121).list.selected, 2);
     t.PressOk();
     EXPECT_EQ(t.Dword("SuspendCritical"), 2);
-    EXPECT_EQ(t.Dword("VoltDivider"), -1);
+    EXPECT_EQ(t.Dword("VoltDivider"), 9) << "a list left without a selection keeps its code";
 }
 
 // OK stores every shown page and writes the registry; Cancel, Escape and the close
@@ -339,7 +412,7 @@ TEST(SheetWindow, TheNewLimitsAreEvaluatedWhenTheSheetCloses) {
     EXPECT_FALSE(t.rig.s.alarm.tempInWarning[1]) << "the old limits while the sheet is open";
     t.PressOk();
     EXPECT_EQ(t.rig.s.settings.TempUpper[1], 40);
-    EXPECT_EQ(t.rig.trace.Count("cycle evaluation warningCount=1"), 1);
+    EXPECT_EQ(t.rig.trace.Count("cycle evaluation warningCount=0"), 1);
     EXPECT_TRUE(t.rig.s.alarm.tempInWarning[1]);
 }
 

@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,25 @@ TEST(TrayView, HoldsWhatTheRecordsHandedOver) {
     EXPECT_TRUE(tray.Add(record));
     EXPECT_TRUE(tray.Modify(record));
     EXPECT_EQ(tray.ToolTip(), "x");
+}
+
+// The tooltip Qt's XEmbed icon shows through QToolTip: taken as markup (so that
+// nothing in the names is), it shows the text itself on one line, however narrow.
+TEST(TrayView, TheTooltipMarkupShowsTheTextItselfOnOneLine) {
+    for (const char* text : {"<b>BIG</b>:45.0\u00b0C", "&lt;b&gt;", "A&B; C<D", "<!doctype html>x",
+                             "<?xml version='1.0'?><i>i</i>", "two  spaces,  kept",
+                             "MB:36.0\u00b0C, CPU:45.0\u00b0C; CPU:4500"}) {
+        const QString plain = QString::fromUtf8(text);
+        const QString markup = PlainTextMarkup(plain);
+        EXPECT_TRUE(Qt::mightBeRichText(markup)) << text;
+        QTextDocument document;
+        document.setHtml(markup);
+        document.setTextWidth(10);
+        ASSERT_GT(document.size().width(), 10) << text;  // laid out, wider than the width
+        EXPECT_EQ(document.toPlainText(), plain) << text;
+        EXPECT_EQ(document.blockCount(), 1) << text;
+        EXPECT_EQ(document.firstBlock().layout()->lineCount(), 1) << text;
+    }
 }
 
 TEST(TrayView, TheLeftClickTogglesTheMainWindow) {

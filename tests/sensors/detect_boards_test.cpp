@@ -53,12 +53,12 @@ nlohmann::json InfoJson(const std::string& file, const std::string& legacy = "")
                                      "--info", "--json"};
     if (!legacy.empty())
         args.push_back(legacy);
-    const test::ProgramRun run =
-        test::RunKelvora(args,
-                         {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
-                          "XDG_CONFIG_HOME=" + home.path() + "/config",
-                          "KELVORA_REGISTRY=" + home.path() + "/registry.reg"},
-                         work.path());
+    const test::ProgramRun run = test::RunKelvora(
+        args,
+        {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
+         "XDG_CONFIG_HOME=" + home.path() + "/config",
+         "KELVORA_REGISTRY=" + home.path() + "/registry.reg"},
+        work.path());
     EXPECT_EQ(run.exitCode, 0) << file << ": " << run.err;
     EXPECT_EQ(test::FilesBelow(work.path()), std::vector<std::string>{}) << file;
     if (run.exitCode != 0)

@@ -291,8 +291,9 @@ TEST(DefaultsFixed, NoChip) {
     EXPECT_EQ(b.ports.operations, 0);
     EXPECT_EQ(st.CheckVolt[0] + st.CheckVolt[1] + st.CheckVolt[2], 0);
     EXPECT_EQ(st.CheckVolt[8], 1);
-    EXPECT_EQ(st.TempSensor[0], 0x10);
+    EXPECT_EQ(st.TempSensor[0], 0);  // no chip, no chip source
     EXPECT_EQ(st.CheckTemp[0], 0);
+    EXPECT_EQ(st.TempStatusIcon[0], 0);
     EXPECT_EQ(st.TempSensor[1], 0x20);
     EXPECT_FALSE(st.fanPresent[0]);
 }

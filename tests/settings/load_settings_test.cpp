@@ -249,7 +249,7 @@ TEST(LoadSettings, FirstStartOnTheFileStoreIsOneReplacementInOrder) {
     std::vector<std::string> names;
     for (const auto& e : doc.Entries()) {
         if (e.kind == RegeditDocument::Entry::kValue)
-            names.push_back(e.name);
+            names.emplace_back(doc.Name(e));
     }
     std::vector<std::string> expected = {"Version"};
     expected.insert(expected.end(), kLoadOrder.begin(), kLoadOrder.end());

@@ -48,13 +48,53 @@ inline std::map<std::pair<std::string, std::string>, Found> Values(
     std::string key;
     bool inKey = false;
     for (const Entry& e : doc.Entries()) {
+        const std::string name(doc.Name(e));
         if (e.kind == Entry::kKey) {
-            key = e.name;
-            inKey = !e.name.empty();
+            key = name;
+            inKey = !name.empty();
         } else if (inKey && e.named && (e.kind == Entry::kValue || e.kind == Entry::kDamaged)) {
             Found f;
-            f.readable = doc.Find(key, e.name, f.type, f.data);
-            out[{Lower(key), Lower(e.name)}] = f;
+            f.readable = doc.Find(key, name, f.type, f.data);
+            out[{Lower(key), Lower(name)}] = f;
+        }
+    }
+    return out;
+}
+
+// The text as a reader reads it that takes the line after every value line ending in
+// a backslash into that value, whatever the next line holds: such lines joined, each
+// continued line without its backslash and line end, the next one without its
+// indentation.
+inline std::string JoinedAsContinued(std::string_view text) {
+    std::string out;
+    bool continuing = false;
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl == std::string_view::npos ? text.size() : nl + 1);
+        text.remove_prefix(line.size());
+        std::string_view body = line;
+        while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
+            body.remove_suffix(1);
+        std::string_view content = body;
+        while (!content.empty() && (content.front() == ' ' || content.front() == '\t'))
+            content.remove_prefix(1);
+        const bool valueLine =
+            !content.empty() && (content.front() == '"' || content.front() == '@');
+        if (continuing) {
+            body = content;
+        } else if (!valueLine) {
+            out += line;
+            continue;
+        }
+        std::string_view kept = body;
+        while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t'))
+            kept.remove_suffix(1);
+        continuing = !kept.empty() && kept.back() == '\\';
+        if (continuing) {
+            out += kept.substr(0, kept.size() - 1);
+        } else {
+            out += body;
+            out += line.substr(body.data() + body.size() - line.data());
         }
     }
     return out;
@@ -93,6 +133,20 @@ inline std::string RoundTripFault(std::string_view text, const std::vector<Regis
     for (const auto& [where, found] : after) {
         if (doc.HasKey(where.first) != back.HasKey(where.first))
             return "the document and its text disagree on the key [" + where.first + "]";
+    }
+    // A text the document rewrote has no backslash that continues nothing: a reader
+    // that follows every backslash reads every readable value of it the same.
+    if (written != text) {
+        RegeditDocument continued;
+        if (!RegeditDocument::Parse(round_trip::JoinedAsContinued(written), continued))
+            return "a reader that follows every continuation finds no registry file";
+        const auto strict = round_trip::Values(continued);
+        for (const auto& [where, found] : after) {
+            const auto it = strict.find(where);
+            if (found.readable && (it == strict.end() || !(it->second == found)))
+                return "a reader that follows every continuation reads \"" + where.second +
+                       "\" of [" + where.first + "] otherwise";
+        }
     }
     const std::string settingsKey = round_trip::Lower(kSettingsKeyPath);
     for (const auto& [where, was] : before) {

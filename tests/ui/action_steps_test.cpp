@@ -29,9 +29,11 @@ TEST(ActionSteps, EveryKindOfStepWithItsValue) {
         {"key": "Escape"},
         {"key": "Tab"},
         {"answer": "cancel", "at": 20},
-        {"answer": "ok"}
+        {"answer": "ok"},
+        {"key": "Down"},
+        {"key": "Left"}
     ])");
-    ASSERT_EQ(s.size(), 9u);
+    ASSERT_EQ(s.size(), 11u);
     EXPECT_EQ(s[0].kind, StepKind::TrayLeftClick);
     EXPECT_EQ(s[1].kind, StepKind::TrayRightClick);
     EXPECT_TRUE(s[1].hasId);
@@ -50,6 +52,8 @@ TEST(ActionSteps, EveryKindOfStepWithItsValue) {
     EXPECT_EQ(s[7].atMs, 20000);
     EXPECT_TRUE(s[8].answerOk);
     EXPECT_EQ(s[8].number, 9);
+    EXPECT_EQ(s[9].key, StepKey::Down);
+    EXPECT_EQ(s[10].key, StepKey::Left);
     EXPECT_EQ(StepName(s[4]), "step 5 {\"click\":1010}");
     EXPECT_TRUE(Read("[]").empty());
 }

@@ -119,14 +119,20 @@ class DesktopFrontEnd : public FrontEnd {
 
 // The program on a simulated board under the virtual clock with the desktop front
 // end, started as MonitorRig starts it.
+// The tests' settings are set in memory before anything runs, unless `testSettings`
+// is false: then every setting is as at process start.
 struct DesktopRig {
-    explicit DesktopRig(const std::string& board = kBareBoard)
+    explicit DesktopRig(const std::string& board = kBareBoard, bool testSettings = true)
         : m(sim::LoadBoardText(board, "test board"), LocalTime{2001, 1, 1, 0, 0, 0}, false),
           s((m.seams.registry = &registry, m.platform(&trace))),
           frontEnd(s),
           window(s, loop, frontEnd),
           driver(loop, window, *m.machine, m.clock, m.power, &trace) {
         s.platform.logs = &logOpener;
+        if (testSettings)
+            SetTestSettings();
+    }
+    void SetTestSettings() {
         Settings& st = s.settings;
         st.TempUnits = 'C';
         st.TempUpper[0] = 50;

@@ -120,9 +120,10 @@ void PrintTo(const WordCase& c, std::ostream* os) {
 
 class SpinnerMessage : public ::testing::TestWithParam<WordCase> {};
 
-// A page's range and position messages carry 16 bits: the value's low word, taken
-// as signed, is what the control clamps.
-TEST_P(SpinnerMessage, TheValueIsCutTo16BitsBeforeTheControlClampsIt) {
+// A page's position message clamps the value to the control's range before it is
+// held in 16 bits, so a value beyond the range shows at the range's nearer end
+// whatever its low word; the range itself is cut to 16 bits.
+TEST_P(SpinnerMessage, TheValueIsClampedToTheRangeBeforeItIsCutTo16Bits) {
     const WordCase& c = GetParam();
     Dialog d(kPage);
     d.SendSpinnerRange(1003, c.low, c.high);
@@ -139,29 +140,41 @@ INSTANTIATE_TEST_SUITE_P(
                  .high = 999,
                  .value = 1500,
                  .position = 999},
-        WordCase{.name = "LowWordInsideTheRange",
+        WordCase{.name = "LowWordInsideTheRangeIsTheTop",
                  .low = 0,
                  .high = 999,
                  .value = 0x10000 + 165,
-                 .position = 165},
-        WordCase{.name = "LowWordAboveTheRange",
+                 .position = 999},
+        WordCase{.name = "LowWordAboveTheRangeIsTheTop",
                  .low = 0,
                  .high = 99,
                  .value = 70000,
-                 .position = 99},  // 4464
-        WordCase{.name = "LowWordNegative",
+                 .position = 99},
+        WordCase{.name = "LowWordNegativeIsTheTop",
                  .low = 0,
                  .high = 999,
                  .value = 40000,
-                 .position = 0},  // -25536
+                 .position = 999},
+        WordCase{.name = "FarBelowWithALowWordInsideIsTheBottom",
+                 .low = 0,
+                 .high = 999,
+                 .value = -0x10000 + 165,
+                 .position = 0},
         WordCase{.name = "MinusOneIsBelow", .low = 0, .high = 999, .value = -1, .position = 0},
         WordCase{
             .name = "IndefiniteIsZero", .low = 0, .high = 999, .value = INT32_MIN, .position = 0},
         WordCase{.name = "NegativeRangeKeepsItsSign",
                  .low = -99,
                  .high = 99,
-                 .value = 0xFFFF,
+                 .value = -1,
                  .position = -1},
+        WordCase{.name = "LowWordMinusOneAboveTheRangeIsTheTop",
+                 .low = -99,
+                 .high = 99,
+                 .value = 0xFFFF,
+                 .position = 99},
+        WordCase{
+            .name = "LargestIsTheTop", .low = 0, .high = 999, .value = INT32_MAX, .position = 999},
         WordCase{.name = "RangeCutToo", .low = 0, .high = 0x10007, .value = 5, .position = 5}),
     test::CaseName());
 

@@ -126,11 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
                   .shown = "9900",
                   .storedBack = 9900},
         SpeedCase{.name = "Negative", .stored = -250, .position = 0, .shown = "0", .storedBack = 0},
-        SpeedCase{.name = "LowWordOfTheHundreds",
+        SpeedCase{.name = "HundredsBeyondSixteenBitsAreTheTop",
                   .stored = 6553700,
-                  .position = 1,
-                  .shown = "100",
-                  .storedBack = 100}),
+                  .position = 99,
+                  .shown = "9900",
+                  .storedBack = 9900},
+        SpeedCase{.name = "FarBelowIsTheBottom",
+                  .stored = -6553500,
+                  .position = 0,
+                  .shown = "0",
+                  .storedBack = 0}),
     test::CaseName());
 
 TEST(FanDivisor, PositionThreeShowsEightAndAChipWithSevenGoesTo128) {

@@ -382,7 +382,7 @@ TEST(MainWindowClicks, TheSettingIsInvertedNotTheBoxState) {
     EXPECT_EQ(w.Controls().Find(1056)->icon, 133);
 }
 
-TEST(MainWindowClicks, EveryClickEvaluatesSoALastingWarningCountsTwoForTwoClicks) {
+TEST(MainWindowClicks, AClickEvaluatesTheStatesButCountsNoCycle) {
     test::ScopedWorkDir dir;
     test::DesktopRig rig;
     rig.SetTemperature(55.0);
@@ -392,15 +392,94 @@ TEST(MainWindowClicks, EveryClickEvaluatesSoALastingWarningCountsTwoForTwoClicks
     MainWindow& w = rig.frontEnd.mainWindow;
     w.OnCommand(rig.s, 1013);
     w.OnCommand(rig.s, 1013);
-    EXPECT_EQ(rig.s.alarm.warningCount, 3);
-    EXPECT_EQ(rig.trace.Count("cycle evaluation"), 2);
+    EXPECT_EQ(rig.s.alarm.warningCount, 1);
+    EXPECT_EQ(rig.trace.Count("cycle evaluation warningCount=1"), 2);
     EXPECT_EQ(rig.trace.Count("warning action"), 0);  // actions belong to the timer
-    // Unchecking the channel in warning ends it at the same click.
+    // Unchecking the channel in warning ends it at the same click: its lamp turns
+    // grey and the condition is over.
     w.OnCommand(rig.s, 1028);
     EXPECT_FALSE(rig.s.alarm.tempInWarning[0]);
     EXPECT_EQ(rig.s.alarm.warningCount, 0);
     EXPECT_EQ(w.Controls().Find(1051)->icon, 130);
+    // Checked again, the channel is red at once, and the count starts with the next
+    // cycle.
+    w.OnCommand(rig.s, 1028);
+    EXPECT_TRUE(rig.s.alarm.tempInWarning[0]);
+    EXPECT_EQ(w.Controls().Find(1051)->icon, 132);
+    EXPECT_EQ(rig.s.alarm.warningCount, 0);
+    rig.RunToMs(5000);
+    EXPECT_EQ(rig.s.alarm.warningCount, 1);
 }
+
+// What the user does between two monitor cycles while a critical value lasts.
+struct BetweenCycles {
+    const char* name;
+    std::function<void(test::DesktopRig&)> act;
+};
+
+void PrintTo(const BetweenCycles& b, std::ostream* os) {
+    *os << b.name;
+}
+
+void ClickTwice(test::DesktopRig& rig) {
+    rig.frontEnd.mainWindow.OnCommand(rig.s, 1013);  // +3.3V off and on again
+    rig.frontEnd.mainWindow.OnCommand(rig.s, 1013);
+}
+
+// The property sheet opened from the tray menu and closed with Cancel: the next
+// message puts it out of the way and evaluates.
+void OpenAndCloseTheSheet(test::DesktopRig& rig) {
+    rig.window.OnCommand(kCommandProperties);
+    ASSERT_EQ(rig.window.Sheet().Cancel(), SheetStep::Done);
+    rig.window.DispatchPosted();
+    ASSERT_FALSE(rig.window.Sheet().IsOpen());
+}
+
+class CriticalBetweenCycles : public ::testing::TestWithParam<BetweenCycles> {};
+
+// Temperature 1 is critical (above 60) from the first cycle; the critical action
+// is a shutdown with a program. Whatever the user does a second later, six times
+// over, the shutdown waits for the seventh cycle, 30 seconds after the first.
+TEST_P(CriticalBetweenCycles, NeverReachTheCriticalActionOnlyTheCyclesDo) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    Settings& st = rig.s.settings;
+    st.SuspendCritical = 2;
+    st.CriticalExec = 1;
+    std::strcpy(st.CriticalExecPath, "/opt/crit");
+    st.Log[0] = 1;
+    rig.SetTemperature(65.0);
+    rig.Start();
+    ASSERT_EQ(rig.s.alarm.criticalCount, 1);
+    rig.window.OnCommand(kCommandOpen);
+    rig.RunToMs(1000);
+    for (int i = 0; i < 6; ++i)
+        GetParam().act(rig);
+    EXPECT_EQ(rig.s.alarm.criticalCount, 1);
+    EXPECT_TRUE(rig.s.alarm.tempInWarning[0]);
+    rig.RunToMs(25000);  // the sixth cycle
+    EXPECT_EQ(rig.s.alarm.criticalCount, 6);
+    for (int i = 0; i < 6; ++i)
+        GetParam().act(rig);
+    EXPECT_EQ(rig.m.power.powerOffRequests, 0);
+    EXPECT_TRUE(rig.m.launcher.runs.empty());
+    EXPECT_EQ(rig.trace.Count("critical action"), 0);
+    rig.RunToMs(30000);  // the seventh
+    EXPECT_EQ(rig.s.alarm.criticalCount, 7);
+    EXPECT_EQ(rig.m.power.powerOffRequests, 1);
+    EXPECT_EQ(rig.m.launcher.runs, std::vector<std::string>{"/opt/crit"});
+}
+
+INSTANTIATE_TEST_SUITE_P(UserSteps, CriticalBetweenCycles,
+                         ::testing::Values(BetweenCycles{"CheckBoxClicks", ClickTwice},
+                                           BetweenCycles{"PropertySheetCloses",
+                                                         OpenAndCloseTheSheet},
+                                           BetweenCycles{"Both",
+                                                         [](test::DesktopRig& rig) {
+                                                             ClickTwice(rig);
+                                                             OpenAndCloseTheSheet(rig);
+                                                         }}),
+                         test::CaseName());
 
 TEST(MainWindowClicks, AClickEvaluatesTheFansEvenDuringThePostResumeHold) {
     test::ScopedWorkDir dir;
@@ -463,16 +542,46 @@ INSTANTIATE_TEST_SUITE_P(Commands, Closing, ::testing::Values(kCommandOk, kComma
                              return std::string(command.param == kCommandOk ? "Ok" : "Cancel");
                          });
 
-TEST(Closing, ExitWithTheWindowOpenSavesNoSelection) {
+// Exit from the tray menu, and the destroy sequence of a signal, with the window
+// open: the selection in force since the click is stored as closing the window
+// stores it, and the window is closed.
+TEST(Closing, ExitWithTheWindowOpenStoresTheSelection) {
+    const std::function<void(test::DesktopRig&)> ends[] = {
+        [](test::DesktopRig& rig) {
+            rig.window.OnTrayMessage(kMouseRightButtonUp);
+            ASSERT_EQ(rig.frontEnd.menus, 1);
+            rig.window.PostCommand(kCommandExit);  // the menu's choice
+            rig.window.DispatchPosted();
+        },
+        [](test::DesktopRig& rig) { rig.window.Destroy(); },
+    };
+    for (const auto& end : ends) {
+        test::ScopedWorkDir dir;
+        test::DesktopRig rig;
+        rig.Start();
+        rig.window.OnCommand(kCommandOpen);
+        rig.frontEnd.mainWindow.OnCommand(rig.s, 1013);  // +3.3V checked
+        ASSERT_EQ(rig.s.settings.CheckVolt[3], 1);
+        rig.registry.Clear();
+        end(rig);
+        EXPECT_TRUE(rig.loop.Quitting());
+        EXPECT_FALSE(rig.frontEnd.mainWindow.IsOpen());
+        ASSERT_TRUE(rig.registry.values.contains("CheckVolt3"));
+        EXPECT_EQ(rig.registry.values["CheckVolt3"].data, (std::vector<uint8_t>{1, 0, 0, 0}));
+        EXPECT_EQ(rig.registry.order.size(), 16u) << "every selection, as the window's close";
+        EXPECT_EQ(rig.frontEnd.removes, 1);
+    }
+}
+
+// Closed before the exit, the window stored its selection then; the exit writes
+// nothing more.
+TEST(Closing, ExitWithTheWindowClosedWritesNothing) {
     test::ScopedWorkDir dir;
     test::DesktopRig rig;
     rig.Start();
-    rig.window.OnCommand(kCommandOpen);
-    rig.frontEnd.mainWindow.OnCommand(rig.s, 1013);
-    rig.registry.values.clear();
+    rig.registry.Clear();
     rig.window.OnCommand(kCommandExit);
     EXPECT_TRUE(rig.registry.values.empty());
-    EXPECT_EQ(rig.frontEnd.removes, 1);
 }
 
 TEST(MainWindowDump, EveryControlInTemplateOrderWithWhatItShows) {

@@ -225,7 +225,7 @@ TEST(PropertySheet, WhenItClosesTheNewLimitsAreEvaluatedAndTheSensorTypesWritten
     EXPECT_EQ(ChipRead(s, 0x5D) & 0x02, 0x02);  // input 1 a thermal diode
     EXPECT_EQ(s.readings.tempWarn[0], 35);
     EXPECT_TRUE(s.alarm.tempInWarning[0]);
-    EXPECT_EQ(s.alarm.warningCount, warnings + 1);
+    EXPECT_EQ(s.alarm.warningCount, warnings) << "an evaluation counts no cycle";
     EXPECT_EQ(t.rig.trace.Count("cycle timer"), timerCycles);  // no new reading
     const auto& lines = t.rig.trace.lines;
     const auto closed = std::find(lines.begin(), lines.end(), "property sheet closed");

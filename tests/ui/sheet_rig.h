@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,35 @@ inline std::string DemoBoard() {
 // The program started on a simulated board with the desktop front end, as
 // InitInstance starts it, in a working directory of its own; the test then sets
 // what it needs and opens the property sheet from the tray menu.
+// How a start goes as the program starts: every setting as at process start, so
+// that only the defaults and the values in the registry decide them.
+struct ProgramStart {
+    std::string board = kBareBoard;
+    bool noSmbus = false;  // the SMBus host is not found at this start
+    std::map<std::string, MemoryRegistry::Value> stored;  // the registry before it
+};
+
 struct SheetRig {
     explicit SheetRig(const std::string& board = kBareBoard, bool noSmbus = false) : rig(board) {
         rig.s.noSmbus = noSmbus;
         InitInstance(rig.s, rig.window, rig.loop, rig.frontEnd);
         rig.registry.Clear();
+    }
+    explicit SheetRig(const ProgramStart& start) : rig(start.board, false) {
+        rig.s.noSmbus = start.noSmbus;
+        rig.registry.values = start.stored;
+        InitInstance(rig.s, rig.window, rig.loop, rig.frontEnd);
+        atStart = rig.registry.values;
+        rig.registry.Clear();
+    }
+
+    // The whole registry now: what the start left in it and what was written since,
+    // for the next start to find.
+    std::map<std::string, MemoryRegistry::Value> RegistryNow() const {
+        std::map<std::string, MemoryRegistry::Value> all = atStart;
+        for (const auto& [name, value] : rig.registry.values)
+            all[name] = value;
+        return all;
     }
 
     Settings& st() { return rig.s.settings; }
@@ -97,6 +122,7 @@ struct SheetRig {
 
     ScopedWorkDir dir;
     DesktopRig rig;
+    std::map<std::string, MemoryRegistry::Value> atStart;  // after a ProgramStart
 };
 
 }  // namespace kelvora::test

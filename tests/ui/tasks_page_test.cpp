@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SettleCase{"CarryIntoTheLastMinute", {98, 13}, {99, 1}},
                       SettleCase{"StopsAtNinetyNineFiftyFive", {99, 13}, {99, 12}},
                       // Only a hand-stored LogIntervalSec below 0 reaches this: the
-                      // period shows 0:00, which logs every cycle as 0:05 does.
-                      SettleCase{"NothingToBorrowFrom", {0, 0}, {0, 1}}),
+                      // period is never shorter than 5 seconds.
+                      SettleCase{"NothingToBorrowFromIsFiveSeconds", {0, 0}, {0, 2}}),
     test::CaseName());
 
 struct PeriodCase {
@@ -166,6 +166,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, HistoryPeriodSpinning,
                                                       .secondsShown = "5",
                                                       .minutesStored = 2,
                                                       .stepsStored = 1},
+                                           PeriodCase{.name = "StoredMinusOneIsFiveSeconds",
+                                                      .minutes = 0,
+                                                      .steps = -1,
+                                                      .spinner = kSecondsSpin,
+                                                      .clicks = 0,
+                                                      .minutesShown = "0",
+                                                      .secondsShown = "5",
+                                                      .minutesStored = 0,
+                                                      .stepsStored = 1},
+                                           PeriodCase{.name = "StoredFarBelowZeroIsFiveSeconds",
+                                                      .minutes = -7,
+                                                      .steps = INT32_MIN,
+                                                      .spinner = kSecondsSpin,
+                                                      .clicks = 0,
+                                                      .minutesShown = "0",
+                                                      .secondsShown = "5",
+                                                      .minutesStored = 0,
+                                                      .stepsStored = 1},
+                                           PeriodCase{.name = "StoredMinusOneWithMinutesBorrows",
+                                                      .minutes = 3,
+                                                      .steps = -1,
+                                                      .spinner = kSecondsSpin,
+                                                      .clicks = 0,
+                                                      .minutesShown = "2",
+                                                      .secondsShown = "55",
+                                                      .minutesStored = 2,
+                                                      .stepsStored = 11},
+                                           PeriodCase{.name = "LargestStoredStepsCarry",
+                                                      .minutes = 0,
+                                                      .steps = INT32_MAX,
+                                                      .spinner = kSecondsSpin,
+                                                      .clicks = 0,
+                                                      .minutesShown = "1",
+                                                      .secondsShown = "0",
+                                                      .minutesStored = 1,
+                                                      .stepsStored = 0},
                                            PeriodCase{.name = "StoredStepsBeyondTheRangeCarry",
                                                       .minutes = 10,
                                                       .steps = 20,
@@ -177,17 +213,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, HistoryPeriodSpinning,
                                                       .stepsStored = 0}),
                          test::CaseName());
 
-TEST(CriticalAction, TheEntrysPositionIsStored) {
+// The chosen entry's position is stored. A value stored outside 0 to 2 selects no
+// entry, and OK keeps it rather than storing -1 for a list nobody chose from.
+TEST(CriticalAction, TheEntrysPositionIsStoredAndNoSelectionKeepsTheValue) {
     struct Case {
         int32_t stored;
         int selected;
         int chosen;  // -1: none chosen
         int32_t storedBack;
     } cases[] = {
-        {0, 0, 2, 2},   // "Shutdown"
-        {1, 1, -1, 1},  // "Suspend" kept
-        {5, -1, -1, -1},
-        {-1, -1, 0, 0},
+        {0, 0, 2, 2},    // "Shutdown"
+        {1, 1, -1, 1},   // "Suspend" kept
+        {5, -1, -1, 5},  // by hand, kept
+        {-1, -1, -1, -1}, {-1, -1, 0, 0},
     };
     for (const Case& c : cases) {
         test::SheetRig t;

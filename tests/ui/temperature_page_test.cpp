@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SourcesCase{"NothingAtAll", test::kBareBoard, {{"None", 0}}}),
     test::CaseName());
 
-TEST(TemperatureSources, TheStoredCodeIsSelectedAndAMissingOneStoresMinusOne) {
+// A stored code with no entry leaves its list without a selection; OK keeps that
+// code, as the user chose nothing there. A list the user picks from stores the pick.
+TEST(TemperatureSources, TheStoredCodeIsSelectedAndAMissingOneIsKept) {
     test::SheetRig t(kLm78AndTwoLm75);
     const int32_t stored[4] = {0x10, 0x22, 0x21, 0xF1};  // 0x21: no sensor at 0x49
     for (int n = 0; n < 4; ++n)
@@ -99,11 +101,66 @@ TEST(TemperatureSources, TheStoredCodeIsSelectedAndAMissingOneStoresMinusOne) {
     EXPECT_EQ(t.sheet().Select(kSourceList + 3, 6), SheetStep::NoSuchItem);
     EXPECT_EQ(t.sheet().Select(kSourceList + 3, -1), SheetStep::NoSuchItem);
     t.Ok();
-    const int32_t storedBack[4] = {0x10, 0x22, -1, 0x20};
+    const int32_t storedBack[4] = {0x10, 0x22, 0x21, 0x20};
     for (int n = 0; n < 4; ++n) {
         EXPECT_EQ(t.st().TempSensor[n], storedBack[n]) << n;
         EXPECT_EQ(t.Dword("TempSensor" + std::to_string(n)), storedBack[n]) << n;
     }
+}
+
+// A start at which the SMBus host is not found offers none of the add-on sensors
+// the defaults assigned at the first start. Looking at the page and pressing OK
+// keeps their assignments, and the next start with the bus back reads them again.
+TEST(TemperatureSources, AStartWithoutTheBusKeepsTheAddOnSources) {
+    const std::string board = test::Board("desktop/lm78-lm75-piix4.json");
+    test::SheetRig first(test::ProgramStart{.board = board, .noSmbus = false, .stored = {}});
+    ASSERT_EQ(first.st().TempSensor[1], 0x20);  // LM75|0
+    ASSERT_EQ(first.st().TempSensor[2], 0x22);  // LM75|2
+
+    test::SheetRig flaky(
+        test::ProgramStart{.board = board, .noSmbus = true, .stored = first.RegistryNow()});
+    EXPECT_EQ(flaky.st().TempSensor[1], 0x20);
+    flaky.Show(test::kTemperature);
+    EXPECT_EQ(flaky.Control(kTemperature, kSourceList + 1).list.entries.size(), 4u);
+    EXPECT_EQ(flaky.Control(kTemperature, kSourceList + 1).list.selected, -1);
+    flaky.Ok();
+    EXPECT_EQ(flaky.Dword("TempSensor1"), 0x20);
+    EXPECT_EQ(flaky.Dword("TempSensor2"), 0x22);
+    EXPECT_EQ(flaky.st().TempSensor[1], 0x20);
+
+    test::SheetRig back(
+        test::ProgramStart{.board = board, .noSmbus = false, .stored = flaky.RegistryNow()});
+    EXPECT_EQ(back.st().TempSensor[1], 0x20);
+    EXPECT_EQ(back.st().TempSensor[2], 0x22);
+    EXPECT_EQ(back.rig.s.readings.temp[1], 30.0);
+    EXPECT_EQ(back.rig.s.readings.temp[2], 35.0);
+}
+
+// Without a monitor chip the defaults assign no chip source: the page shows "None"
+// for the first temperature (the chip's entry is not offered), OK stores 0, and the
+// main window shows that temperature disabled, as it does for any without a source.
+// The LM75 still takes the second temperature.
+TEST(TemperatureSources, WithoutAChipThePageAndTheWindowAgreeOnNoSource) {
+    test::SheetRig t(test::ProgramStart{
+        .board = test::Board("desktop/no-chip-lm75.json"), .noSmbus = false, .stored = {}});
+    ASSERT_EQ(t.rig.s.chip.ChipId, 0);
+    EXPECT_EQ(t.st().TempSensor[0], 0);
+    EXPECT_EQ(t.st().TempSensor[1], 0x20);
+    t.rig.window.OnCommand(kCommandOpen);
+    const Dialog& window = t.rig.frontEnd.mainWindow.Controls();
+    EXPECT_FALSE(window.Find(1028)->enabled);
+    EXPECT_FALSE(window.Find(1032)->enabled);
+    EXPECT_TRUE(window.Find(1029)->enabled);
+    EXPECT_EQ(std::string(window.Find(1033)->text.c_str()), "92.3");  // 33.5 C in US units
+    t.Show(kTemperature);
+    const ListState& first = t.Control(kTemperature, kSourceList).list;
+    ASSERT_EQ(first.selected, 0);
+    EXPECT_EQ(first.entries[0].text, "None");
+    EXPECT_EQ(t.Control(kTemperature, kSourceList + 1).list.entries[1].text, "LM75|0");
+    EXPECT_EQ(t.Control(kTemperature, kSourceList + 1).list.selected, 1);
+    t.Ok();
+    EXPECT_EQ(t.Dword("TempSensor0"), 0);
+    EXPECT_EQ(t.Dword("TempSensor1"), 0x20);
 }
 
 struct UnitCase {

@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                               .expected = "MB:104.0\xB0"
                                           "F"},
                       // The second and third fans' pieces would pass 63 characters: left out
-                      // whole, while the separators in front of them stay.
-                      TipCase{.name = "APieceThatDoesNotFitIsLeftOut",
+                      // whole, each with the separator that would have come before it.
+                      TipCase{.name = "APieceThatDoesNotFitIsLeftOutWithItsSeparator",
                               .temps = {1, 1, 1, 1},
                               .fans = {1, 1, 1},
                               .units = 'C',
@@ -84,8 +84,42 @@ INSTANTIATE_TEST_SUITE_P(
                                           "C, CPU:45.5\xB0"
                                           "C, Temp3:51.0\xB0"
                                           "C, Temp4:56.5\xB0"
-                                          "C; Fan:4500, , "}),
+                                          "C; Fan:4500"},
+                      // "; Chassis fan:4500" does not fit after the four temperatures: the
+                      // text ends with the last temperature, not with "; ".
+                      TipCase{.name = "NoSemicolonWithoutTheFanAfterIt",
+                              .temps = {1, 1, 1, 1},
+                              .fans = {0, 1, 0},
+                              .units = 'C',
+                              .fanLabel = "Chassis fan",
+                              .expected = "MB:40.0\xB0"
+                                          "C, CPU:45.5\xB0"
+                                          "C, Temp3:51.0\xB0"
+                                          "C, Temp4:56.5\xB0"
+                                          "C"}),
     test::CaseName());
+
+// A first temperature too long to fit (a reading of 1e60 degrees) is left out, and
+// the next piece starts the text without a separator in front of it.
+TEST(ToolTipPieces, ALeftOutPieceLeavesNoSeparatorBehind) {
+    Settings st;
+    Readings r;
+    st.TempUnits = 'C';
+    static const char* kNames[4] = {"MB", "CPU", "Temp3", "Temp4"};
+    for (int i = 0; i < 4; ++i)
+        st.TempNames[i] = kNames[i];
+    st.TempToolTip[0] = st.TempToolTip[1] = 1;
+    r.temp[0] = 1e60;
+    r.temp[1] = 45.5;
+    std::strcpy(st.FanLabelText[0], "Fan");
+    st.FanToolTip[0] = 1;
+    r.fan[0] = 4500;
+    char text[64];
+    BuildToolTipText(st, r, text);
+    EXPECT_STREQ(text,
+                 "CPU:45.5\xB0"
+                 "C; Fan:4500");
+}
 
 }  // namespace
 }  // namespace kelvora

@@ -12,9 +12,11 @@
 #include "desktop_rig.h"
 #include "icon_picture.h"
 #include "platform/notifier.h"
+#include "sim/registry_presets.h"
 #include "support/allocation_counter.h"
 #include "support/test_names.h"
 #include "support/work_dir.h"
+#include "ui/icons.h"
 #include "ui/tray_icon.h"
 
 namespace kelvora {
@@ -156,6 +158,38 @@ TEST(RedFrame, StaysAfterTheWarningUntilTheLeftClick) {
     rig.window.DispatchPosted();
     rig.window.OnTrayMessage(kMouseLeftButtonDown);
     EXPECT_EQ(rig.frontEnd.modifies, before + 1);
+}
+
+// Blinking switched off on the Tasks page while the icon shows its red phase: the
+// next tick draws it steady (black, the frame kept red), not only the next turn.
+TEST(RedFrame, BlinkingSwitchedOffInTheRedPhaseIsDrawnSteadyAtTheNextTick) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    rig.s.settings.TempSwapInterval = 10;  // no turn of the icon within the test
+    rig.SetTemperature(55.0);
+    rig.Start();
+    rig.RunToMs(5000);
+    ASSERT_EQ(rig.s.alarm.warningCount, 2);
+    for (int tick = 0; tick < 2 && !rig.s.alarm.blinkPhase; ++tick)
+        rig.Tick();
+    ASSERT_TRUE(rig.s.alarm.blinkPhase);
+    ASSERT_EQ(rig.frontEnd.shown.palette[kIconBackground], kRed);
+    rig.window.OnCommand(kCommandProperties);
+    PropertySheet& sheet = rig.window.Sheet();
+    ASSERT_EQ(sheet.ShowPage(rig.s, 3), SheetStep::Done);  // Tasks
+    ASSERT_EQ(sheet.Click(1105), SheetStep::Done);         // "B&link Status Icon" off
+    ASSERT_EQ(sheet.Ok(rig.s), SheetStep::Done);
+    rig.window.DispatchPosted();
+    ASSERT_EQ(rig.s.settings.WarningBlink, 0);
+    rig.Tick();
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconBackground], kBlack);
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconSegmentOff], kBlack);
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconFrame], kRed);
+    // Drawn steady once: the ticks after it leave the icon alone until the next cycle.
+    const int modifies = rig.frontEnd.modifies;
+    rig.Tick();
+    rig.Tick();
+    EXPECT_EQ(rig.frontEnd.modifies, modifies);
 }
 
 TEST(LeftClick, OpensTheMainWindowAndTheNextOneClosesItSavingTheSelection) {
@@ -361,6 +395,41 @@ TEST(IconDrawing, OnlyForAFrontEndThatShowsTheIcon) {
         EXPECT_EQ(rig.frontEnd.modifies > 0, shows) << "handed to the shell";
         EXPECT_TRUE(FrameRed(icon)) << shows;
     }
+}
+
+// The alarm-demo board the program ships, started as the program starts it (its
+// presets beneath the settings key) with the tray front end: the warning opens the
+// main window at the second cycle, and the window's refresh leaves the hot channel
+// checked, so the warning goes on to the critical suspend at the seventh cycle and
+// past the resume, the icon blinking and the lamp red throughout.
+TEST(AlarmDemo, TheTrayShowsTheWarningAndTheCriticalEpisode) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig(
+        test::ReadText(std::string(KELVORA_TEST_DIR) + "/../boards/alarm-demo.json"));
+    sim::PresetRegistry presets(rig.registry, rig.m.machine->registry);
+    rig.s.platform.registry = &presets;
+    rig.registry.values["TempUnits"] = {kRegBinary, {'C'}};
+    ASSERT_EQ(InitInstance(rig.s, rig.window, rig.loop, rig.frontEnd), 1);
+    rig.RunToMs(5000);
+    ASSERT_EQ(rig.frontEnd.opens, 1) << "the warning opens the main window";
+    ASSERT_TRUE(rig.frontEnd.mainWindow.IsOpen());
+    for (int cycle = 3; cycle <= 7; ++cycle) {
+        rig.RunToMs((cycle - 1) * 5000);
+        EXPECT_EQ(rig.s.alarm.warningCount, cycle) << "cycle " << cycle;
+        EXPECT_EQ(rig.s.settings.CheckTemp[0], 1) << "cycle " << cycle;
+        const ControlState* lamp = rig.frontEnd.mainWindow.Controls().Find(1051);
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_TRUE(lamp->icon == kLampBrightRed || lamp->icon == kLampDarkRed) << lamp->icon;
+    }
+    EXPECT_EQ(rig.m.power.suspendRequests, 1) << "the critical action at the seventh cycle";
+    EXPECT_EQ(rig.trace.Count("critical action count=7 SuspendCritical=1"), 1);
+    rig.RunToMs(35000);  // the first cycle after the resume
+    EXPECT_EQ(rig.trace.Count("cycle timer warningCount=8 criticalCount=1"), 1);
+    EXPECT_EQ(test::ShownNumber(rig.frontEnd.shown), "70");
+    EXPECT_EQ(rig.frontEnd.shown.palette[kIconFrame], kRed);
+    EXPECT_STREQ(rig.frontEnd.toolTip,
+                 "MB:70.0\xB0"
+                 "C");
 }
 
 TEST(DesktopAllocation, TicksAndCyclesWithTheMainWindowOpenDuringAWarningAllocateNothing) {

@@ -65,18 +65,28 @@ struct RoundCase {
     double celsius;
     char units;
     int shown;
+    bool negative = false;
 };
 
-// v + 0.5 truncated towards zero; values no int holds keep their sign.
-TEST(IconValue, RoundsTheDisplayedValueAndKeepsTheSignOfHugeOnes) {
+// The magnitude rounded half up, with the value's sign, so a negative value is
+// rounded as its positive twin; every value below zero is marked negative, even one
+// that rounds to 0. Values no int holds keep their sign.
+TEST(IconValue, RoundsTheMagnitudeAndMarksEveryValueBelowZero) {
     const RoundCase cases[] = {
         {.celsius = 45.4, .units = 'C', .shown = 45},
         {.celsius = 45.5, .units = 'C', .shown = 46},
-        {.celsius = -3.7, .units = 'C', .shown = -3},
+        {.celsius = -3.7, .units = 'C', .shown = -4, .negative = true},
+        {.celsius = -1.0, .units = 'C', .shown = -1, .negative = true},
+        {.celsius = -5.0, .units = 'C', .shown = -5, .negative = true},
+        {.celsius = -99.0, .units = 'C', .shown = -99, .negative = true},
+        {.celsius = -45.5, .units = 'C', .shown = -46, .negative = true},
+        {.celsius = -0.4, .units = 'C', .shown = 0, .negative = true},
+        {.celsius = -0.0, .units = 'C', .shown = 0},
+        {.celsius = -20.0, .units = 'F', .shown = -4, .negative = true},
         {.celsius = 40.0, .units = 'F', .shown = 104},
         {.celsius = 3.0e9, .units = 'C', .shown = INT_MAX},
         {.celsius = 2147483647.0, .units = 'F', .shown = INT_MAX},
-        {.celsius = -3.0e9, .units = 'C', .shown = INT_MIN},
+        {.celsius = -3.0e9, .units = 'C', .shown = INT_MIN, .negative = true},
         {.celsius = std::nan(""), .units = 'C', .shown = 0},
     };
     for (const RoundCase& c : cases) {
@@ -86,7 +96,9 @@ TEST(IconValue, RoundsTheDisplayedValueAndKeepsTheSignOfHugeOnes) {
         TrayState tray;
         tray.iconPosition = 1;
         s.readings.temp[1] = c.celsius;
-        EXPECT_EQ(CurrentIconDrawing(s, tray).value, c.shown) << c.celsius << c.units;
+        const IconDrawing d = CurrentIconDrawing(s, tray);
+        EXPECT_EQ(d.value, c.shown) << c.celsius << c.units;
+        EXPECT_EQ(d.negative, c.negative) << c.celsius << c.units;
     }
 }
 

@@ -127,8 +127,9 @@ void PrintTo(const NominalCase& c, std::ostream* os) {
 
 class NominalVoltage : public ::testing::TestWithParam<NominalCase> {};
 
-// The spinner counts hundredths: the stored voltage x 100 rounded, cut to 16 bits,
-// clamped to 0 to 999; OK stores the position x 0.01.
+// The spinner counts hundredths: the stored voltage x 100 rounded and clamped to 0
+// to 999 (a value beyond the range is shown at its nearer end, whatever its low 16
+// bits); OK stores the position x 0.01.
 TEST_P(NominalVoltage, IsRoundedToHundredthsOnA16BitSpinner) {
     const NominalCase& c = GetParam();
     test::SheetRig t(test::Board("chips/w83782d-isa.json"));
@@ -153,17 +154,28 @@ INSTANTIATE_TEST_SUITE_P(
         NominalCase{.name = "RoundsUpToTheTop", .stored = 9.995, .position = 999, .shown = "9.99"},
         NominalCase{
             .name = "AboveTheTopIsTheTop", .stored = 12.0, .position = 999, .shown = "9.99"},
-        NominalCase{.name = "OnlyTheLowWordReachesTheSpinner",
+        NominalCase{.name = "BeyondSixteenBitsIsTheTop",
                     .stored = 655.37,
-                    .position = 1,
-                    .shown = "0.01"},
+                    .position = 999,
+                    .shown = "9.99"},
+        NominalCase{.name = "LowWordInsideTheRangeIsTheTop",
+                    .stored = 655.40,
+                    .position = 999,
+                    .shown = "9.99"},
         NominalCase{.name = "NegativeIsTheBottom", .stored = -0.5, .position = 0, .shown = "0.00"},
         NominalCase{.name = "NotANumberIsZero",
                     .stored = std::numeric_limits<double>::quiet_NaN(),
                     .position = 0,
                     .shown = "0.00"},
-        NominalCase{
-            .name = "BeyondThirtyTwoBitsIsZero", .stored = 1e12, .position = 0, .shown = "0.00"}),
+        NominalCase{.name = "BeyondThirtyTwoBitsIsTheTop",
+                    .stored = 1e12,
+                    .position = 999,
+                    .shown = "9.99"},
+        NominalCase{.name = "FarBelowIsTheBottom", .stored = -1e12, .position = 0, .shown = "0.00"},
+        NominalCase{.name = "InfinityIsTheTop",
+                    .stored = std::numeric_limits<double>::infinity(),
+                    .position = 999,
+                    .shown = "9.99"}),
     test::CaseName());
 
 TEST(NominalVoltages, EachRowShowsItsOwnSettingAndStepsByAHundredth) {

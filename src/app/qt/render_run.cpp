@@ -98,9 +98,11 @@ int RunRender(const Options& o) {
         };
         return StartMonitor(p, mo, make, [&](MessageLoop& loop, HiddenWindow& window) {
             sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, trace);
+            // What the views post is taken while the loop and the window are there.
+            QObject whileRunning;
             WindowLink link(window, [&] {
                 QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
+                    &whileRunning,
                     [&] {
                         if (!loop.Quitting())
                             window.DispatchPosted();

@@ -1,12 +1,10 @@
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <string>
 
 #include "app/hidden_window.h"
 #include "app/monitor_runs.h"
@@ -14,37 +12,16 @@
 #include "app/qt/desktop_application.h"
 #include "app/qt/qt_desktop.h"
 #include "app/qt/window_link.h"
+#include "platform/linux/child_signals.h"
 #include "platform/linux/realtime_driver.h"
 #include "ui/qt/qt_front_end.h"
 #include "ui/qt/qt_loop_driver.h"
 #include "ui/qt/qt_notifier.h"
+#include "ui/tray_menu.h"
 
 namespace kelvora {
 
 namespace {
-
-bool Set(const char* variable) {
-    return variable != nullptr && *variable != '\0';
-}
-
-// Whether the X display the desktop front end will open answers; a stale $DISPLAY
-// is said in one line instead of ending the program inside Qt. Wayland and chosen
-// platforms are left to Qt.
-bool DisplayOpens() {
-    if (Set(std::getenv("WAYLAND_DISPLAY")) || Set(std::getenv("QT_QPA_PLATFORM")) ||
-        !Set(std::getenv("DISPLAY"))) {
-        return true;
-    }
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool opens = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    if (!opens) {
-        std::fprintf(stderr,
-                     "kelvora: cannot open the display \"%s\" (--ui console runs without one)\n",
-                     std::getenv("DISPLAY"));
-    }
-    return opens;
-}
 
 // The tray's windows are painted through plain image requests, not X shared memory:
 // after a shared-memory put Qt asks the server, before it paints there again, whether
@@ -60,12 +37,21 @@ void DrainSignals(int fd) {
     }
 }
 
+// A desktop without a notification area: said in one line, and the main window
+// opens in the icon's stead (closing it ends the program, QtFrontEnd). A
+// notification area that appears later gets the icon as usual.
+void StandInForTray(WindowLink& link) {
+    std::fprintf(stderr,
+                 "kelvora: the desktop has no notification area for the icon; the main window "
+                 "stands in for it, and closing it ends Kelvora\n");
+    link.PostCommand(kCommandOpen);
+}
+
 // The tray on the real clock: the Qt loop drives the program's timers, the power
-// notifications and the end signals.
+// notifications and the end signals. A display that cannot be opened ends the
+// program in one line with exit code 2 (DesktopApplication).
 int RunTrayOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power, TextOutput&) {
-    if (!DisplayOpens())
-        return 2;
-    signal(SIGCHLD, SIG_IGN);  // started programs are never waited for
+    linux_platform::IgnoreChildEnds();  // started programs are never waited for
     // Blocked before Qt starts threads of its own, which then inherit the mask.
     const int endSignals = linux_platform::OpenEndSignals();
     PaintWithoutSharedMemory();
@@ -80,6 +66,8 @@ int RunTrayOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power
         QtLoopDriver driver(loop, window, clock, power);
         WindowLink link(window, [&driver] { driver.PumpSoon(); });
         frontEnd->Connect(link);
+        if (!frontEnd->Tray().Shown())
+            StandInForTray(link);
         driver.EndOnReadable(endSignals, [endSignals] { DrainSignals(endSignals); });
         driver.Start();
         return app.Exec();

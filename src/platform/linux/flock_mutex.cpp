@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace kelvora::linux_platform {
@@ -115,10 +114,6 @@ int OpenLockFile(const std::string& path) {
     return -1;
 }
 
-bool UsableDirectory(const std::string& dir) {
-    return access(dir.c_str(), W_OK | X_OK) == 0;
-}
-
 void ToStderr(const std::string& message) {
     std::fprintf(stderr, "kelvora: %s\n", message.c_str());
 }
@@ -138,6 +133,8 @@ std::string FlockMutexFactory::LockFilePath(const std::string& name) const {
 }
 
 std::unique_ptr<NamedMutex> FlockMutexFactory::Create(const std::string& name) {
+    if (directory_.empty())
+        return nullptr;
     const std::string path = LockFilePath(name);
     const int fd = OpenLockFile(path);
     if (fd < 0) {
@@ -156,6 +153,10 @@ std::unique_ptr<NamedMutex> FlockMutexFactory::Create(const std::string& name) {
     return std::make_unique<FlockMutex>(fd, waitMs_, name, path, report_);
 }
 
+bool WritableDirectory(const std::string& dir) {
+    return access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
 std::string ChooseLockDirectory(const char* override, const char* runtimeDir,
                                 bool (*usable)(const std::string& dir)) {
     if (override != nullptr && *override != 0)
@@ -165,11 +166,6 @@ std::string ChooseLockDirectory(const char* override, const char* runtimeDir,
     if (runtimeDir != nullptr && *runtimeDir != 0 && usable(runtimeDir))
         return runtimeDir;
     return "/tmp";
-}
-
-std::string DefaultLockDirectory() {
-    return ChooseLockDirectory(std::getenv("KELVORA_LOCK_DIR"), std::getenv("XDG_RUNTIME_DIR"),
-                               UsableDirectory);
 }
 
 }  // namespace kelvora::linux_platform

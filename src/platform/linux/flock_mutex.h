@@ -25,6 +25,9 @@ class FlockMutexFactory : public NamedMutexFactory {
     // Receives each one-line message.
     using Report = std::function<void(const std::string& message)>;
 
+    // An empty `directory` has no lock files: every Create answers none, and the
+    // buses are used without locks (for a simulated board without a place of its own,
+    // whose buses no other program reaches).
     explicit FlockMutexFactory(std::string directory, int waitMs = kLockWaitMs);
     std::unique_ptr<NamedMutex> Create(const std::string& name) override;
 
@@ -39,12 +42,12 @@ class FlockMutexFactory : public NamedMutexFactory {
     Report report_;
 };
 
-// Where lock files go: $KELVORA_LOCK_DIR when set, else /run/lock, else
-// $XDG_RUNTIME_DIR, else /tmp (the first that can be written to).
-std::string DefaultLockDirectory();
+// Whether lock files can be made in `dir`: it can be written and searched.
+bool WritableDirectory(const std::string& dir);
 
-// The choice behind DefaultLockDirectory, with the environment and the test for a
-// usable directory passed in.
+// Where the lock files shared with cooperating programs on this machine go: the
+// `override` ($KELVORA_LOCK_DIR) when set, else /run/lock, else `runtimeDir`
+// ($XDG_RUNTIME_DIR), else /tmp, the first that is `usable` (WritableDirectory).
 std::string ChooseLockDirectory(const char* override, const char* runtimeDir,
                                 bool (*usable)(const std::string& dir));
 

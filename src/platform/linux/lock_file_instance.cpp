@@ -11,31 +11,9 @@
 #include <cstring>
 
 #include "platform/linux/owned_file.h"
+#include "platform/linux/private_directory.h"
 
 namespace kelvora::linux_platform {
-
-namespace {
-
-// Whether `dir` is a directory (not a link) of `euid` that no one else can write;
-// created with mode 0700 first when `create` and it is missing.
-bool PrivateDirectory(const std::string& dir, unsigned euid, bool create, std::string& why) {
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0 && create && errno == ENOENT &&
-        (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST)) {
-        ::lstat(dir.c_str(), &st);
-    }
-    if (!S_ISDIR(st.st_mode))
-        why = dir + " is not a directory";
-    else if (st.st_uid != euid)
-        why = dir + " belongs to another user";
-    else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        why = dir + " is writable by others than its owner";
-    else
-        return true;
-    return false;
-}
-
-}  // namespace
 
 std::string InstanceLockDirectory(const char* runtimeDir, unsigned euid, std::string& why,
                                   const std::string& run, const std::string& tmp) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/linux/child_signals.h"
+
 namespace kelvora::linux_platform {
 
 // SIGINT and SIGTERM arrive on a descriptor instead of interrupting the work.
@@ -16,6 +18,8 @@ int OpenEndSignals() {
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    // Blocked here, unblocked in every child.
+    ResetSignalsInForkedChildren();
     sigprocmask(SIG_BLOCK, &set, nullptr);
     return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
 }

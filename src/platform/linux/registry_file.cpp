@@ -47,39 +47,55 @@ void RegistryFile::SayNotSaved(const std::string& why) {
     report_("settings are not being saved" + (path_.empty() ? "" : " to " + path_) + ": " + why);
 }
 
-// Reads `file` now, whatever was read before.
-void RegistryFile::Reload(const std::string& file) {
+// Reads `file` now, whatever was read before. False, with nothing read, when `links`
+// refuses a symbolic link and the file is one.
+bool RegistryFile::Reload(const std::string& file, FileLinks links) {
+    struct stat st {};
+    std::string text;
+    const FileRead read = ReadRegularFile(file, kMaxInputFileBytes, text, &st, links);
+    if (read == FileRead::kLink)
+        return false;
     ++loads_;
     snapshot_ = Snapshot();
     snapshot_.valid = true;
     snapshot_.file = file;
-    struct stat st {};
-    const FileRead read = ReadRegularFile(file, kMaxInputFileBytes, snapshot_.text, &st);
+    snapshot_.text = std::move(text);
     snapshot_.version = {
         read != FileRead::kMissing, st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
         Nanoseconds(st.st_ctim)};
     if (read == FileRead::kMissing)
-        return;
+        return true;
     if (read != FileRead::kRead) {
         snapshot_.load = Load::kUnusable;
         SayNotUsed("it " + DescribeFileRead(read, kMaxInputFileBytes));
-        return;
+        return true;
     }
     if (!RegeditDocument::Parse(snapshot_.text, snapshot_.doc)) {
         snapshot_.load = Load::kUnusable;
         SayNotUsed("it is not a REGEDIT4 file");
-        return;
+        return true;
     }
     snapshot_.load = Load::kLoaded;
+    snapshot_.key = snapshot_.doc.KeyNumber(key_);
+    return true;
 }
 
 // The file as it is on disk now: the last reading while the file has not changed.
+// Within a batch, the file as the batch first found it.
 const RegistryFile::Snapshot& RegistryFile::Current() {
+    if (examinedInBatch_ && snapshot_.valid)
+        return snapshot_;
+    examinedInBatch_ = batchDepth_ > 0;
+    ++examinations_;
     if (path_.empty()) {
         snapshot_ = Snapshot();
         snapshot_.valid = true;
         return snapshot_;
     }
+    // The first reading opens the path itself, unless it is a link: what fstat() says
+    // of the file opened is all a later look compares with.
+    if (!snapshot_.valid && Reload(path_, FileLinks::kRefuse))
+        return snapshot_;
     const RegistryPlace place = ResolveRegistryPlace(path_, ::geteuid());
     if (!place.refusal.empty()) {
         snapshot_ = Snapshot();
@@ -98,7 +114,7 @@ const RegistryFile::Snapshot& RegistryFile::Current() {
                                          Nanoseconds(st.st_ctim)}
                                : Version{};
     if (!snapshot_.valid || snapshot_.file != place.file || !(snapshot_.version == now))
-        Reload(place.file);
+        Reload(place.file, FileLinks::kFollow);
     return snapshot_;
 }
 
@@ -128,6 +144,7 @@ bool RegistryFile::StartWriting() {
         return false;
     }
     // Read under the lock, so that what another process wrote before is kept.
+    examinedInBatch_ = false;
     const Snapshot& now = Current();
     if (now.load == Load::kUnusable || now.file != file) {
         lock_.Release();
@@ -168,14 +185,14 @@ bool RegistryFile::OpenKey() {
     if (writing_)
         return pending_.HasKey(key_);
     const Snapshot& now = Current();
-    return now.load == Load::kLoaded && now.doc.HasKey(key_);
+    return now.load == Load::kLoaded && now.key >= 0;
 }
 
 bool RegistryFile::QueryValue(const std::string& name, uint32_t& type, std::vector<uint8_t>& data) {
     if (writing_)
         return pending_.Find(key_, name, type, data);
     const Snapshot& now = Current();
-    return now.load == Load::kLoaded && now.doc.Find(key_, name, type, data);
+    return now.load == Load::kLoaded && now.doc.Find(now.key, name, type, data);
 }
 
 bool RegistryFile::SetValue(const std::string& name, uint32_t type,
@@ -187,13 +204,17 @@ bool RegistryFile::SetValue(const std::string& name, uint32_t type,
 }
 
 void RegistryFile::BeginBatch() {
-    ++batchDepth_;
+    if (batchDepth_++ == 0)
+        examinedInBatch_ = false;
 }
 
 void RegistryFile::EndBatch() {
     if (batchDepth_ == 0)
         return;
-    if (--batchDepth_ == 0 && writing_)
+    if (--batchDepth_ > 0)
+        return;
+    examinedInBatch_ = false;
+    if (writing_)
         Commit();
 }
 

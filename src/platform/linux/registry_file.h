@@ -8,6 +8,7 @@
 #include "platform/linux/atomic_file.h"
 #include "platform/linux/file_lock.h"
 #include "platform/linux/regedit_document.h"
+#include "platform/linux/regular_file.h"
 #include "platform/registry_store.h"
 
 namespace kelvora::linux_platform {
@@ -19,8 +20,11 @@ inline constexpr const char* kSettingsKeyPath =
 // The settings key kept in a REGEDIT4 text file.
 //
 // Reading: the file is read and parsed once and its values looked up in memory; it is
-// read again only when it has changed on disk (another inode, size or time). It must
-// be a regular file of at most 1 MiB; a symbolic link is followed only as
+// read again only when it has changed on disk (another inode, size or time). Outside a
+// batch every read asks the file system whether it has; within one, only the first
+// read does, and the others see that version (a start-up that loads eighty-odd values
+// examines the file once, reads it in one read and parses it once). It must be a
+// regular file of at most 1 MiB; a symbolic link is followed only as
 // ResolveRegistryPlace allows.
 //
 // Writing: every write replaces the file atomically under an exclusive lock on
@@ -59,6 +63,8 @@ class RegistryFile : public RegistryStore {
     void SetReport(Report report) { report_ = std::move(report); }
     // How many times the file has been read and parsed.
     int Loads() const { return loads_; }
+    // How many times the file has been looked at on disk to see whether it changed.
+    int Examinations() const { return examinations_; }
 
   private:
     enum class Load { kMissing, kLoaded, kUnusable };
@@ -78,11 +84,12 @@ class RegistryFile : public RegistryStore {
         Version version;
         Load load = Load::kMissing;
         RegeditDocument doc;
+        int key = -1;  // the settings key's number in doc
         std::string text;
     };
 
     const Snapshot& Current();
-    void Reload(const std::string& file);
+    bool Reload(const std::string& file, FileLinks links);
     bool StartWriting();
     bool Commit();
     bool PlaceWritable();
@@ -96,8 +103,10 @@ class RegistryFile : public RegistryStore {
     Report report_;
     Snapshot snapshot_;
     int loads_ = 0;
+    int examinations_ = 0;
     int batchDepth_ = 0;
-    bool writing_ = false;  // lock held and pending_ loaded
+    bool examinedInBatch_ = false;  // the snapshot is the file as this batch found it
+    bool writing_ = false;          // lock held and pending_ loaded
     RegeditDocument pending_;
     bool saidNotUsed_ = false, saidNotSaved_ = false;
 };

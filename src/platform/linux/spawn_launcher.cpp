@@ -1,14 +1,14 @@
 #include "platform/linux/spawn_launcher.h"
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/linux/atomic_file.h"
+#include "platform/linux/child_signals.h"
+#include "platform/linux/log_viewer.h"
 #include "platform/linux/registry_place.h"
 #include "platform/linux/trusted_path.h"
 
@@ -32,36 +32,22 @@ std::string CheckOne(const std::string& path, const char* what, unsigned euid) {
 }
 
 // The child starts with no signal blocked and the default handling of the signals
-// this program blocks or ignores for itself.
-void Spawn(const char* program, char* const argv[], bool searchPath) {
+// this program blocks or ignores for itself. Returns 0, or the error that kept the
+// program from starting.
+int Spawn(const char* program, char* const argv[], bool searchPath) {
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int sig : {SIGCHLD, SIGINT, SIGTERM, SIGPIPE})
-        sigaddset(&defaults, sig);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    SetChildSignals(attr);
     pid_t pid = 0;
-    if (searchPath) {
-        posix_spawnp(&pid, program, nullptr, &attr, argv, environ);
-    } else {
-        posix_spawn(&pid, program, nullptr, &attr, argv, environ);
-    }
+    const int error = searchPath ? posix_spawnp(&pid, program, nullptr, &attr, argv, environ)
+                                 : posix_spawn(&pid, program, nullptr, &attr, argv, environ);
     posix_spawnattr_destroy(&attr);
+    return error;
 }
 
 void OpenWithDesktop(const std::string& file) {
     char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(file.c_str()), nullptr};
-    Spawn("xdg-open", argv, true);
-}
-
-// The log viewer: the program named by $KELVORA_VIEWER, else the desktop's opener.
-const char* LogViewer() {
-    const char* viewer = std::getenv("KELVORA_VIEWER");
-    return viewer != nullptr && viewer[0] != '\0' ? viewer : "xdg-open";
+    static_cast<void>(Spawn("xdg-open", argv, true));
 }
 
 }  // namespace
@@ -101,16 +87,18 @@ void SpawnLauncher::RunProgram(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0) {
         char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        Spawn(path.c_str(), argv, false);
+        static_cast<void>(Spawn(path.c_str(), argv, false));
         return;
     }
     OpenWithDesktop(path);
 }
 
-void SpawnLauncher::ViewFile(const std::string& file) {
-    const char* viewer = LogViewer();
-    char* const argv[] = {const_cast<char*>(viewer), const_cast<char*>(file.c_str()), nullptr};
-    Spawn(viewer, argv, true);
+std::string SpawnLauncher::ViewFile(const std::string& file) {
+    const std::string viewer = LogViewer();
+    char* const argv[] = {const_cast<char*>(viewer.c_str()), const_cast<char*>(file.c_str()),
+                          nullptr};
+    const int error = Spawn(viewer.c_str(), argv, true);
+    return error == 0 ? std::string() : ViewerFailure(viewer, error);
 }
 
 }  // namespace kelvora::linux_platform

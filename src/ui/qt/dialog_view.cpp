@@ -259,6 +259,16 @@ DialogView::DialogView(QWidget& parent, const Dialog& dialog, DialogHandlers han
     Sync();
 }
 
+// The handlers the spinners and their fields hold reach the view: they go with it.
+DialogView::~DialogView() {
+    for (const Control& c : controls_) {
+        if (auto* spinner = dynamic_cast<UpDownControl*>(c.widget.data()))
+            spinner->SetStepHandler({});
+        else if (auto* field = dynamic_cast<NumberField*>(c.widget.data()))
+            field->SetArrowHandler({});
+    }
+}
+
 void DialogView::Build(QWidget& parent) {
     int group = 0;
     controls_.resize(dialog_.Count());
@@ -277,8 +287,10 @@ void DialogView::Build(QWidget& parent) {
             ++group;
         Control& c = controls_[i];
         c.widget = w;
-        // A push button is a tab stop of its own.
-        c.group = t.kind == ControlKind::Button ? -static_cast<int>(i) - 1 : group;
+        // A push button, and a control no group start gathers, is a tab group of its
+        // own.
+        const bool alone = t.kind == ControlKind::Button || group == 0;
+        c.group = alone ? -static_cast<int>(i) - 1 : group;
         c.drawn = dialog_.StateAt(i).revision - 1;
         Connect(i);
         if (t.kind == ControlKind::Spinner)
@@ -294,7 +306,7 @@ void DialogView::Connect(size_t index) {
     const int id = t.id;
     if (auto* button = qobject_cast<QAbstractButton*>(w);
         button != nullptr && IsClickable(t.kind)) {
-        QObject::connect(button, &QAbstractButton::clicked, [this, id, index] {
+        QObject::connect(button, &QAbstractButton::clicked, &connections_, [this, id, index] {
             if (handlers_.command)
                 handlers_.command(id);
             // The model's state, not the box's own, is what the box shows.
@@ -302,17 +314,19 @@ void DialogView::Connect(size_t index) {
         });
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setReadOnly(!handlers_.type);
-        QObject::connect(edit, &QLineEdit::textEdited, [this, id](const QString& text) {
-            if (handlers_.type)
-                handlers_.type(id, text.toStdString());
-        });
+        QObject::connect(edit, &QLineEdit::textEdited, &connections_,
+                         [this, id](const QString& text) {
+                             if (handlers_.type)
+                                 handlers_.type(id, text.toStdString());
+                         });
     } else if (auto* list = qobject_cast<QComboBox*>(w)) {
         // The model's selection is drawn with the list's signals blocked, so a change
         // of the current entry here is the user's choice.
-        QObject::connect(list, &QComboBox::currentIndexChanged, [this, id](int item) {
-            if (handlers_.select && item >= 0)
-                handlers_.select(id, item);
-        });
+        QObject::connect(list, &QComboBox::currentIndexChanged, &connections_,
+                         [this, id](int item) {
+                             if (handlers_.select && item >= 0)
+                                 handlers_.select(id, item);
+                         });
     } else if (auto* spinner = dynamic_cast<UpDownControl*>(w)) {
         spinner->SetStepHandler(SpinsOf(id));
     }
@@ -331,7 +345,7 @@ std::function<void(int step)> DialogView::SpinsOf(int id) {
 void DialogView::AttachSpinner(size_t index) {
     if (index == 0 || dialog_.TemplateAt(index - 1).kind != ControlKind::Number)
         return;
-    auto* field = static_cast<NumberField*>(controls_[index - 1].widget);
+    auto* field = static_cast<NumberField*>(controls_[index - 1].widget.data());
     QWidget* spinner = controls_[index].widget;
     const QRect f = field->geometry();
     const int width = std::min(spinner->width(), f.width());
@@ -350,7 +364,7 @@ void DialogView::LeadLabelsToTheirControls() {
             continue;
         for (size_t next = i + 1; next < controls_.size(); ++next) {
             if (ViewOf(dialog_.TemplateAt(next).kind).focusable) {
-                static_cast<QLabel*>(controls_[i].widget)->setBuddy(controls_[next].widget);
+                static_cast<QLabel*>(controls_[i].widget.data())->setBuddy(controls_[next].widget);
                 break;
             }
         }
@@ -358,6 +372,8 @@ void DialogView::LeadLabelsToTheirControls() {
 }
 
 void DialogView::Draw(size_t index) {
+    if (controls_[index].widget == nullptr)
+        return;  // destroyed with its parent
     const ControlTemplate& t = dialog_.TemplateAt(index);
     const ControlState& c = dialog_.StateAt(index);
     const KindView& kind = ViewOf(t.kind);
@@ -406,15 +422,19 @@ QWidget* DialogView::WidgetOf(int id) const {
 }
 
 bool DialogView::Focusable(size_t index) const {
-    return ViewOf(dialog_.TemplateAt(index).kind).focusable && controls_[index].widget->isEnabled();
+    const QWidget* w = controls_[index].widget;
+    return ViewOf(dialog_.TemplateAt(index).kind).focusable && w != nullptr && w->isEnabled();
 }
 
+// The control that has the focus in the window the view's controls are in, or -1.
 int DialogView::FocusedIndex() const {
-    if (controls_.empty())
+    const auto live = std::find_if(controls_.begin(), controls_.end(),
+                                   [](const Control& c) { return c.widget != nullptr; });
+    if (live == controls_.end())
         return -1;
-    const QWidget* focused = controls_.front().widget->window()->focusWidget();
+    const QWidget* focused = live->widget->window()->focusWidget();
     for (size_t i = 0; i < controls_.size(); ++i) {
-        if (controls_[i].widget == focused)
+        if (focused != nullptr && controls_[i].widget == focused)
             return static_cast<int>(i);
     }
     return -1;
@@ -425,9 +445,7 @@ bool DialogView::FocusIndex(size_t index) {
     return true;
 }
 
-// The control of each tab group the Tab key stops at, in template order: the focused
-// control in its own group, the first that can take the focus in the others.
-std::vector<size_t> DialogView::TabStops(int focused) const {
+std::vector<size_t> DialogView::StopIndices(int focused) const {
     std::vector<size_t> stops;
     std::vector<int> groups;
     for (size_t i = 0; i < controls_.size(); ++i) {
@@ -438,29 +456,27 @@ std::vector<size_t> DialogView::TabStops(int focused) const {
         if (seen == groups.end()) {
             groups.push_back(group);
             stops.push_back(i);
-        } else if (static_cast<int>(i) == focused) {
-            stops[static_cast<size_t>(seen - groups.begin())] = i;
+            continue;
         }
+        size_t& stop = stops[static_cast<size_t>(seen - groups.begin())];
+        const bool checkedRadio =
+            dialog_.TemplateAt(i).kind == ControlKind::Radio && dialog_.StateAt(i).checked;
+        if (static_cast<int>(i) == focused || (checkedRadio && static_cast<int>(stop) != focused))
+            stop = i;
     }
     return stops;
 }
 
-bool DialogView::FocusFirst() {
-    const std::vector<size_t> stops = TabStops(-1);
-    return !stops.empty() && FocusIndex(stops.front());
+std::vector<QWidget*> DialogView::TabStops() const {
+    std::vector<QWidget*> widgets;
+    for (const size_t i : StopIndices(FocusedIndex()))
+        widgets.push_back(controls_[i].widget);
+    return widgets;
 }
 
-bool DialogView::MoveToGroup(bool forward) {
-    const int focused = FocusedIndex();
-    const std::vector<size_t> stops = TabStops(focused);
-    if (stops.empty())
-        return false;
-    const auto at = std::find(stops.begin(), stops.end(), static_cast<size_t>(focused));
-    if (focused < 0 || at == stops.end())
-        return FocusIndex(forward ? stops.front() : stops.back());
-    const size_t n = stops.size();
-    const size_t position = static_cast<size_t>(at - stops.begin());
-    return FocusIndex(stops[(position + (forward ? 1 : n - 1)) % n]);
+bool DialogView::FocusFirst() {
+    const std::vector<size_t> stops = StopIndices(-1);
+    return !stops.empty() && FocusIndex(stops.front());
 }
 
 bool DialogView::MoveWithinGroup(bool forward) {
@@ -477,7 +493,13 @@ bool DialogView::MoveWithinGroup(bool forward) {
         return false;
     const size_t n = members.size();
     const size_t position = static_cast<size_t>(at - members.begin());
-    return FocusIndex(members[(position + (forward ? 1 : n - 1)) % n]);
+    const size_t target = members[(position + (forward ? 1 : n - 1)) % n];
+    FocusIndex(target);
+    if (target != static_cast<size_t>(focused) &&
+        dialog_.TemplateAt(target).kind == ControlKind::Radio) {
+        static_cast<QAbstractButton*>(controls_[target].widget.data())->click();
+    }
+    return true;
 }
 
 bool DialogView::ClickMnemonic(QChar letter) {
@@ -490,12 +512,6 @@ bool DialogView::ClickMnemonic(QChar letter) {
         return true;
     }
     return false;
-}
-
-QPushButton* DialogView::FocusedButton() const {
-    const int focused = FocusedIndex();
-    return focused < 0 ? nullptr
-                       : qobject_cast<QPushButton*>(controls_[static_cast<size_t>(focused)].widget);
 }
 
 }  // namespace kelvora

@@ -1,7 +1,10 @@
 #pragma once
 #include <QFont>
+#include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QSize>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -9,9 +12,6 @@
 
 #include "ui/dialog_model.h"
 #include "ui/dialog_units.h"
-
-class QWidget;
-class QPushButton;
 
 namespace kelvora {
 
@@ -45,14 +45,17 @@ struct DialogHandlers {
 // cursor stays where the user is typing). An up-down control sits at the right edge
 // of the number field before it, which it narrows, as an attached one does. A
 // label's & mnemonic leads to the next control that takes the focus. The keyboard
-// moves between the tab groups (each group of controls from one that starts a group
-// to the next, and every push button) and, with the arrow keys, within one.
+// moves between the tab groups and, with the arrow keys, within one: a tab group runs
+// from a control that starts a group to the next one, while every push button, and
+// every control before the template's first group start, is a tab group of its own.
+// The widgets are the parent's; once the view is gone they reach no handler.
 class DialogView {
   public:
     using CommandHandler = std::function<void(int id)>;
 
     DialogView(QWidget& parent, const Dialog& dialog, CommandHandler command);
     DialogView(QWidget& parent, const Dialog& dialog, DialogHandlers handlers);
+    ~DialogView();
     DialogView(const DialogView&) = delete;
     DialogView& operator=(const DialogView&) = delete;
 
@@ -71,19 +74,22 @@ class DialogView {
 
     // The keyboard. Each returns false when no control could take the focus.
     bool FocusFirst();
-    bool MoveToGroup(bool forward);
+    // The control of each tab group that Tab stops at, in template order: the focused
+    // control in its own group; in another, its checked radio button, else the first
+    // control that can take the focus.
+    std::vector<QWidget*> TabStops() const;
+    // The next (or the previous) control of the focused one's tab group takes the
+    // focus, round its end; a radio button that takes it is clicked, which checks it.
     bool MoveWithinGroup(bool forward);
     // The control whose & mnemonic is `letter` (enabled, and able to take the focus)
     // takes the focus and is clicked.
     bool ClickMnemonic(QChar letter);
-    // The push button that has the focus, or null.
-    QPushButton* FocusedButton() const;
 
   private:
     struct Control {
-        QWidget* widget = nullptr;
-        uint32_t drawn = 0;  // the state's revision last drawn
-        int group = 0;       // the tab group it belongs to
+        QPointer<QWidget> widget;  // null once the parent has destroyed it
+        uint32_t drawn = 0;        // the state's revision last drawn
+        int group = 0;             // the tab group it belongs to
     };
 
     void Build(QWidget& parent);
@@ -95,7 +101,7 @@ class DialogView {
     int FocusedIndex() const;
     bool Focusable(size_t index) const;
     bool FocusIndex(size_t index);
-    std::vector<size_t> TabStops(int focused) const;
+    std::vector<size_t> StopIndices(int focused) const;
     const QPixmap* IconPixmap(int icon) const;
 
     const Dialog& dialog_;
@@ -104,6 +110,9 @@ class DialogView {
     QSize clientSize_;
     std::vector<Control> controls_;
     std::map<int, QPixmap> icons_;  // the icons the controls may show, made once
+    // The context of every connection from the widgets to the view: the last member,
+    // it goes first and takes the connections with it before anything they reach.
+    QObject connections_;
 };
 
 }  // namespace kelvora

@@ -1,18 +1,17 @@
 #pragma once
-#include <QDialog>
 #include <functional>
 
 #include "ui/dialog_model.h"
 #include "ui/qt/dialog_view.h"
+#include "ui/qt/dialog_window.h"
 
 namespace kelvora {
 
-// The main window on the desktop: a modeless top-level dialog with its caption and
-// only a close box, its controls drawn from the model. It decides nothing itself:
-// a click on a check box or the button, Enter (OK, or the focused button), Escape
-// and the close box (Cancel) all go to the handler as the dialog command, and the
-// window closes when its owner destroys it.
-class MainWindowView : public QDialog {
+// The main window on the desktop: a dialog window with its caption, its controls
+// drawn from the model. It decides nothing itself: a click on a check box or the
+// button, OK (Enter) and Cancel (Escape, the close box) all go to the handler as the
+// dialog command, and the window closes when its owner destroys it.
+class MainWindowView : public DialogWindow {
   public:
     using CommandHandler = std::function<void(int command)>;
 
@@ -24,11 +23,9 @@ class MainWindowView : public QDialog {
     DialogView& Controls() { return controls_; }
 
   protected:
-    bool focusNextPrevChild(bool next) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    DialogView* ControlsInFront() override { return &controls_; }
+    void OnOk() override { command_(kCommandOk); }
+    void OnCancel() override { command_(kCommandCancel); }
 
   private:
     CommandHandler command_;

@@ -9,24 +9,22 @@
 #include "ui/qt/main_window_view.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/sheet_window.h"
+#include "ui/tray_menu.h"
 #include "ui/tray_shell.h"
 
 namespace kelvora {
 
-namespace {
-
 // Closes a window whose handler may still be running: it goes once the Qt loop has
 // finished the event in hand.
 template <typename Window>
-void CloseLater(Window*& window) {
+void QtFrontEnd::CloseLater(std::unique_ptr<Window>& window) {
     if (window == nullptr)
         return;
     window->hide();
     window->deleteLater();
-    window = nullptr;
+    std::erase_if(closing_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    closing_.emplace_back(window.release());
 }
-
-}  // namespace
 
 void QtFrontEnd::ToFront(QWidget& window) {
     window.show();
@@ -36,10 +34,10 @@ void QtFrontEnd::ToFront(QWidget& window) {
 }
 
 QWidget* QtFrontEnd::FrontWindow() {
-    if (front_ != view_ && front_ != sheetWindow_)
+    if (front_ != view_.get() && front_ != sheetWindow_.get())
         front_ = nullptr;  // closed since
     if (front_ == nullptr)
-        front_ = view_ != nullptr ? static_cast<QWidget*>(view_) : sheetWindow_;
+        front_ = view_ != nullptr ? static_cast<QWidget*>(view_.get()) : sheetWindow_.get();
     return front_;
 }
 
@@ -55,8 +53,8 @@ QtFrontEnd::QtFrontEnd(System& s, TrayView::Presence presence)
 }
 
 QtFrontEnd::~QtFrontEnd() {
-    delete view_;
-    delete sheetWindow_;
+    for (const QPointer<QWidget>& window : closing_)
+        delete window.data();
 }
 
 // The left button going down and the right button: the mouse messages the hidden
@@ -81,9 +79,10 @@ void QtFrontEnd::OpenMainWindow() {
         return;
     }
     mainWindow_.Create(s_);
-    view_ = new MainWindowView(mainWindow_.Controls(), [this](int c) { OnMainWindowCommand(c); });
+    view_ = std::make_unique<MainWindowView>(mainWindow_.Controls(),
+                                             [this](int c) { OnMainWindowCommand(c); });
     view_->ShowAtCursor();
-    front_ = view_;
+    front_ = view_.get();
 }
 
 void QtFrontEnd::RefreshMainWindow() {
@@ -106,22 +105,27 @@ void QtFrontEnd::OnMainWindowCommand(int command) {
 void QtFrontEnd::DrawOrClose() {
     if (view_ == nullptr)
         return;
-    if (mainWindow_.IsOpen())
+    if (mainWindow_.IsOpen()) {
         view_->Controls().Sync();
-    else
-        CloseLater(view_);
+        return;
+    }
+    CloseLater(view_);
+    // Without an icon in a notification area nothing would be left to reach the
+    // program by: closing its window ends it, as Exit does.
+    if (!tray_.Shown() && link_ != nullptr)
+        link_->PostCommand(kCommandExit);
 }
 
 void QtFrontEnd::ShowPropertySheet(PropertySheet& sheet) {
     if (sheetWindow_ == nullptr)
-        sheetWindow_ = new SheetWindow(sheet, s_, [this] { MessagesWaiting(); });
+        sheetWindow_ = std::make_unique<SheetWindow>(sheet, s_, [this] { MessagesWaiting(); });
     ToFront(*sheetWindow_);
 }
 
 bool QtFrontEnd::ChooseFile(const char* title, std::string& path) {
     if (replay_)
         return false;
-    QFileDialog dialog(sheetWindow_, ProgramText(title != nullptr ? title : ""));
+    QFileDialog dialog(sheetWindow_.get(), ProgramText(title != nullptr ? title : ""));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("All files (*)"));

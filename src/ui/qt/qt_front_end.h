@@ -1,5 +1,8 @@
 #pragma once
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <memory>
+#include <vector>
 
 #include "ui/front_end.h"
 #include "ui/main_window.h"
@@ -18,7 +21,9 @@ class SheetWindow;
 // sheet, the message boxes and the file dialogs as Qt widgets that draw the models
 // and hand every click and key back to them: the tray's clicks and the menu's
 // commands to the hidden window, the main window's commands to its model, the
-// sheet's input to the sheet, which decide and are drawn again.
+// sheet's input to the sheet, which decide and are drawn again. Its windows never
+// outlive it: a window closed while its handler runs is deleted once the Qt loop has
+// finished the event in hand, or with the front end.
 class QtFrontEnd : public FrontEnd {
   public:
     QtFrontEnd(System& s, TrayView::Presence presence);
@@ -51,6 +56,8 @@ class QtFrontEnd : public FrontEnd {
     bool MainWindowOpen() override { return mainWindow_.IsOpen(); }
     void OpenMainWindow() override;
     void RefreshMainWindow() override;
+    // Closing the main window while the icon is in no notification area ends the
+    // program (Exit is posted): the window is then its only way in.
     void MainWindowCommand(int command) override;
     void ShowTrayMenu(const MenuPopup& popup) override;
 
@@ -58,9 +65,9 @@ class QtFrontEnd : public FrontEnd {
     TrayView& Tray() { return tray_; }
     TrayMenuView& Menu() { return menu_; }
     // The main window's view while it is open, else null.
-    MainWindowView* MainWindowShown() { return view_; }
+    MainWindowView* MainWindowShown() { return view_.get(); }
     // The property sheet's window while the sheet is open, else null.
-    SheetWindow* SheetShown() { return sheetWindow_; }
+    SheetWindow* SheetShown() { return sheetWindow_.get(); }
     // The open window that came to the front last (the main window or the property
     // sheet's), else null.
     QWidget* FrontWindow();
@@ -72,6 +79,8 @@ class QtFrontEnd : public FrontEnd {
     void DrawOrClose();
     void MessagesWaiting();
     void ToFront(QWidget& window);
+    template <typename Window>
+    void CloseLater(std::unique_ptr<Window>& window);
 
     System& s_;
     HiddenWindowLink* link_ = nullptr;
@@ -79,9 +88,11 @@ class QtFrontEnd : public FrontEnd {
     TrayMenuView menu_;
     X11Desktop desktop_;
     MainWindow mainWindow_;
-    MainWindowView* view_ = nullptr;
-    SheetWindow* sheetWindow_ = nullptr;
-    QWidget* front_ = nullptr;
+    std::unique_ptr<MainWindowView> view_;
+    std::unique_ptr<SheetWindow> sheetWindow_;
+    // The closed windows the Qt loop has yet to delete.
+    std::vector<QPointer<QWidget>> closing_;
+    QPointer<QWidget> front_;
     bool replay_ = false;
 };
 

@@ -22,14 +22,15 @@ QtLoopDriver::QtLoopDriver(MessageLoop& loop, LoopWindow& window, Clock& clock, 
     // Repeating: after each timeout Qt sets the next one a period after the last, as
     // the message loop moves a timer on, so a steady tick needs no new wait at all.
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
         TimedOut();
         Pump();
     });
     const int fd = power_ != nullptr ? power_->EventFd() : -1;
     if (fd >= 0) {
         powerNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-        QObject::connect(powerNotifier_.get(), &QSocketNotifier::activated, [this] { Pump(); });
+        QObject::connect(powerNotifier_.get(), &QSocketNotifier::activated, powerNotifier_.get(),
+                         [this] { Pump(); });
     }
 }
 
@@ -111,7 +112,7 @@ void QtLoopDriver::EndOnReadable(int fd, std::function<void()> drain) {
         return;
     drainEnd_ = std::move(drain);
     endNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(endNotifier_.get(), &QSocketNotifier::activated, [this] {
+    QObject::connect(endNotifier_.get(), &QSocketNotifier::activated, endNotifier_.get(), [this] {
         if (drainEnd_)
             drainEnd_();
         if (!loop_.Quitting())

@@ -1,11 +1,10 @@
 #include "ui/qt/sheet_window.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,9 +18,6 @@ namespace kelvora {
 
 namespace {
 
-// A caption and a close box, no minimize, maximize or help box.
-constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 // The size the window's icon is made at.
 constexpr int kWindowIconSize = 32;
 
@@ -49,8 +45,7 @@ QWidget* MakeBody(const PropertyPage& page) {
 }  // namespace
 
 SheetWindow::SheetWindow(PropertySheet& sheet, System& s, std::function<void()> closed)
-    : QDialog(nullptr, kFrame),
-      sheet_(sheet),
+    : sheet_(sheet),
       s_(s),
       closed_(std::move(closed)),
       tabs_(new QTabWidget(this)),
@@ -59,7 +54,6 @@ SheetWindow::SheetWindow(PropertySheet& sheet, System& s, std::function<void()> 
     setWindowTitle(ProgramText(kSheetTitle));
     if (const RgbaIcon* icon = ProgramIcon(kWindowIconSize))
         setWindowIcon(QIcon(QPixmap::fromImage(RgbaIconImage(*icon))));
-    setModal(false);
     setFont(DialogFont(sheet.Page(0).Controls().Template()));
     tabs_->setUsesScrollButtons(false);  // every page's tab in view
     for (int i = 0; i < kSheetPageCount; ++i) {
@@ -74,8 +68,8 @@ SheetWindow::SheetWindow(PropertySheet& sheet, System& s, std::function<void()> 
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(tabs_);
     layout->addLayout(buttons);
-    connect(ok_, &QPushButton::clicked, this, [this] { Ok(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+    connect(ok_, &QPushButton::clicked, this, [this] { OnOk(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { OnCancel(); });
     OnTabShown(tabs_->currentIndex());
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { OnTabShown(i); });
 }
@@ -90,7 +84,9 @@ void SheetWindow::OnTabShown(int position) {
     sheet_.ShowPage(s_, position);
     MakeView(position);
     SyncAll();
-    if (DialogView* view = ViewAt(position))
+    // The arrow keys on the tabs go from page to page and stay there.
+    DialogView* view = ViewAt(position);
+    if (view != nullptr && !tabs_->tabBar()->hasFocus())
         view->FocusFirst();
 }
 
@@ -100,18 +96,9 @@ void SheetWindow::MakeView(int position) {
     auto view = std::make_unique<DialogView>(*bodies_[Index(position)],
                                              sheet_.Page(position).Controls(), Handlers());
     // Controls made in a window already shown are shown by hand.
-    QWidget* lastStop = nullptr;
-    for (size_t i = 0; i < view->Count(); ++i) {
+    for (size_t i = 0; i < view->Count(); ++i)
         view->WidgetAt(i)->show();
-        if (view->WidgetAt(i)->focusPolicy() != Qt::NoFocus)
-            lastStop = view->WidgetAt(i);
-    }
-    // Tab goes from the page's last control to OK and Cancel, whenever the page was
-    // made.
-    if (lastStop != nullptr) {
-        setTabOrder(lastStop, ok_);
-        setTabOrder(ok_, cancel_);
-    }
+    TakeArrowKeys(*view);
     views_[Index(position)] = std::move(view);
 }
 
@@ -176,42 +163,20 @@ QImage SheetWindow::Picture(int position) {
     return picture;
 }
 
-void SheetWindow::Ok() {
+std::vector<QWidget*> SheetWindow::WindowStops() const {
+    return {ok_, cancel_, tabs_->tabBar()};
+}
+
+void SheetWindow::OnOk() {
     sheet_.Ok(s_);
     if (closed_)
         closed_();
 }
 
-void SheetWindow::Cancel() {
+void SheetWindow::OnCancel() {
     sheet_.Cancel();
     if (closed_)
         closed_();
-}
-
-void SheetWindow::keyPressEvent(QKeyEvent* event) {
-    const bool plain = event->modifiers() == Qt::NoModifier ||
-                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        else
-            Ok();
-        return;
-    }
-    if (plain && event->key() == Qt::Key_Escape) {
-        Cancel();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void SheetWindow::closeEvent(QCloseEvent* event) {
-    event->ignore();  // the message loop destroys the closed sheet's window
-    Cancel();
-}
-
-void SheetWindow::reject() {
-    Cancel();
 }
 
 }  // namespace kelvora

@@ -1,5 +1,4 @@
 #pragma once
-#include <QDialog>
 #include <QImage>
 #include <array>
 #include <functional>
@@ -8,6 +7,7 @@
 
 #include "ui/property_sheet.h"
 #include "ui/qt/dialog_view.h"
+#include "ui/qt/dialog_window.h"
 
 class QPushButton;
 class QTabWidget;
@@ -17,16 +17,16 @@ namespace kelvora {
 struct System;
 class FileDialog;
 
-// The property sheet's window: a modeless top-level dialog titled as the sheet, with
-// the program icon, a tab per page with its caption in the sheet's order, and OK and
-// Cancel (no Apply). A tab's body is a view of its page, placed from dialog units as
-// the main window is; it is made when the tab is first shown, after the sheet has
-// created the page. Every click, arrow, typed text and list choice goes to the
-// sheet, and then every view made so far draws what changed (a page's handlers move
-// other spinners and fields). OK, Cancel, Escape and the close box tell the sheet,
-// then `closed` runs; the message loop destroys the closed sheet and its window.
-// Enter is OK unless a push button has the focus.
-class SheetWindow : public QDialog {
+// The property sheet's window: a dialog window titled as the sheet, with the program
+// icon, a tab per page with its caption in the sheet's order, and OK and Cancel (no
+// Apply). The keyboard works in the page in front as in the main window, and Tab goes
+// on from the page's last tab group to OK, Cancel and the tabs. A tab's body is a view of its page,
+// placed from dialog units as the main window is; it is made when the tab is first shown, after the
+// sheet has created the page. Every click, arrow, typed text and list choice goes to the sheet, and
+// then every view made so far draws what changed (a page's handlers move other spinners and
+// fields). OK, Cancel, Escape and the close box tell the sheet, then `closed` runs; the message
+// loop destroys the closed sheet and its window. Enter is OK unless a push button has the focus.
+class SheetWindow : public DialogWindow {
   public:
     SheetWindow(PropertySheet& sheet, System& s, std::function<void()> closed);
     ~SheetWindow() override;
@@ -51,17 +51,16 @@ class SheetWindow : public QDialog {
     QImage Picture(int position);
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    DialogView* ControlsInFront() override { return ShownView(); }
+    std::vector<QWidget*> WindowStops() const override;
+    void OnOk() override;
+    void OnCancel() override;
 
   private:
     void OnTabShown(int position);
     void MakeView(int position);
     DialogHandlers Handlers();
     void SyncAll();
-    void Ok();
-    void Cancel();
 
     PropertySheet& sheet_;
     System& s_;

@@ -32,10 +32,11 @@ struct KeyCode {
     const char* text;
 };
 
-constexpr KeyCode kKeyCodes[] = {{StepKey::Enter, Qt::Key_Return, "\r"},
-                                 {StepKey::Escape, Qt::Key_Escape, "\x1b"},
-                                 {StepKey::Space, Qt::Key_Space, " "},
-                                 {StepKey::Tab, Qt::Key_Tab, "\t"}};
+constexpr KeyCode kKeyCodes[] = {
+    {StepKey::Enter, Qt::Key_Return, "\r"}, {StepKey::Escape, Qt::Key_Escape, "\x1b"},
+    {StepKey::Space, Qt::Key_Space, " "},   {StepKey::Tab, Qt::Key_Tab, "\t"},
+    {StepKey::Up, Qt::Key_Up, ""},          {StepKey::Down, Qt::Key_Down, ""},
+    {StepKey::Left, Qt::Key_Left, ""},      {StepKey::Right, Qt::Key_Right, ""}};
 
 const KeyCode& CodeOf(StepKey key) {
     for (const KeyCode& k : kKeyCodes) {
@@ -91,7 +92,7 @@ void StepPlayer::Play(std::vector<ActionStep> steps, int64_t endMs,
 // The next step waits until the Qt loop has finished the event in hand and what it
 // posted: the messages the step before it posted are taken first.
 void StepPlayer::Schedule() {
-    QTimer::singleShot(0, QApplication::instance(), [this] { Next(); });
+    QTimer::singleShot(0, &alive_, [this] { Next(); });
 }
 
 void StepPlayer::Finish(int code) {

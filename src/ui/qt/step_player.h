@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -74,6 +75,9 @@ class StepPlayer {
     int64_t endMs_ = 0;
     std::function<void(int)> finished_;
     bool done_ = false;
+    // The context of the steps waiting in the Qt loop: the last member, it takes
+    // them with it first.
+    QObject alive_;
 };
 
 }  // namespace kelvora

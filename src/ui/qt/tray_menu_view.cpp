@@ -60,7 +60,7 @@ void TrayMenuView::Fill(QMenu& menu, std::span<const MenuItem> items, int defaul
                 QAction* action = menu.addAction(ProgramText(item.text));
                 const int command = item.command;
                 action->setProperty(kCommandProperty, command);
-                QObject::connect(action, &QAction::triggered, [this, command] {
+                QObject::connect(action, &QAction::triggered, &connections_, [this, command] {
                     if (chosen_)
                         chosen_(command);
                 });

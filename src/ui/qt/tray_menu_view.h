@@ -40,6 +40,9 @@ class TrayMenuView {
 
     ChoiceHandler chosen_;
     QPointer<QMenu> menu_;
+    // The context of the menus' connections to the view (a closed menu may outlive
+    // it until the Qt loop deletes it): the last member, it ends them first.
+    QObject connections_;
 };
 
 }  // namespace kelvora

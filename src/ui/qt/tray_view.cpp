@@ -1,34 +1,46 @@
 #include "ui/qt/tray_view.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
-#include <QPixmap>
-#include <QScreen>
-#include <algorithm>
+#include <QWidget>
 #include <cstring>
+#include <vector>
 
 #include "ui/icons.h"
 #include "ui/qt/icon_images.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/tray_icon_engine.h"
 #include "ui/tray_icon_image.h"
 
 namespace kelvora {
 
 namespace {
 
-// The size of the larger program icon, drawn where the slot holds it.
+// The size of the larger program icon, drawn where the place holds it.
 constexpr int kLargeProgramIcon = 32;
+
+// Qt's own XEmbed icon: the widget it embeds in the notification area. Without one
+// Qt speaks StatusNotifierItem to the desktop's host over D-Bus.
+QWidget* XEmbedIconWidget() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("QSystemTrayIconSys"))
+            return w;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
+QString PlainTextMarkup(const QString& text) {
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
+           QStringLiteral("</p>");
+}
+
 TrayView::TrayView(Presence presence)
     : presence_(presence),
-      slot_([this] {
-          if (shown_)
-              HandOver();  // the notification area gave the icon another size
-      }),
       canvas_(TrayIconCanvas()),
-      programPicture_(RgbaIconImage(*ProgramIcon(kTrayIconSize))) {}
+      programPicture_(RgbaIconImage(*ProgramIcon(kTrayIconSize))),
+      largeProgramPicture_(RgbaIconImage(*ProgramIcon(kLargeProgramIcon))) {}
 
 TrayView::~TrayView() = default;
 
@@ -45,32 +57,32 @@ void TrayView::Take(const TrayRecord& record) {
         toolTip_ = ProgramText(tip);
 }
 
-// Hands the picture to the notification area at the largest whole enlargement its
-// slot holds, so that no pixel is ever blended with another.
+// Hands the picture to the notification area, to be drawn at the largest whole
+// enlargement its place holds in device pixels (TrayIconEngine), so that no pixel is
+// ever blended with another, and the tooltip as plain text.
 void TrayView::HandOver() {
     if (icon_ == nullptr)
         return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-    const QSize slot = slot_.Size();
-    const int slotPixels = static_cast<int>(std::min(slot.width(), slot.height()) * ratio);
-    const int factor = WholeFactor(slotPixels, kTrayIconSize);
-    QImage shown;
-    if (programIcon_ && slotPixels >= kLargeProgramIcon) {
-        const QImage large = RgbaIconImage(*ProgramIcon(kLargeProgramIcon));
-        shown = EnlargedImage(large, WholeFactor(slotPixels, kLargeProgramIcon));
-    } else if (factor > 1) {
-        shown = EnlargedImage(Picture(), factor);
-    } else {
-        shown = Picture();
-    }
     // The colour bitmap and the icon are made afresh for each drawing.
-    QPixmap pixmap = QPixmap::fromImage(shown);
-    pixmap.setDevicePixelRatio(ratio);
-    icon_->setIcon(QIcon(pixmap));
-    if (icon_->toolTip() != toolTip_)
+    std::vector<QImage> pictures{Picture()};
+    if (programIcon_)
+        pictures.push_back(largeProgramPicture_);
+    icon_->setIcon(QIcon(new TrayIconEngine(std::move(pictures))));
+    if (icon_->toolTip() != toolTip_) {
         icon_->setToolTip(toolTip_);
-    handedFactor_ = shown.width() / kTrayIconSize;
+        ShowToolTipAsPlainText();
+    }
+}
+
+// Qt's own XEmbed icon shows its tooltip through QToolTip, which takes a text that
+// looks like markup as rich text: that icon's widget is given the markup that shows
+// the text as it is. A StatusNotifierItem host is sent the text itself (a tooltip's
+// title is plain text there).
+void TrayView::ShowToolTipAsPlainText() {
+    QWidget* widget = XEmbedIconWidget();
+    const QString shown = PlainTextMarkup(toolTip_);
+    if (widget != nullptr && widget->toolTip() != shown)
+        widget->setToolTip(shown);
 }
 
 bool TrayView::Add(const TrayRecord& record) {
@@ -80,15 +92,15 @@ bool TrayView::Add(const TrayRecord& record) {
     if (presence_ == Presence::Desktop) {
         if (icon_ == nullptr) {
             icon_ = std::make_unique<QSystemTrayIcon>();
-            QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
+            QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
                              [this](QSystemTrayIcon::ActivationReason r) { Click(r); });
         }
         HandOver();
         // Shown afresh: a notification area that came back embeds the icon again.
         icon_->hide();
         icon_->show();
-        slot_.Follow(*icon_);
-        HandOver();  // at the size of the new slot
+        xembed_ = XEmbedIconWidget() != nullptr;
+        ShowToolTipAsPlainText();
     }
     Remember(record);
     shown_ = true;
@@ -98,8 +110,11 @@ bool TrayView::Add(const TrayRecord& record) {
 bool TrayView::Modify(const TrayRecord& record) {
     if (!shown_)
         return false;
-    if (!HostPresent()) {
-        shown_ = false;  // the notification area went away with the icon
+    // An XEmbed notification area may go away with the icon. A StatusNotifierItem
+    // stays registered, and Qt registers it again with a host that restarts; asking
+    // for the host would cost a bus connection and two calls at every drawing.
+    if (xembed_ && !HostPresent()) {
+        shown_ = false;
         return false;
     }
     if (SameAsHanded(record))

@@ -6,15 +6,19 @@
 #include <functional>
 #include <memory>
 
-#include "ui/qt/tray_slot.h"
 #include "ui/tray_shell.h"
 
 namespace kelvora {
 
+// Markup that Qt's rich text shows as `text` itself, on one line: whatever the text
+// holds is never taken as markup.
+QString PlainTextMarkup(const QString& text);
+
 // The icon in the desktop's notification area, as the tray record describes it. On
 // the desktop it is a QSystemTrayIcon showing the 16 x 16 picture pixel for pixel
-// (enlarged by a whole factor, never smoothed, where the slot is twice as large or
-// more); offscreen it only keeps what it was handed, for the pictures of a render.
+// (enlarged by a whole factor of device pixels, never smoothed, where the place is
+// twice as large or more), with its tooltip as plain text; offscreen it only keeps
+// what it was handed, for the pictures of a render.
 class TrayView {
   public:
     enum class Presence { Desktop, Offscreen };
@@ -48,6 +52,7 @@ class TrayView {
   private:
     void Take(const TrayRecord& record);
     void HandOver();
+    void ShowToolTipAsPlainText();
     bool HostPresent() const;
     // Whether `record` holds the picture and tooltip handed over last; a record of
     // the program icon never does.
@@ -56,14 +61,14 @@ class TrayView {
 
     Presence presence_;
     std::unique_ptr<QSystemTrayIcon> icon_;
-    TraySlot slot_;
     ClickHandler clicked_;
-    QImage canvas_;          // the digits' picture, painted in place at every drawing
-    QImage programPicture_;  // the program icon at 16 x 16
+    QImage canvas_;               // the digits' picture, painted in place at every drawing
+    QImage programPicture_;       // the program icon at 16 x 16
+    QImage largeProgramPicture_;  // and at 32 x 32
     QString toolTip_;
     bool programIcon_ = true;
     bool shown_ = false;
-    int handedFactor_ = 0;  // the enlargement of the icon in the notification area
+    bool xembed_ = false;   // Qt's XEmbed icon, not a StatusNotifierItem
     TrayIconImage handed_;  // the record handed over last, while it held digits
     std::array<char, 64> handedTip_{};
     bool handedDigits_ = false;

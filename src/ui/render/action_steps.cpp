@@ -64,10 +64,10 @@ struct KeyName {
     const char* name;
     StepKey key;
 };
-constexpr KeyName kKeys[] = {{"Enter", StepKey::Enter},
-                             {"Escape", StepKey::Escape},
-                             {"Space", StepKey::Space},
-                             {"Tab", StepKey::Tab}};
+constexpr KeyName kKeys[] = {{"Enter", StepKey::Enter}, {"Escape", StepKey::Escape},
+                             {"Space", StepKey::Space}, {"Tab", StepKey::Tab},
+                             {"Up", StepKey::Up},       {"Down", StepKey::Down},
+                             {"Left", StepKey::Left},   {"Right", StepKey::Right}};
 
 bool ReadKey(const Json& step, ActionStep& out, std::string& why) {
     out.kind = StepKind::Key;
@@ -77,7 +77,9 @@ bool ReadKey(const Json& step, ActionStep& out, std::string& why) {
             return true;
         }
     }
-    why = "\"key\" is \"Enter\", \"Escape\", \"Space\" or \"Tab\"";
+    why =
+        "\"key\" is \"Enter\", \"Escape\", \"Space\", \"Tab\" or an arrow (\"Up\", \"Down\", "
+        "\"Left\", \"Right\")";
     return false;
 }
 

@@ -27,7 +27,7 @@ enum class StepKind {
     Browse,
     Sheet,
 };
-enum class StepKey { Enter, Escape, Space, Tab };
+enum class StepKey { Enter, Escape, Space, Tab, Up, Down, Left, Right };
 
 // What a browse step's "file" says instead of a path: the dialog is cancelled.
 inline constexpr const char* kBrowseCancel = "cancel";

@@ -331,6 +331,30 @@ TEST(RegistryFileContent, ParsedOncePerVersionOfTheFile) {
     EXPECT_EQ(s.file.Loads(), 2);
 }
 
+// Within a batch the file is looked at once: its reads see the version the first one
+// found, even when another writer replaces the file meanwhile; the next read after the
+// batch sees the new one.
+TEST(RegistryFileContent, ABatchOfReadsLooksAtTheFileOnce) {
+    TempDir dir;
+    const std::string path = dir.File("registry.reg");
+    WriteText(path, kFile);
+    Store s(path);
+    std::vector<uint8_t> data;
+    s.file.BeginBatch();
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(s.Read("A", data));
+    WriteText(path + ".new", "REGEDIT4\n\n" + kKeyLine + "\"A\"=dword:00000007\n");
+    ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+    ASSERT_TRUE(s.Read("A", data));
+    EXPECT_EQ(data, Dword(5));
+    EXPECT_EQ(s.file.Examinations(), 1);
+    s.file.EndBatch();
+    ASSERT_TRUE(s.Read("A", data));
+    EXPECT_EQ(data, Dword(7));
+    EXPECT_EQ(s.file.Examinations(), 3) << "outside a batch the key and the value look again";
+    EXPECT_EQ(s.file.Loads(), 2);
+}
+
 // A write that changes nothing leaves the file alone: no replacement at all.
 TEST(RegistryFileContent, AnUnchangedValueIsNotWritten) {
     TempDir dir;

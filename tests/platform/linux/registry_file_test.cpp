@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/registry_round_trip.h"
 #include "support/temp_dir.h"
 
 namespace kelvora {
@@ -56,6 +57,41 @@ TEST(RegistryFile, AWriteKeepsEverythingElseOfTheFile) {
     EXPECT_EQ(ReadText(path), expected) << "the damaged line stays; the new entry follows it";
     ASSERT_TRUE(Read(f, "FanDivisor0", data));
     EXPECT_EQ(data, Dword(2));
+}
+
+// The file's last value is a hex list cut after its comma, its backslash still there
+// and nothing after it. This reader ends the list there; a reader that follows the
+// backslash would take the next line into it. So when the store writes, that entry is
+// written afresh as it reads, and the value added after it stands on its own.
+TEST(RegistryFile, AValueAddedAfterAContinuationAtTheEndIsNotSwallowed) {
+    TempDir dir;
+    const std::string path = dir.File("registry.reg");
+    const std::string before = test::Fixture("registry/continued_at_end.reg");
+    WriteText(path, before);
+    RegistryFile f(path);
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(Read(f, "VoltNominal0", data));
+    EXPECT_EQ(data, (std::vector<uint8_t>{0x66, 0x66, 0x66, 0x66, 0x66, 0x66, 0xfa}));
+
+    ASSERT_TRUE(f.CreateKey());
+    ASSERT_TRUE(f.SetValue("CheckFan0", kRegDword, Dword(1)));
+    const std::string written = ReadText(path);
+    std::string expected = before;
+    expected.replace(expected.rfind(",\\"), 2, "\n");
+    expected += "\"CheckFan0\"=dword:00000001\n";
+    EXPECT_EQ(written, expected);
+    for (size_t nl = written.find("\\\n"); nl != std::string::npos;
+         nl = written.find("\\\n", nl + 1))
+        ADD_FAILURE() << "a line ends in a backslash at " << nl;
+
+    // As a reader that follows every backslash reads it: each value on its own.
+    RegeditDocument joined;
+    ASSERT_TRUE(RegeditDocument::Parse(test::round_trip::JoinedAsContinued(written), joined));
+    uint32_t type = 0;
+    ASSERT_TRUE(joined.Find(kSettingsKeyPath, "CheckFan0", type, data)) << written;
+    EXPECT_EQ(data, Dword(1));
+    ASSERT_TRUE(joined.Find(kSettingsKeyPath, "VoltNominal0", type, data)) << written;
+    EXPECT_EQ(data.size(), 7u);
 }
 
 TEST(RegistryFile, FirstWriteCreatesDirectoriesAndTheKey) {

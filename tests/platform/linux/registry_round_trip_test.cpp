@@ -106,7 +106,8 @@ TEST(RegistryRoundTrip, HoldsForGeneratedFilesAndValues) {
 }
 
 // The forms the property was broken by: a hex list that ends in a continuation
-// backslash at the end of the file or before the line the program adds.
+// backslash at the end of the file or before the line the program adds, and a damaged
+// one whose backslash a blank line takes in (nothing may come between them).
 TEST(RegistryRoundTrip, HoldsWhereAContinuationEndsTheKey) {
     const std::string key = "[HKEY_LOCAL_MACHINE\\Software\\Orvantis\\Kelvora\\1.30]\n";
     const struct {
@@ -116,6 +117,8 @@ TEST(RegistryRoundTrip, HoldsWhereAContinuationEndsTheKey) {
         {"at the end of the file", "REGEDIT4\n\n" + key + "\"Data\"=hex:01,02,\\"},
         {"before another key",
          "REGEDIT4\n\n" + key + "\"Data\"=hex:01,\\\n\n[HKEY_X]\n\"A\"=\"b\"\n"},
+        {"a damaged list before a blank line", "REGEDIT4\n\n" + key + "\"X\"=hex:0,\\1,\\\n \n"},
+        {"a damaged list at the end of the file", "REGEDIT4\n\n" + key + "\"X\"=hex:zz,\\"},
         {"the kept fixture", test::Fixture("registry/kept.reg")},
         {"the damaged fixture", test::Fixture("registry/damaged.reg")},
     };

@@ -1,0 +1,71 @@
+# The target that scripts/run.sh builds brings the desktop front end with it: the
+# project is configured afresh in a scratch folder and CMake's file API tells which
+# targets that target depends on, directly or through others.
+# Run as: cmake -DSOURCE=<source tree> -DWORK=<scratch folder> -DGENERATOR=.. -DCXX=.. -P this
+cmake_minimum_required(VERSION 3.25)
+file(READ ${SOURCE}/scripts/run.sh script)
+if(NOT script MATCHES "kelvora_build default ([^ \n>]+)")
+  message(FATAL_ERROR "scripts/run.sh builds no target of the default preset")
+endif()
+set(runTarget ${CMAKE_MATCH_1})
+
+file(REMOVE_RECURSE ${WORK})
+file(WRITE ${WORK}/.cmake/api/v1/query/codemodel-v2 "")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
+          -DBUILD_TESTING=OFF -DKELVORA_BENCH=OFF
+  RESULT_VARIABLE configured OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT configured EQUAL 0)
+  message(FATAL_ERROR "the project does not configure:\n${output}")
+endif()
+
+file(GLOB index ${WORK}/.cmake/api/v1/reply/index-*.json)
+file(READ ${index} indexJson)
+string(JSON codemodelFile GET "${indexJson}" reply codemodel-v2 jsonFile)
+file(READ ${WORK}/.cmake/api/v1/reply/${codemodelFile} codemodel)
+string(JSON targetCount LENGTH "${codemodel}" configurations 0 targets)
+math(EXPR last "${targetCount} - 1")
+# Each target's id and the ids it depends on.
+foreach(i RANGE ${last})
+  string(JSON name GET "${codemodel}" configurations 0 targets ${i} name)
+  string(JSON id GET "${codemodel}" configurations 0 targets ${i} id)
+  string(JSON targetFile GET "${codemodel}" configurations 0 targets ${i} jsonFile)
+  file(READ ${WORK}/.cmake/api/v1/reply/${targetFile} targetJson)
+  set(deps "")
+  string(JSON depCount ERROR_VARIABLE none LENGTH "${targetJson}" dependencies)
+  if(depCount GREATER 0)
+    math(EXPR lastDep "${depCount} - 1")
+    foreach(d RANGE ${lastDep})
+      string(JSON depId GET "${targetJson}" dependencies ${d} id)
+      list(APPEND deps ${depId})
+    endforeach()
+  endif()
+  set(nameOf_${id} ${name})
+  set(idOf_${name} ${id})
+  set(depsOf_${id} ${deps})
+endforeach()
+if(NOT DEFINED idOf_${runTarget})
+  message(FATAL_ERROR "scripts/run.sh builds ${runTarget}, which is no target of the project")
+endif()
+
+# Everything that building the run script's target builds.
+set(pending ${idOf_${runTarget}})
+set(reached "")
+while(pending)
+  list(POP_FRONT pending id)
+  if(id IN_LIST reached)
+    continue()
+  endif()
+  list(APPEND reached ${id})
+  list(APPEND pending ${depsOf_${id}})
+endwhile()
+set(built "")
+foreach(id IN LISTS reached)
+  list(APPEND built ${nameOf_${id}})
+endforeach()
+foreach(program kelvora kelvora-qt)
+  if(NOT program IN_LIST built)
+    message(FATAL_ERROR "scripts/run.sh builds ${runTarget}, which does not build ${program}; "
+                        "it builds: ${built}")
+  endif()
+endforeach()
