@@ -4,10 +4,12 @@
 // keeps what it inherited (a shell would set its own), and its signals are read from
 // its /proc status.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <chrono>
 #include <cstdint>
@@ -100,10 +102,17 @@ std::vector<pid_t> Children() {
 // the log's name as its argument (here the seconds to sleep).
 pid_t ThroughTheLauncher() {
     const test::ScopedEnv viewer("KELVORA_VIEWER", "sleep");
+    // Other tests of this process may have left children of their own: the
+    // viewer is the one child that was not there before.
+    const std::vector<pid_t> before = Children();
     if (!SpawnLauncher("").ViewFile("30").empty())
         return -1;
-    const std::vector<pid_t> children = Children();
-    return children.size() == 1 ? children[0] : -1;
+    std::vector<pid_t> started;
+    for (pid_t pid : Children()) {
+        if (std::find(before.begin(), before.end(), pid) == before.end())
+            started.push_back(pid);
+    }
+    return started.size() == 1 ? started[0] : -1;
 }
 
 // A library's own fork() and exec(), with nothing of the program's in between.
