@@ -14,7 +14,8 @@ struct TrayState;
 
 // What a front end (tray, console, none) shows. Every method has a default that
 // shows nothing, so a front end implements only what it has: without a tray the
-// shell accepts every record, a desktop that cannot tell has no full-screen window,
+// shell accepts every record and shows no icon (so none is drawn), a desktop that
+// cannot tell has no full-screen window,
 // and a file dialog that cannot be shown is cancelled.
 class FrontEnd : public TrayShell,
                  public DesktopProbe,
@@ -26,6 +27,7 @@ class FrontEnd : public TrayShell,
     bool AddTrayIcon(const TrayRecord&) override { return true; }
     bool ModifyTrayIcon(const TrayRecord&) override { return true; }
     void RemoveTrayIcon() override {}
+    bool ShowsTrayIcon() override { return false; }
     // DesktopProbe.
     bool FrontWindowAndWorkArea(PixelSize&, PixelSize&) override { return false; }
     // PropertySheetEntry (the main window's Properties button and the tray menu's

@@ -55,7 +55,7 @@ void ClearFrameRed(TrayIconImage& image) {
 void RedrawTrayIcon(const System& s, TrayState& tray, TrayShell& shell, DesktopProbe& desktop) {
     const IconDrawing drawing = CurrentIconDrawing(s, tray);
     ColourTrayIcon(tray.image, drawing, tray.iconPosition);
-    if (FullScreenWindowInFront(desktop))
+    if (!shell.ShowsTrayIcon() || FullScreenWindowInFront(desktop))
         return;
     DrawIconDigits(tray.image, drawing.value);
     TrayRecord record;

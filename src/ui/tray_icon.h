@@ -25,7 +25,8 @@ void ClearFrameRed(TrayIconImage& image);
 
 // Recolours and redraws the icon with the current temperature and hands it, with the
 // current tooltip, to the shell; a refused change adds the record again. Nothing is
-// handed over while a full-screen window is in front. Allocates nothing.
+// drawn nor handed over for a shell that shows no icon, nor while a full-screen
+// window is in front; the colours follow the state all the same. Allocates nothing.
 void RedrawTrayIcon(const System& s, TrayState& tray, TrayShell& shell, DesktopProbe& desktop);
 
 }  // namespace kelvora

@@ -34,6 +34,9 @@ class TrayShell {
     // after the notification area was restarted.
     virtual bool ModifyTrayIcon(const TrayRecord& record) = 0;
     virtual void RemoveTrayIcon() = 0;
+    // Whether the icon is seen anywhere; the icon is drawn only for a shell that
+    // shows it.
+    virtual bool ShowsTrayIcon() { return true; }
 };
 
 struct PixelSize {

@@ -129,12 +129,17 @@ inline bool Eventually(const std::function<bool()>& done, int seconds = 15) {
     return done();
 }
 
-// An X server of its own: Xvfb picks a free display and writes its number.
+// An X server of its own: Xvfb picks a free display and writes its number. It never
+// resets: by default an X server starts afresh whenever its last client goes, and
+// drops the connections that are being set up meanwhile, so a client that connects
+// just as another leaves (the tools of the test come and go all the time) would find
+// no display.
 class XServer {
   public:
     XServer() {
-        const std::string number = StartAndReadLine(
-            server_, {"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+        const std::string number =
+            StartAndReadLine(server_, {"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0",
+                                       "800x600x24", "-nolisten", "tcp"});
         if (!number.empty() && Answers(":" + number))
             display_ = ":" + number;
     }
@@ -299,18 +304,47 @@ inline std::vector<std::string> DesktopEnv(const std::string& display, const tes
     return env;
 }
 
-// Debian's XEmbed notification area, `height` pixels high at the top right, once its
-// panel is on screen (null when it did not come).
+// Whether a notification area owns the screen's tray selection (_NET_SYSTEM_TRAY_S0),
+// as the program looks for it.
+inline bool TrayHostPresent(const std::string& display) {
+    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    bool owned = false;
+    if (xcb_connection_has_error(c) == 0) {
+        const char name[] = "_NET_SYSTEM_TRAY_S0";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        if (atom != nullptr) {
+            xcb_get_selection_owner_reply_t* owner =
+                xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+            owned = owner != nullptr && owner->owner != XCB_WINDOW_NONE;
+            std::free(owner);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(c);
+    return owned;
+}
+
+// Debian's XEmbed notification area, `height` pixels high at the top right, once it
+// owns the tray selection and its panel is on screen (null when it did not get there).
 inline std::unique_ptr<Child> StartTrayer(const std::string& display, int height = 32) {
     auto trayer = std::make_unique<Child>(
         std::vector<std::string>{"trayer", "--edge", "top", "--align", "right", "--height",
                                  std::to_string(height), "--widthtype", "pixel", "--width", "200"},
         display);
-    if (!Eventually(
-            [&] { return !X(display, "xdotool search --onlyvisible --class trayer").empty(); }))
+    if (!Eventually([&] {
+            return TrayHostPresent(display) &&
+                   !X(display, "xdotool search --onlyvisible --class trayer").empty();
+        }))
         return nullptr;
     return trayer;
 }
+
+// A front end that shows the icon, so that the model draws it, and nothing else.
+class ShowingFrontEnd : public FrontEnd {
+  public:
+    bool ShowsTrayIcon() override { return true; }
+};
 
 // The registry file under which the icon shows the first temperature alone, in
 // degrees Celsius.
@@ -333,7 +367,7 @@ inline TrayIconImage FirstTemperatureIcon() {
     linux_platform::OwnedLogOpener logs;
     System s(m.platform(nullptr));
     s.platform.logs = &logs;
-    FrontEnd frontEnd;
+    ShowingFrontEnd frontEnd;
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);
     sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, nullptr);

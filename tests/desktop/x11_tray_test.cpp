@@ -98,17 +98,21 @@ class Child {
     pid_t pid_ = -1;
 };
 
-// An X server of its own: Xvfb picks a free display and writes its number.
+// An X server of its own: Xvfb picks a free display and writes its number. It never
+// resets: by default an X server starts afresh whenever its last client goes, and
+// drops the connections that are being set up meanwhile, so a client that connects
+// just as another leaves (the tools of the test come and go all the time) would find
+// no display.
 class XServer {
   public:
     XServer() {
         int fds[2];
         if (pipe(fds) != 0)
             return;
-        server_ =
-            std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen",
-                                                             "0", "800x600x24", "-nolisten", "tcp"},
-                                    "", fds[1]);
+        server_ = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0",
+                                     "800x600x24", "-nolisten", "tcp"},
+            "", fds[1]);
         close(fds[1]);
         // The server writes its display number and a line feed, not necessarily in
         // one piece: read up to the line feed.
@@ -275,6 +279,12 @@ constexpr char kRegistry[] =
     "\"TempStatusIcon1\"=dword:00000000\n\"TempStatusIcon2\"=dword:00000000\n"
     "\"TempStatusIcon3\"=dword:00000000\n";
 
+// A front end that shows the icon, so that the model draws it, and nothing else.
+class ShowingFrontEnd : public FrontEnd {
+  public:
+    bool ShowsTrayIcon() override { return true; }
+};
+
 // The model's icon after the first tick on the demo board with those settings.
 TrayIconImage ModelIcon() {
     test::ScopedWorkDir dir;
@@ -288,7 +298,7 @@ TrayIconImage ModelIcon() {
     linux_platform::OwnedLogOpener logs;
     System s(m.platform(nullptr));
     s.platform.logs = &logs;
-    FrontEnd frontEnd;
+    ShowingFrontEnd frontEnd;
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);
     sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, nullptr);
@@ -316,9 +326,6 @@ void Click(const std::string& display, const Geometry& at, int button) {
     return ::testing::AssertionSuccess();
 }
 
-// The notification area, once its panel is on screen.
-std::unique_ptr<Child> StartTrayer(const std::string& display);
-
 // The program's environment on the test's X server, with its home, runtime and lock
 // directories in `home`, and any variables more.
 std::vector<std::string> DesktopEnv(const std::string& display, const test::TempDir& home,
@@ -335,9 +342,36 @@ std::vector<std::string> TrayerArgs() {
             "32",     "--widthtype", "pixel", "--width", "200"};
 }
 
+// Whether a notification area owns the screen's tray selection (_NET_SYSTEM_TRAY_S0),
+// as the program looks for it.
+bool TrayHostPresent(const std::string& display) {
+    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    bool owned = false;
+    if (xcb_connection_has_error(c) == 0) {
+        const char name[] = "_NET_SYSTEM_TRAY_S0";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        if (atom != nullptr) {
+            xcb_get_selection_owner_reply_t* owner =
+                xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+            owned = owner != nullptr && owner->owner != XCB_WINDOW_NONE;
+            std::free(owner);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(c);
+    return owned;
+}
+
+// The notification area, once it owns the tray selection and its panel is on screen;
+// null when it did not get there.
 std::unique_ptr<Child> StartTrayer(const std::string& display) {
     auto trayer = std::make_unique<Child>(TrayerArgs(), display);
-    Eventually([&] { return !X(display, "xdotool search --onlyvisible --class trayer").empty(); });
+    if (!Eventually([&] {
+            return TrayHostPresent(display) &&
+                   !X(display, "xdotool search --onlyvisible --class trayer").empty();
+        }))
+        return nullptr;
     return trayer;
 }
 
@@ -346,6 +380,7 @@ TEST(X11Tray, TheIconIsEmbeddedShowsTheModelsPixelsAndTheClicksWork) {
     XServer x;
     ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
     std::unique_ptr<Child> trayer = StartTrayer(x.Display());
+    ASSERT_NE(trayer, nullptr) << "the notification area did not start on " << x.Display();
     test::TempDir home, work;
     test::WriteText(home.File("r.reg"), kRegistry);
     // The log viewer writes down where it was started and what it was to show.
@@ -390,6 +425,7 @@ TEST(X11Tray, TheIconIsEmbeddedShowsTheModelsPixelsAndTheClicksWork) {
     trayer->Stop();
     EXPECT_TRUE(Eventually([&] { return !TrayIconWindow(x.Display(), icon); }));
     trayer = StartTrayer(x.Display());
+    ASSERT_NE(trayer, nullptr) << "the notification area did not start again";
     ASSERT_TRUE(Eventually([&] { return TrayIconWindow(x.Display(), icon); }))
         << "the icon was not added to the new notification area";
     EXPECT_TRUE(Eventually([&] { return ShowsIcon(Grab(x.Display(), icon.window), expected); }));
@@ -422,6 +458,7 @@ TEST(X11Tray, ThePropertySheetOpensFromTheMenuAndItsOkStores) {
     XServer x;
     ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
     const std::unique_ptr<Child> trayer = StartTrayer(x.Display());
+    ASSERT_NE(trayer, nullptr) << "the notification area did not start on " << x.Display();
     test::TempDir home, work;
     test::RunningKelvora program({"--ui", "tray", "--trace", "--registry", home.File("r.reg")},
                                  DesktopEnv(x.Display(), home), work.path());
@@ -502,6 +539,7 @@ TEST(X11Tray, AFullScreenWindowInFrontHoldsTheIcon) {
     XServer x;
     ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
     const std::unique_ptr<Child> trayer = StartTrayer(x.Display());
+    ASSERT_NE(trayer, nullptr) << "the notification area did not start on " << x.Display();
     test::TempDir home, work;
     // The demo's icon turns through three temperatures, one every 2 seconds.
     test::RunningKelvora program({"--ui", "tray", "--trace", "--registry", home.File("r.reg")},

@@ -1,7 +1,8 @@
 // The Qt event loop as a driver of the message loop: the same timers, in the same
 // order, with the posted messages after each, as the other drivers deliver them;
 // power notifications and the end signals from their descriptors; the timers keep
-// coming while a message box waits; and the Qt loop ends with the quit's code.
+// coming while a message box waits; the wait is not set afresh at every tick; and
+// the Qt loop ends with the quit's code.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/linux/linux_clock.h"
 #include "platform/loop_window.h"
 #include "platform/message_loop.h"
 #include "platform/power.h"
@@ -133,6 +135,30 @@ TEST(QtLoopDriver, DeliversTheDueTimersInOrderWithThePostedMessagesAfterEach) {
     clock.now = 5200;
     ASSERT_TRUE(RunUntil([&] { return window.events.size() == 7; }));
     EXPECT_EQ(window.events[5], "timer 2");
+}
+
+// On the real clock a steady tick finds the timer already set for the next one: the
+// wait is set afresh at most once a tick (where the due timers change), never at
+// every step of a tick's delivery. Two timers, one a multiple of the other, as the
+// tick and the monitor cycle are.
+TEST(QtLoopDriver, SetsTheWaitAtMostOnceATick) {
+    linux_platform::LinuxClock clock;
+    MessageLoop loop;
+    RecordingWindow window(loop);
+    loop.SetTimer(2, 20, clock.MonotonicMs());
+    loop.SetTimer(1, 100, clock.MonotonicMs());
+    loop.Post(Message{Message::Kind::Command, 40021});
+    size_t ticks = 0;
+    window.onTimer = [&](int id) {
+        ++ticks;
+        loop.Post(Message{Message::Kind::Command, 100 + id});
+    };
+    QtLoopDriver driver(loop, window, clock, nullptr);
+    driver.Start();
+    ASSERT_TRUE(RunUntil([&] { return Count(window.events, "timer 2") >= 25; }));
+    EXPECT_GE(Count(window.events, "timer 1"), 4u);
+    EXPECT_EQ(Count(window.events, "command 102"), Count(window.events, "timer 2"));
+    EXPECT_LE(static_cast<size_t>(driver.Arms()), ticks + 1) << ticks << " ticks";
 }
 
 TEST(QtLoopDriver, TheQtLoopEndsWithTheQuitsExitCode) {

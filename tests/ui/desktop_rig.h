@@ -57,6 +57,7 @@ class DesktopFrontEnd : public FrontEnd {
         return true;
     }
     void RemoveTrayIcon() override { ++removes; }
+    bool ShowsTrayIcon() override { return showsIcon; }
     bool FrontWindowAndWorkArea(PixelSize& front, PixelSize& work) override {
         if (!desktopKnows)
             return false;
@@ -92,6 +93,7 @@ class DesktopFrontEnd : public FrontEnd {
     TrayIconImage shown;
     char toolTip[64] = {};
 
+    bool showsIcon = true;  // false: as a front end without a notification area
     bool refuseAdd = false;
     bool refuseModify = false;
     bool desktopKnows = false;

@@ -377,6 +377,26 @@ TEST(ClearLog, TheOtherLogsCommandIsNotHeldByTheFirstBox) {
                                                         "Kelvora: Clear History Log?"}));
 }
 
+// The icon is drawn only for a front end that shows it. Without a notification area
+// (--ui none, --ui console) the ticks still redraw the model's icon, with its
+// colours (the red frame of a warning, which a left click clears), but draw no digit
+// and hand nothing over.
+TEST(IconDrawing, OnlyForAFrontEndThatShowsTheIcon) {
+    for (const bool shows : {true, false}) {
+        test::ScopedWorkDir dir;
+        test::DesktopRig rig;
+        rig.frontEnd.showsIcon = shows;
+        rig.SetTemperature(55.0);  // above the limit of 50: a warning
+        rig.Start();
+        rig.RunToMs(10000);
+        const TrayIconImage& icon = rig.window.Tray().image;
+        EXPECT_GE(rig.trace.Count("icon redraw"), 4) << shows;
+        EXPECT_EQ(icon.pixels != TrayIconImage{}.pixels, shows) << "digits drawn";
+        EXPECT_EQ(rig.frontEnd.modifies > 0, shows) << "handed to the shell";
+        EXPECT_TRUE(FrameRed(icon)) << shows;
+    }
+}
+
 // The alarm-demo board the program ships, started as the program starts it (its
 // presets beneath the settings key) with the tray front end: the warning opens the
 // main window at the second cycle, and the window's refresh leaves the hot channel

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "app/hidden_window.h"
@@ -21,6 +22,14 @@
 namespace kelvora {
 
 namespace {
+
+// The tray's windows are painted through plain image requests, not X shared memory:
+// after a shared-memory put Qt asks the server, before it paints there again, whether
+// the segment has been read, a round trip that wakes the program and Qt's X thread at
+// every repaint of the icon. A setting of the user's own stays.
+void PaintWithoutSharedMemory() {
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
+}
 
 void DrainSignals(int fd) {
     signalfd_siginfo info{};
@@ -45,6 +54,7 @@ int RunTrayOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power
     linux_platform::IgnoreChildEnds();  // started programs are never waited for
     // Blocked before Qt starts threads of its own, which then inherit the mask.
     const int endSignals = linux_platform::OpenEndSignals();
+    PaintWithoutSharedMemory();
     DesktopApplication app;
     QtNotifier notifier;
     p.notifier = &notifier;

@@ -1,15 +1,23 @@
 #include "ui/qt/icon_images.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kelvora {
 
+// The colour table converted once, then each byte of a row gives two pixels, the
+// left one from its high four bits.
 void PaintTrayIcon(const TrayIconImage& icon, QImage& out) {
+    std::array<QRgb, 16> colours{};
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = qRgb(icon.palette[i].red, icon.palette[i].green, icon.palette[i].blue);
+    constexpr int kRowBytes = kTrayIconSize / 2;
     for (int y = 0; y < kTrayIconSize; ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < kTrayIconSize; ++x) {
-            const PaletteEntry c = IconPixelColour(icon, x, y);
-            row[x] = qRgb(c.red, c.green, c.blue);
+        const uint8_t* bytes = icon.pixels.data() + y * kRowBytes;
+        for (int b = 0; b < kRowBytes; ++b) {
+            row[2 * b] = colours[bytes[b] >> 4];
+            row[2 * b + 1] = colours[bytes[b] & 0x0F];
         }
     }
 }

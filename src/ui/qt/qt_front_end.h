@@ -38,6 +38,7 @@ class QtFrontEnd : public FrontEnd {
     bool AddTrayIcon(const TrayRecord& record) override { return tray_.Add(record); }
     bool ModifyTrayIcon(const TrayRecord& record) override { return tray_.Modify(record); }
     void RemoveTrayIcon() override { tray_.Remove(); }
+    bool ShowsTrayIcon() override { return true; }
     bool FrontWindowAndWorkArea(PixelSize& frontWindow, PixelSize& workArea) override {
         return desktop_.FrontWindowAndWorkArea(frontWindow, workArea);
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QTimer>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "platform/clock.h"
@@ -13,7 +15,7 @@ class QSocketNotifier;
 namespace kelvora {
 
 // Drives the message loop from the Qt event loop, on the real clock: one precise
-// single-shot timer stands for whichever of the window's timers is due next, the
+// timer stands for whichever of the window's timers is due next, the
 // power seam's descriptor wakes it for suspend and resume, and every pass delivers
 // the due timers, then the posted messages, exactly as the other drivers do. When
 // the program quits, the Qt event loop ends with its exit code.
@@ -34,9 +36,13 @@ class QtLoopDriver {
     // When `fd` becomes readable, `drain` empties it and the program ends through
     // the destroy sequence (the end signals).
     void EndOnReadable(int fd, std::function<void()> drain);
+    // How many times the wait has been set afresh: once at the start and where the
+    // timers change, not at every tick.
+    int Arms() const { return arms_; }
 
   private:
     void TakePower();
+    void TimedOut();
     void Arm();
 
     MessageLoop& loop_;
@@ -48,6 +54,8 @@ class QtLoopDriver {
     std::unique_ptr<QSocketNotifier> endNotifier_;
     std::function<void()> drainEnd_;
     bool finished_ = false;
+    int64_t armedFor_ = std::numeric_limits<int64_t>::max();  // when the timer runs out
+    int arms_ = 0;
 };
 
 }  // namespace kelvora

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QWidget>
+#include <cstring>
 #include <vector>
 
 #include "ui/icons.h"
@@ -101,6 +102,7 @@ bool TrayView::Add(const TrayRecord& record) {
         xembed_ = XEmbedIconWidget() != nullptr;
         ShowToolTipAsPlainText();
     }
+    Remember(record);
     shown_ = true;
     return true;
 }
@@ -115,9 +117,28 @@ bool TrayView::Modify(const TrayRecord& record) {
         shown_ = false;
         return false;
     }
+    if (SameAsHanded(record))
+        return true;  // the notification area shows it already: nothing to repaint
     Take(record);
     HandOver();
+    Remember(record);
     return true;
+}
+
+bool TrayView::SameAsHanded(const TrayRecord& record) const {
+    const char* tip = record.toolTip != nullptr ? record.toolTip : "";
+    return record.image != nullptr && handedDigits_ && record.image->pixels == handed_.pixels &&
+           record.image->palette == handed_.palette &&
+           std::strncmp(tip, handedTip_.data(), handedTip_.size()) == 0;
+}
+
+void TrayView::Remember(const TrayRecord& record) {
+    handedDigits_ = record.image != nullptr;
+    if (handedDigits_)
+        handed_ = *record.image;
+    const char* tip = record.toolTip != nullptr ? record.toolTip : "";
+    std::strncpy(handedTip_.data(), tip, handedTip_.size() - 1);
+    handedTip_.back() = '\0';
 }
 
 void TrayView::Remove() {

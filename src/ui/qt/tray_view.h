@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -53,6 +54,10 @@ class TrayView {
     void HandOver();
     void ShowToolTipAsPlainText();
     bool HostPresent() const;
+    // Whether `record` holds the picture and tooltip handed over last; a record of
+    // the program icon never does.
+    bool SameAsHanded(const TrayRecord& record) const;
+    void Remember(const TrayRecord& record);
 
     Presence presence_;
     std::unique_ptr<QSystemTrayIcon> icon_;
@@ -63,7 +68,10 @@ class TrayView {
     QString toolTip_;
     bool programIcon_ = true;
     bool shown_ = false;
-    bool xembed_ = false;  // Qt's XEmbed icon, not a StatusNotifierItem
+    bool xembed_ = false;   // Qt's XEmbed icon, not a StatusNotifierItem
+    TrayIconImage handed_;  // the record handed over last, while it held digits
+    std::array<char, 64> handedTip_{};
+    bool handedDigits_ = false;
 };
 
 }  // namespace kelvora
