@@ -52,13 +52,19 @@ INSTANTIATE_TEST_SUITE_P(
                       SettleCase{"NothingToBorrowFromIsFiveSeconds", {0, 0}, {0, 2}}),
     test::CaseName());
 
+// A history period as the registry holds it: LogInterval in minutes, LogIntervalSec
+// in five-second steps.
+struct StoredPeriod {
+    int32_t minutes, steps;
+};
+
 struct PeriodCase {
     const char* name;
-    int32_t minutes, steps;  // stored LogInterval and LogIntervalSec
+    StoredPeriod stored;
     int spinner, clicks;
     const char* minutesShown;
     const char* secondsShown;
-    int32_t minutesStored, stepsStored;
+    StoredPeriod storedBack;  // after OK
 };
 
 void PrintTo(const PeriodCase& c, std::ostream* os) {
@@ -70,147 +76,39 @@ class HistoryPeriodSpinning : public ::testing::TestWithParam<PeriodCase> {};
 TEST_P(HistoryPeriodSpinning, ShowsAndStoresThePeriod) {
     const PeriodCase& c = GetParam();
     test::SheetRig t;
-    t.st().LogInterval = c.minutes;
-    t.st().LogIntervalSec = c.steps;
+    t.st().LogInterval = c.stored.minutes;
+    t.st().LogIntervalSec = c.stored.steps;
     t.Show(kTasks);
     ASSERT_EQ(t.Spin(c.spinner, c.clicks), SheetStep::Done);
     EXPECT_EQ(t.Text(kTasks, kMinutesField), c.minutesShown);
     EXPECT_EQ(t.Text(kTasks, kSecondsField), c.secondsShown);
     t.Ok();
-    EXPECT_EQ(t.Dword("LogInterval"), c.minutesStored);
-    EXPECT_EQ(t.Dword("LogIntervalSec"), c.stepsStored);
-    EXPECT_EQ(t.st().LogInterval, c.minutesStored);
-    EXPECT_EQ(t.st().LogIntervalSec, c.stepsStored);
+    EXPECT_EQ(t.Dword("LogInterval"), c.storedBack.minutes);
+    EXPECT_EQ(t.Dword("LogIntervalSec"), c.storedBack.steps);
+    EXPECT_EQ(t.st().LogInterval, c.storedBack.minutes);
+    EXPECT_EQ(t.st().LogIntervalSec, c.storedBack.steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HistoryPeriodSpinning,
-                         ::testing::Values(PeriodCase{.name = "DefaultShowsTenAndZero",
-                                                      .minutes = 10,
-                                                      .steps = 0,
-                                                      .spinner = kSecondsSpin,
-                                                      .clicks = 0,
-                                                      .minutesShown = "10",
-                                                      .secondsShown = "0",
-                                                      .minutesStored = 10,
-                                                      .stepsStored = 0},
-                                           PeriodCase{.name = "UpFromNineFiftyFive",
-                                                      .minutes = 9,
-                                                      .steps = 11,
-                                                      .spinner = kSecondsSpin,
-                                                      .clicks = 1,
-                                                      .minutesShown = "10",
-                                                      .secondsShown = "0",
-                                                      .minutesStored = 10,
-                                                      .stepsStored = 0},
-                                           PeriodCase{.name = "DownFromTenZero",
-                                                      .minutes = 10,
-                                                      .steps = 0,
-                                                      .spinner = kSecondsSpin,
-                                                      .clicks = -1,
-                                                      .minutesShown = "9",
-                                                      .secondsShown = "55",
-                                                      .minutesStored = 9,
-                                                      .stepsStored = 11},
-                                           PeriodCase{.name = "SecondsCannotFallBelowFive",
-                                                      .minutes = 0,
-                                                      .steps = 3,
-                                                      .spinner = kSecondsSpin,
-                                                      .clicks = -10,
-                                                      .minutesShown = "0",
-                                                      .secondsShown = "5",
-                                                      .minutesStored = 0,
-                                                      .stepsStored = 1},
-                                           PeriodCase{.name = "MinutesDownFromOneGivesFiveSeconds",
-                                                      .minutes = 1,
-                                                      .steps = 0,
-                                                      .spinner = kMinutesSpin,
-                                                      .clicks = -1,
-                                                      .minutesShown = "0",
-                                                      .secondsShown = "5",
-                                                      .minutesStored = 0,
-                                                      .stepsStored = 1},
-                                           PeriodCase{.name = "StoredZeroIsShownAsFiveSeconds",
-                                                      .minutes = 0,
-                                                      .steps = 0,
-                                                      .spinner = kSecondsSpin,
-                                                      .clicks = 0,
-                                                      .minutesShown = "0",
-                                                      .secondsShown = "5",
-                                                      .minutesStored = 0,
-                                                      .stepsStored = 1},
-                                           PeriodCase{
-                                               .name = "AtNinetyNineFiftyFiveUpChangesNothing",
-                                               .minutes = 99,
-                                               .steps = 11,
-                                               .spinner = kSecondsSpin,
-                                               .clicks = 3,
-                                               .minutesShown = "99",
-                                               .secondsShown = "55",
-                                               .minutesStored = 99,
-                                               .stepsStored = 11},
-                                           PeriodCase{.name = "MinutesStopAtNinetyNine",
-                                                      .minutes = 98,
-                                                      .steps = 4,
-                                                      .spinner = kMinutesSpin,
-                                                      .clicks = 5,
-                                                      .minutesShown = "99",
-                                                      .secondsShown = "20",
-                                                      .minutesStored = 99,
-                                                      .stepsStored = 4},
-                                           PeriodCase{.name = "SecondsCarryAcrossManyMinutes",
-                                                      .minutes = 0,
-                                                      .steps = 1,
-                                                      .spinner = kSecondsSpin,
-                                                      .clicks = 24,
-                                                      .minutesShown = "2",
-                                                      .secondsShown = "5",
-                                                      .minutesStored = 2,
-                                                      .stepsStored = 1},
-                                           PeriodCase{.name = "StoredMinusOneIsFiveSeconds",
-                                                      .minutes = 0,
-                                                      .steps = -1,
-                                                      .spinner = kSecondsSpin,
-                                                      .clicks = 0,
-                                                      .minutesShown = "0",
-                                                      .secondsShown = "5",
-                                                      .minutesStored = 0,
-                                                      .stepsStored = 1},
-                                           PeriodCase{.name = "StoredFarBelowZeroIsFiveSeconds",
-                                                      .minutes = -7,
-                                                      .steps = INT32_MIN,
-                                                      .spinner = kSecondsSpin,
-                                                      .clicks = 0,
-                                                      .minutesShown = "0",
-                                                      .secondsShown = "5",
-                                                      .minutesStored = 0,
-                                                      .stepsStored = 1},
-                                           PeriodCase{.name = "StoredMinusOneWithMinutesBorrows",
-                                                      .minutes = 3,
-                                                      .steps = -1,
-                                                      .spinner = kSecondsSpin,
-                                                      .clicks = 0,
-                                                      .minutesShown = "2",
-                                                      .secondsShown = "55",
-                                                      .minutesStored = 2,
-                                                      .stepsStored = 11},
-                                           PeriodCase{.name = "LargestStoredStepsCarry",
-                                                      .minutes = 0,
-                                                      .steps = INT32_MAX,
-                                                      .spinner = kSecondsSpin,
-                                                      .clicks = 0,
-                                                      .minutesShown = "1",
-                                                      .secondsShown = "0",
-                                                      .minutesStored = 1,
-                                                      .stepsStored = 0},
-                                           PeriodCase{.name = "StoredStepsBeyondTheRangeCarry",
-                                                      .minutes = 10,
-                                                      .steps = 20,
-                                                      .spinner = kSecondsSpin,
-                                                      .clicks = 0,
-                                                      .minutesShown = "11",
-                                                      .secondsShown = "0",
-                                                      .minutesStored = 11,
-                                                      .stepsStored = 0}),
+// Each case: the stored period, the spinner clicked and how often (below 0: down), the
+// minutes and seconds shown, and the period stored after OK.
+const PeriodCase kPeriodCases[] = {
+    {"DefaultShowsTenAndZero", {10, 0}, kSecondsSpin, 0, "10", "0", {10, 0}},
+    {"UpFromNineFiftyFive", {9, 11}, kSecondsSpin, 1, "10", "0", {10, 0}},
+    {"DownFromTenZero", {10, 0}, kSecondsSpin, -1, "9", "55", {9, 11}},
+    {"SecondsCannotFallBelowFive", {0, 3}, kSecondsSpin, -10, "0", "5", {0, 1}},
+    {"MinutesDownFromOneGivesFiveSeconds", {1, 0}, kMinutesSpin, -1, "0", "5", {0, 1}},
+    {"StoredZeroIsShownAsFiveSeconds", {0, 0}, kSecondsSpin, 0, "0", "5", {0, 1}},
+    {"AtNinetyNineFiftyFiveUpChangesNothing", {99, 11}, kSecondsSpin, 3, "99", "55", {99, 11}},
+    {"MinutesStopAtNinetyNine", {98, 4}, kMinutesSpin, 5, "99", "20", {99, 4}},
+    {"SecondsCarryAcrossManyMinutes", {0, 1}, kSecondsSpin, 24, "2", "5", {2, 1}},
+    {"StoredMinusOneIsFiveSeconds", {0, -1}, kSecondsSpin, 0, "0", "5", {0, 1}},
+    {"StoredFarBelowZeroIsFiveSeconds", {-7, INT32_MIN}, kSecondsSpin, 0, "0", "5", {0, 1}},
+    {"StoredMinusOneWithMinutesBorrows", {3, -1}, kSecondsSpin, 0, "2", "55", {2, 11}},
+    {"LargestStoredStepsCarry", {0, INT32_MAX}, kSecondsSpin, 0, "1", "0", {1, 0}},
+    {"StoredStepsBeyondTheRangeCarry", {10, 20}, kSecondsSpin, 0, "11", "0", {11, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryPeriodSpinning, ::testing::ValuesIn(kPeriodCases),
                          test::CaseName());
 
 // The chosen entry's position is stored. A value stored outside 0 to 2 selects no

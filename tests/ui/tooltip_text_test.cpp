@@ -18,6 +18,7 @@ struct TipCase {
     char units;
     const char* fanLabel;  // label of every fan
     const char* expected;
+    double firstReading = 40.0;  // temperature 1's; the others read 45.5, 51.0 and 56.5
 };
 
 class ToolTip : public ::testing::TestWithParam<TipCase> {};
@@ -31,7 +32,7 @@ TEST_P(ToolTip, ListsTheSelectedChannels) {
     for (int i = 0; i < 4; ++i) {
         st.TempNames[i] = kNames[i];
         st.TempToolTip[i] = c.temps[i];
-        r.temp[i] = 40.0 + 5.5 * i;
+        r.temp[i] = i == 0 ? c.firstReading : 40.0 + 5.5 * i;
     }
     for (int i = 0; i < 3; ++i) {
         std::strcpy(st.FanLabelText[i], c.fanLabel);
@@ -96,30 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
                                           "C, CPU:45.5\xB0"
                                           "C, Temp3:51.0\xB0"
                                           "C, Temp4:56.5\xB0"
-                                          "C"}),
+                                          "C"},
+                      // A first temperature too long to fit (a reading of 1e60 degrees) is
+                      // left out, and the next piece starts the text without a separator.
+                      TipCase{.name = "ALeftOutFirstPieceLeavesNoSeparatorBehind",
+                              .temps = {1, 1, 0, 0},
+                              .fans = {1, 0, 0},
+                              .units = 'C',
+                              .fanLabel = "Fan",
+                              .expected = "CPU:45.5\xB0"
+                                          "C; Fan:4500",
+                              .firstReading = 1e60}),
     test::CaseName());
-
-// A first temperature too long to fit (a reading of 1e60 degrees) is left out, and
-// the next piece starts the text without a separator in front of it.
-TEST(ToolTipPieces, ALeftOutPieceLeavesNoSeparatorBehind) {
-    Settings st;
-    Readings r;
-    st.TempUnits = 'C';
-    static const char* kNames[4] = {"MB", "CPU", "Temp3", "Temp4"};
-    for (int i = 0; i < 4; ++i)
-        st.TempNames[i] = kNames[i];
-    st.TempToolTip[0] = st.TempToolTip[1] = 1;
-    r.temp[0] = 1e60;
-    r.temp[1] = 45.5;
-    std::strcpy(st.FanLabelText[0], "Fan");
-    st.FanToolTip[0] = 1;
-    r.fan[0] = 4500;
-    char text[64];
-    BuildToolTipText(st, r, text);
-    EXPECT_STREQ(text,
-                 "CPU:45.5\xB0"
-                 "C; Fan:4500");
-}
 
 }  // namespace
 }  // namespace kelvora

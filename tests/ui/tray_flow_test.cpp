@@ -127,18 +127,28 @@ TEST(IconTurns, StartUpAddsTheProgramIconWithTheNameAsTooltip) {
     EXPECT_STREQ(rig.frontEnd.toolTip, rig.window.Tray().toolTip);
 }
 
+// Temperature 1 at 55, above its limit of 50, from the start: two cycles in warning,
+// then the ticks until the blinking icon is in its red phase.
+::testing::AssertionResult WarnIntoTheRedPhase(test::DesktopRig& rig) {
+    rig.SetTemperature(55.0);
+    rig.Start();
+    rig.RunToMs(5000);
+    if (rig.s.alarm.warningCount != 2)
+        return ::testing::AssertionFailure()
+               << "warningCount is " << rig.s.alarm.warningCount << " after two cycles, not 2";
+    for (int tick = 0; tick < 2 && !rig.s.alarm.blinkPhase; ++tick)
+        rig.Tick();
+    if (!rig.s.alarm.blinkPhase)
+        return ::testing::AssertionFailure() << "no red phase within two ticks";
+    return ::testing::AssertionSuccess();
+}
+
 // Temperature 1 above its limit of 50 for two cycles, then back: the icon blinks, and
 // afterwards the frame stays red through every steady drawing until the left click.
 TEST(RedFrame, StaysAfterTheWarningUntilTheLeftClick) {
     test::ScopedWorkDir dir;
     test::DesktopRig rig;
-    rig.SetTemperature(55.0);
-    rig.Start();
-    rig.RunToMs(5000);
-    ASSERT_EQ(rig.s.alarm.warningCount, 2);
-    for (int tick = 0; tick < 2 && !rig.s.alarm.blinkPhase; ++tick)
-        rig.Tick();
-    ASSERT_TRUE(rig.s.alarm.blinkPhase);
+    ASSERT_TRUE(WarnIntoTheRedPhase(rig));
     EXPECT_EQ(rig.frontEnd.shown.palette[kIconBackground], kRed);
     EXPECT_EQ(rig.frontEnd.shown.palette[kIconFrame], kRed);
     rig.Tick();
@@ -166,13 +176,7 @@ TEST(RedFrame, BlinkingSwitchedOffInTheRedPhaseIsDrawnSteadyAtTheNextTick) {
     test::ScopedWorkDir dir;
     test::DesktopRig rig;
     rig.s.settings.TempSwapInterval = 10;  // no turn of the icon within the test
-    rig.SetTemperature(55.0);
-    rig.Start();
-    rig.RunToMs(5000);
-    ASSERT_EQ(rig.s.alarm.warningCount, 2);
-    for (int tick = 0; tick < 2 && !rig.s.alarm.blinkPhase; ++tick)
-        rig.Tick();
-    ASSERT_TRUE(rig.s.alarm.blinkPhase);
+    ASSERT_TRUE(WarnIntoTheRedPhase(rig));
     ASSERT_EQ(rig.frontEnd.shown.palette[kIconBackground], kRed);
     rig.window.OnCommand(kCommandProperties);
     PropertySheet& sheet = rig.window.Sheet();
