@@ -28,18 +28,32 @@ double TempSourceValue(System& s, int32_t code) {
     return 0.0;  // none, a chip temperature the chip lacks, or an unknown code
 }
 
+constexpr int kFirstFixedRail = 3;  // +3.3V, +5V, +12V: slots 2, 3 and 4 on every chip
+constexpr int kPlus12VChannel = 5;
+// The chips with six voltage inputs read Vccp2 and -12V from one.
+constexpr int32_t kSharedInputVolts = 6;
+
 int ChipFans(const ChipProfile& p) {
     return p.fanCount < kFanChannelCount ? p.fanCount : kFanChannelCount;
+}
+
+// A channel whose slot the profile leaves unmapped; the fixed rails on a chip with no
+// voltage inputs; +12V on a chip without its input.
+bool HasVolt(const ChipProfile& p, int channel) {
+    if (channel == kPlus12VChannel && p.has12V == 0)
+        return false;
+    if (channel >= kFirstFixedRail && channel <= kPlus12VChannel)
+        return p.voltCount != 0;
+    const int32_t slot = SlotOfChannel(p, channel);
+    return slot >= 0 && slot <= 8;
 }
 
 }  // namespace
 
 bool ChipChannelSource::Has(ChannelKind kind, int channel) const {
     switch (kind) {
-        case ChannelKind::Volt: {
-            const int32_t slot = SlotOfChannel(s_.profile, channel);
-            return slot >= 0 && slot <= 8;
-        }
+        case ChannelKind::Volt:
+            return HasVolt(s_.profile, channel);
         case ChannelKind::Temp:
             // Source code 0 is "none": the channel then shows its offset alone.
             return channel >= 0 && channel < kTempChannelCount &&
@@ -66,6 +80,8 @@ bool ChipChannelSource::Applies(SourceFeature feature) const {
             return s_.profile.sensorTypeCount > 0;
         case SourceFeature::BoardFormulas:
             return true;
+        case SourceFeature::SharedInput:
+            return s_.profile.voltCount == kSharedInputVolts;
         case SourceFeature::ChipLines:
             break;
     }

@@ -28,6 +28,7 @@ enum class SourceFeature {
     SensorTypes,    // a temperature input takes a diode or a thermistor
     BoardFormulas,  // board dividers and formula temperatures apply to its raw inputs
     ChipLines,      // a monitor chip with a name, revision, port or address to show
+    SharedInput,    // voltage channels 1 and 7 read one input: only one of them is checked
 };
 
 // Where the channels' readings come from: a monitor chip on this board, or any other

@@ -135,5 +135,25 @@ TEST(ChipChannelSource, HasTheChannelsTheProfileMaps) {
     EXPECT_TRUE(b->source->Applies(SourceFeature::ChipLines));
 }
 
+// The fixed rails go with the chip's voltage inputs, +12V with its own input, as
+// the main window, the voltage page and the report show them.
+TEST(ChipChannelSource, FixedRailsFollowTheChipsInputs) {
+    test::SimSystem b(test::kBareBoard);
+    ChipProfile& p = b->profile;
+    const ChannelSource& src = *b->source;
+    EXPECT_TRUE(src.Has(ChannelKind::Volt, 5));
+    p.has12V = 0;
+    EXPECT_TRUE(src.Has(ChannelKind::Volt, 3));
+    EXPECT_TRUE(src.Has(ChannelKind::Volt, 4));
+    EXPECT_FALSE(src.Has(ChannelKind::Volt, 5));
+    p.has12V = 1;
+    p.voltCount = 0;
+    for (int ch = 3; ch <= 5; ++ch)
+        EXPECT_FALSE(src.Has(ChannelKind::Volt, ch)) << ch;
+    EXPECT_FALSE(src.Applies(SourceFeature::SharedInput));
+    p.voltCount = 6;
+    EXPECT_TRUE(src.Applies(SourceFeature::SharedInput));
+}
+
 }  // namespace
 }  // namespace kelvora
