@@ -75,7 +75,7 @@ std::optional<double> ChipChannelSource::Nominal(ChannelKind, int) const {
 bool ChipChannelSource::Applies(SourceFeature feature) const {
     switch (feature) {
         case SourceFeature::FanDivisors:
-            return s_.profile.fanDivisorCount > 0;
+            return s_.profile.fanDivisorCount != 0;
         case SourceFeature::SensorTypes:
             return s_.profile.sensorTypeCount > 0;
         case SourceFeature::BoardFormulas:
