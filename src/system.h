@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
 
 #include "cpu/cpu_info.h"
 #include "hw/hw_state.h"
 #include "logs/log_state.h"
 #include "monitor/alarm_state.h"
+#include "monitor/chip_channel_source.h"
 #include "monitor/readings.h"
+#include "platform/channel_source.h"
 #include "platform/platform.h"
 #include "sensors/chip_state.h"
 #include "settings/settings.h"
@@ -17,7 +20,8 @@ class MonitorHost;
 // The single program state: every record of every subsystem, and the seams it
 // reaches the outside world through. A test builds a fresh System per case.
 struct System {
-    explicit System(const Platform& p) : platform(p) {}
+    explicit System(const Platform& p)
+        : platform(p), source(std::make_unique<ChipChannelSource>(*this)) {}
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
@@ -39,6 +43,9 @@ struct System {
     Settings settings;
     LogState logs;
     MonitorHost* host = nullptr;  // the message loop and windows; null: none
+    // Where the channels' readings come from: the board's monitor chip unless a
+    // run or a test chose another.
+    std::unique_ptr<ChannelSource> source;
 };
 
 }  // namespace kelvora

@@ -5,7 +5,6 @@
 
 #include "app/report_json.h"
 #include "sensors/detect.h"
-#include "sensors/voltage_slots.h"
 #include "settings/display_unit.h"
 #include "settings/voltage_channels.h"
 #include "system.h"
@@ -28,13 +27,9 @@ double Display(const System& s, double celsius) {
     return ToDisplayUnit(s.settings, celsius);
 }
 
+// As the main window disables them.
 bool VoltAbsent(const System& s, int ch) {
-    // As the main window disables them: no fixed inputs at all, or no +12V input.
-    if (ch == 5 && s.profile.has12V == 0)
-        return true;
-    if (ch >= 3 && ch <= 5)
-        return s.profile.voltCount == 0;
-    return MappedVolt(s, ch) == ChannelAbsent;
+    return !s.source->Has(ChannelKind::Volt, ch);
 }
 
 const char* State(int32_t checked, bool warning, bool critical) {

@@ -1,33 +1,16 @@
 #include "monitor/refresh.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "logs/log_files.h"
-#include "monitor/board_corrections.h"
-#include "sensors/addon_sensors.h"
-#include "sensors/fan_divisors.h"
-#include "sensors/readout.h"
-#include "sensors/voltage_slots.h"
 #include "settings/voltage_channels.h"
 #include "system.h"
 
 namespace kelvora {
 
 namespace {
-
-double TempSourceValue(System& s, int32_t code) {
-    if (code >= 0x10 && code <= 0x12)
-        return ChipTemp(s, code - 0x10);
-    if (code >= 0x20 && code <= 0x27)
-        return ReadLm75Temperature(s, code - 0x20, 0);
-    if (code >= 0x30 && code <= 0x7F && (code & 0x0F) <= 8) {
-        return ReadMax1617Temperature(s, code & 0x0F, (code >> 4) - 3);
-    }
-    double degrees = 0.0;
-    if (BoardFormulaTemperature(code, s.values.temp, s.raw, degrees))
-        return degrees;
-    return 0.0;  // none, a chip temperature the chip lacks, or an unknown code
-}
 
 // (nominal speed x percentage) x 0.01, truncated toward zero.
 int32_t FanLimit(int32_t nominal, int32_t percent) {
@@ -42,32 +25,28 @@ int32_t FanLimit(int32_t nominal, int32_t percent) {
 }  // namespace
 
 void RefreshVoltsAndFans(System& s) {
-    const Settings& st = s.settings;
-    WriteSensorTypes(s, st.TempDiode[0], st.TempDiode[1], st.TempDiode[2]);
-    ReadChip(s);
-    WriteFanDivisors(s, st.FanDivisor[0], st.FanDivisor[1], st.FanDivisor[2]);
-    for (int ch = 0; ch < 9; ++ch)
-        s.readings.volt[ch] = MappedVolt(s, ch);
-    ApplyVoltDivider(s.settings.VoltDivider, s.raw, s.readings.volt);
-    const int fans = s.profile.fanCount < 3 ? s.profile.fanCount : 3;
-    for (int i = 0; i < fans; ++i)
-        s.readings.fan[i] = ChipFanRpm(s, i);
+    Readings& r = s.readings;
+    ChannelValues v;
+    std::copy(std::begin(r.volt), std::end(r.volt), std::begin(v.volt));
+    std::copy(std::begin(r.fan), std::end(r.fan), std::begin(v.fan));
+    s.source->ReadVoltsAndFans(v);
+    std::copy(std::begin(v.volt), std::end(v.volt), std::begin(r.volt));
+    std::copy(std::begin(v.fan), std::end(v.fan), std::begin(r.fan));
 }
 
 void RefreshTemps(System& s) {
-    for (int k = 0; k < 4; ++k) {
-        s.readings.temp[k] =
-            TempSourceValue(s, s.settings.TempSensor[k]) + s.settings.TempOffset[k];
-    }
+    ChannelValues v;
+    s.source->ReadTemps(v);
+    for (int k = 0; k < kTempChannelCount; ++k)
+        s.readings.temp[k] = v.temp[k] + s.settings.TempOffset[k];
 }
 
 void RefreshReadings(System& s) {
-    s.smbusHost.lockRefused = false;
-    s.chipAccess.isaLockRefused = false;
+    s.source->StartCycle();
     const Readings before = s.readings;
     RefreshVoltsAndFans(s);
     RefreshTemps(s);
-    if (s.smbusHost.lockRefused || s.chipAccess.isaLockRefused)
+    if (!s.source->Kept())
         s.readings = before;
 }
 
@@ -95,8 +74,8 @@ void ApplyLimits(System& s) {
         r.critHigh[ch] = n * (negative ? lowC : highC);
     }
     // An absent channel never raises an alarm.
-    for (int ch : {0, 1, 2, 6, 7, 8}) {
-        if (MappedVolt(s, ch) == ChannelAbsent)
+    for (int ch = 0; ch < kVoltChannelCount; ++ch) {
+        if (!s.source->Has(ChannelKind::Volt, ch))
             st.CheckVolt[ch] = 0;
     }
     ArmHistoryLog(s);

@@ -109,7 +109,10 @@ void FanPage::Initialise(const System& s) {
         d.SetEnabled(kNominalSpinner + n, present);
         d.SetEnabled(kNameField + n, present);
     }
-    const int32_t divisorFans = s.profile.fanDivisorCount;
+    // How many fans the chip lets the user choose a divisor for; none on a source
+    // without divisors.
+    const int32_t divisorFans =
+        s.source->Applies(SourceFeature::FanDivisors) ? s.profile.fanDivisorCount : 0;
     if (divisorFans < kFans)
         DisableDivisor(d, kThirdFan);
     if (divisorFans == 0) {

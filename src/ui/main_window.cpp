@@ -6,7 +6,6 @@
 #include "monitor/refresh.h"
 #include "platform/registry_ops.h"
 #include "platform/registry_store.h"
-#include "sensors/voltage_slots.h"
 #include "settings/display_unit.h"
 #include "system.h"
 #include "ui/icons.h"
@@ -21,14 +20,7 @@ constexpr int kVoltChannels = 9;
 constexpr int kTempChannels = 4;
 constexpr int kFanChannels = 3;
 
-// The voltage channels whose input the chip may lack: their mapped value is then
-// exactly the absent value.
-constexpr int kMappedVoltChannels[] = {0, 1, 2, 6, 7, 8};
-// The fixed rails, absent together on a chip without voltage inputs.
-constexpr int kFixedRails[] = {3, 4, 5};
-constexpr int kPlus12V = 5;
-// On a chip with six voltage inputs, channels 1 and 7 share one input.
-constexpr int kSharedInputChannels = 6;
+// Channels 1 and 7 where one input feeds both.
 constexpr int kSharedFirst = 1;
 constexpr int kSharedSecond = 7;
 
@@ -87,14 +79,8 @@ MainWindow::MainWindow(PropertySheetEntry& sheet) : dialog_(MainWindowTemplate()
 void MainWindow::Create(System& s) {
     dialog_.Reset();
     open_ = true;
-    for (const int channel : kMappedVoltChannels) {
-        if (MappedVolt(s, channel) == ChannelAbsent)
-            DisableChannel(dialog_, channel);
-    }
-    if (s.profile.has12V == 0)
-        DisableChannel(dialog_, kPlus12V);
-    if (s.profile.voltCount == 0) {
-        for (const int channel : kFixedRails)
+    for (int channel = 0; channel < kVoltChannels; ++channel) {
+        if (!s.source->Has(ChannelKind::Volt, channel))
             DisableChannel(dialog_, channel);
     }
     Refresh(s);
@@ -164,7 +150,7 @@ void MainWindow::ClickCheckBox(System& s, int id) {
     // The setting, not the box's own state, is the reference.
     *c.setting = *c.setting != 0 ? 0 : 1;
     dialog_.SetChecked(id, *c.setting != 0);
-    if (c.voltage && s.profile.voltCount == kSharedInputChannels &&
+    if (c.voltage && s.source->Applies(SourceFeature::SharedInput) &&
         st.CheckVolt[kSharedFirst] != 0 && st.CheckVolt[kSharedSecond] != 0) {
         const int other = c.channel == kSharedFirst ? kSharedSecond : kSharedFirst;
         st.CheckVolt[other] = 0;

@@ -52,12 +52,14 @@ void AppendAddresses(std::string& out, int count, Present present, Address addre
 std::string SensorInfoText(const System& s) {
     const bool lm75 = AnyLm75(s) == 1;
     const bool max1617 = AnyMax1617(s) == 1;
-    if (s.chip.ChipId == 0 && s.chip.SuperIoCode == 0 && !lm75 && !max1617)
+    // The chip lines belong to a source that is a monitor chip.
+    const bool chip = s.source->Applies(SourceFeature::ChipLines);
+    if (!chip && !lm75 && !max1617)
         return "None";
     std::string out;
-    if (s.chip.ChipId != 0)
+    if (chip && s.chip.ChipId != 0)
         AppendChipLine(out, s);
-    if (s.chip.SuperIoCode != 0) {
+    if (chip && s.chip.SuperIoCode != 0) {
         AppendFormat(out, "%s ISA port %Xh\n", SuperIoName(s).c_str(),
                      Low16(s.chipAccess.sioRuntimeBase));
     }

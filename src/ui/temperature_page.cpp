@@ -108,8 +108,10 @@ void TemperaturePage::Initialise(const System& s) {
     }
     d.FormatText(kWarnHeading, "%s%c", "Warning/\xB0", st.TempUnits);
     d.FormatText(kCriticalHeading, "%s%c", "Critical/\xB0", st.TempUnits);
-    // Sensor types that the chip lets the user choose, counted from input 1.
-    const int32_t choosable = s.profile.sensorTypeCount;
+    // Sensor types that the chip lets the user choose, counted from input 1; none on
+    // a source without sensor types.
+    const int32_t choosable =
+        s.source->Applies(SourceFeature::SensorTypes) ? s.profile.sensorTypeCount : 0;
     for (int n = 0; n < kDiodes; ++n) {
         if (choosable <= n)
             d.SetEnabled(kDiodeCheck + n, false);

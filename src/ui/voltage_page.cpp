@@ -1,8 +1,6 @@
 #include "ui/voltage_page.h"
 
-#include "monitor/readings.h"
 #include "monitor/refresh.h"
-#include "sensors/voltage_slots.h"
 #include "system.h"
 #include "ui/page_template.h"
 #include "ui/page_units.h"
@@ -39,10 +37,9 @@ struct MappedRow {
     int nominal;
     int channel;
 };
-constexpr MappedRow kMappedRows[] = {{0, 0}, {1, 1}, {2, 2}, {4, 8}};
-// The +3.3V row belongs to the fixed rails, absent together on a chip without
+// The +3.3V row stands for the fixed rails, absent together on a chip without
 // voltage inputs.
-constexpr int kFixedRailRow = 3;
+constexpr MappedRow kMappedRows[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 8}};
 
 using namespace page_controls;
 
@@ -107,11 +104,9 @@ void VoltagePage::Initialise(const System& s) {
     d.SetText(kLabel1Field, st.VoltLabel1);
     d.SetText(kLabel2Field, st.VoltLabel2);
     for (const MappedRow& row : kMappedRows) {
-        if (MappedVolt(s, row.channel) == ChannelAbsent)
+        if (!s.source->Has(ChannelKind::Volt, row.channel))
             DisableRow(d, row.nominal);
     }
-    if (s.profile.voltCount == 0)
-        DisableRow(d, kFixedRailRow);
 }
 
 void VoltagePage::OnSpinnerChange(const System&) {

@@ -3,10 +3,12 @@
 // one, and the controls of absent fans and fixed divisors disabled.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "sheet_rig.h"
+#include "support/fake_channel_source.h"
 #include "support/test_names.h"
 
 namespace kelvora {
@@ -235,6 +237,19 @@ TEST(FanPage, DisabledControlsAreStoredAndNamesKeepElevenCharacters) {
     EXPECT_EQ(std::vector<std::string>(t.WriteOrder().end() - static_cast<long>(order.size()),
                                        t.WriteOrder().end()),
               order);
+}
+
+// A source without fan divisors offers no divisor to choose, whatever the chip's
+// profile says.
+TEST(FanPage, ASourceWithoutDivisorsDisablesEveryDivisor) {
+    test::SheetRig t;
+    t.rig.s.profile.fanDivisorCount = 3;
+    t.rig.s.source = std::make_unique<test::FakeChannelSource>();
+    t.Show(kFan);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_FALSE(t.Enabled(kFan, 1085 + n)) << "divisor field of fan " << n;
+        EXPECT_FALSE(t.Enabled(kFan, 1088 + n)) << "divisor spinner of fan " << n;
+    }
 }
 
 }  // namespace

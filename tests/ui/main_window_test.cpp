@@ -5,12 +5,14 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "desktop_rig.h"
+#include "support/fake_channel_source.h"
 #include "support/test_names.h"
 #include "support/work_dir.h"
 #include "ui/main_window.h"
@@ -177,6 +179,24 @@ INSTANTIATE_TEST_SUITE_P(
         AbsentCase{"No12V", [](ChipProfile& p) { p.has12V = 0; }, {5}},
         AbsentCase{"NoVoltageInputs", [](ChipProfile& p) { p.voltCount = 0; }, {3, 4, 5}}),
     test::CaseName());
+
+// The window asks the source which channels it has, not the chip's profile.
+TEST(MainWindowCreation, ASourceWithoutVoltagesDisablesAndUnchecksEveryVoltageChannel) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    EveryInput(rig.s.profile);
+    rig.s.source = std::make_unique<test::FakeChannelSource>();
+    for (int& c : rig.s.settings.CheckVolt)
+        c = 1;
+    rig.Start();
+    rig.window.OnCommand(kCommandOpen);
+    const Dialog& d = rig.frontEnd.mainWindow.Controls();
+    for (int ch = 0; ch < 9; ++ch) {
+        EXPECT_FALSE(d.Find(1010 + ch)->enabled) << ch;
+        EXPECT_FALSE(d.Find(1010 + ch)->checked) << ch;
+        EXPECT_FALSE(d.Find(1019 + ch)->enabled) << ch;
+    }
+}
 
 TEST(MainWindowCreation, AbsentMinus5IsDisabledButItsLampStaysGrey) {
     test::ScopedWorkDir dir;

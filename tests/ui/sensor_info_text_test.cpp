@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "support/fake_channel_source.h"
 #include "support/sim_system.h"
 
 namespace kelvora {
@@ -90,6 +93,17 @@ TEST(SensorInfoText, LinesByWhatWasFound) {
         std::copy(addresses, addresses + 9, s->addOns.Max1617Addresses);
         EXPECT_EQ(SensorInfoText(*s), c.text) << c.what;
     }
+}
+
+// The chip's lines are the chip source's: another source shows none of them, even
+// over chip records that detection filled.
+TEST(SensorInfoText, ASourceThatIsNoChipShowsNoChipLines) {
+    test::SimSystem s(R"({"name": "bare"})");
+    s->chip.ChipId = 0x34;
+    s->chip.SuperIoCode = 0xE0;
+    s->chipAccess.method = 1;
+    s->source = std::make_unique<test::FakeChannelSource>();
+    EXPECT_EQ(SensorInfoText(*s), "None");
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 // choose.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "sheet_rig.h"
+#include "support/fake_channel_source.h"
 #include "support/test_names.h"
 
 namespace kelvora {
@@ -330,6 +332,16 @@ TEST(TemperaturePage, NamesAndTheOrderOfTheWrites) {
     EXPECT_EQ(std::vector<std::string>(written.begin() + 9,
                                        written.begin() + 9 + static_cast<long>(order.size())),
               order);
+}
+
+// A source without sensor types offers none to choose, whatever the chip's profile says.
+TEST(TemperaturePage, ASourceWithoutSensorTypesDisablesEveryDiodeBox) {
+    test::SheetRig t;
+    t.rig.s.profile.sensorTypeCount = 3;
+    t.rig.s.source = std::make_unique<test::FakeChannelSource>();
+    t.Show(kTemperature);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_FALSE(t.Enabled(kTemperature, 1112 + n)) << n;
 }
 
 }  // namespace

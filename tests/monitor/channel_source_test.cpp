@@ -1,0 +1,159 @@
+// The monitor reads its channels through the source it is given: with a source that
+// has no chip behind it, the cycle, the limits and the alarms work on what the source
+// reads, and the chip's records stay as detection left them (empty).
+#include "platform/channel_source.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "monitor/monitor_cycle.h"
+#include "monitor/refresh.h"
+#include "support/fake_channel_source.h"
+#include "support/monitor_rig.h"
+#include "support/sim_system.h"
+#include "support/work_dir.h"
+
+namespace kelvora {
+namespace {
+
+// The monitor on a board with no chip, reading from the fake source.
+struct SourceRig {
+    SourceRig() {
+        auto owned = std::make_unique<test::FakeChannelSource>();
+        source = owned.get();
+        rig.s.source = std::move(owned);
+        Settings& st = rig.s.settings;
+        st.TempOffset[0] = 0;
+        st.TempOffset[1] = 2;
+        st.TempUpper[1] = 70;
+        st.TempCritical[1] = 85;
+        st.CheckTemp[0] = st.CheckTemp[1] = 1;
+        st.CheckFan[0] = 1;
+        st.FanNominal[0] = 2000;
+        for (int& c : st.CheckVolt)
+            c = 1;
+        ApplyLimits(rig.s);
+    }
+    void Cycle() { MonitorCycle(rig.s, CycleWindow::Hidden, true); }
+
+    test::ScopedWorkDir dir;
+    test::MonitorRig rig;
+    test::FakeChannelSource* source = nullptr;
+};
+
+TEST(ChannelSource, CycleShowsTheSourcesReadingsWithTheOffsets) {
+    SourceRig r;
+    r.Cycle();
+    const Readings& v = r.rig.s.readings;
+    EXPECT_EQ(r.source->cycles, 1);
+    EXPECT_EQ(v.temp[0], 30.0);
+    EXPECT_EQ(v.temp[1], 47.0);
+    // A temperature the source lacks: its offset alone.
+    EXPECT_EQ(v.temp[2], static_cast<double>(r.rig.s.settings.TempOffset[2]));
+    EXPECT_EQ(v.fan[0], 2400);
+    EXPECT_EQ(v.fan[1], 0);
+    for (int ch = 0; ch < kVoltChannelCount; ++ch)
+        EXPECT_EQ(v.volt[ch], 0.0) << ch;
+}
+
+TEST(ChannelSource, ChannelsTheSourceLacksRaiseNoVoltageAlarm) {
+    SourceRig r;
+    for (int ch = 0; ch < kVoltChannelCount; ++ch)
+        EXPECT_EQ(r.rig.s.settings.CheckVolt[ch], 0) << ch;
+    r.Cycle();
+    EXPECT_FALSE(r.rig.s.alarm.anyWarning);
+    EXPECT_FALSE(r.rig.s.alarm.anyCritical);
+}
+
+TEST(ChannelSource, HotCpuAndSlowFanBringTheWarningAndCriticalCounts) {
+    SourceRig r;
+    r.source->cpuCelsius = 75.0;  // 77 with its offset: over 70, under 85
+    r.Cycle();
+    r.Cycle();
+    const AlarmState& a = r.rig.s.alarm;
+    EXPECT_TRUE(a.tempInWarning[1]);
+    EXPECT_FALSE(a.tempInCritical[1]);
+    EXPECT_FALSE(a.tempInWarning[0]);
+    EXPECT_EQ(a.warningCount, 2);
+    EXPECT_EQ(a.criticalCount, 0);
+    r.source->fanRpm = 900;  // under half of the nominal 2000
+    r.Cycle();
+    EXPECT_TRUE(a.fanInCritical[0]);
+    EXPECT_EQ(a.criticalCount, 1);
+    EXPECT_EQ(a.warningCount, 3);
+}
+
+TEST(ChannelSource, ACycleNotKeptLeavesTheReadingsAsTheyWere) {
+    SourceRig r;
+    r.Cycle();
+    r.source->refuse = true;
+    r.source->cpuCelsius = 99.0;
+    r.source->fanRpm = 0;
+    r.Cycle();
+    EXPECT_EQ(r.rig.s.readings.temp[1], 47.0);
+    EXPECT_EQ(r.rig.s.readings.fan[0], 2400);
+    EXPECT_FALSE(r.rig.s.alarm.anyCritical);
+}
+
+TEST(ChannelSource, ChipRecordsStayEmpty) {
+    SourceRig r;
+    r.source->cpuCelsius = 90.0;
+    for (int i = 0; i < 3; ++i)
+        r.Cycle();
+    const System& s = r.rig.s;
+    EXPECT_EQ(s.chip.ChipId, 0);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(s.values.volt[i], 0.0) << i;
+        EXPECT_EQ(s.raw.rawVolt[i], 0) << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.values.temp[i], 0.0) << i;
+        EXPECT_EQ(s.values.rpm[i], 0) << i;
+        EXPECT_EQ(s.raw.rawTemp[i], 0) << i;
+        EXPECT_EQ(s.raw.rawFan[i], 0) << i;
+    }
+    EXPECT_TRUE(s.alarm.tempInCritical[1]);
+}
+
+// The chip path says of its own channels what the readout shows: a voltage channel
+// it has is one the profile maps, and only a detected chip has chip lines.
+TEST(ChipChannelSource, HasTheChannelsTheProfileMaps) {
+    test::SimSystem b(test::kBareBoard);
+    ChipProfile& p = b->profile;
+    p.slotAlt = -1;
+    p.slotVbat = 8;
+    p.slotVccp2 = -1;
+    const bool expected[9] = {true, false, false, true, true, true, true, true, true};
+    for (int ch = 0; ch < kVoltChannelCount; ++ch)
+        EXPECT_EQ(b->source->Has(ChannelKind::Volt, ch), expected[ch]) << ch;
+    p.fanCount = 2;
+    EXPECT_TRUE(b->source->Has(ChannelKind::Fan, 1));
+    EXPECT_FALSE(b->source->Has(ChannelKind::Fan, 2));
+    EXPECT_FALSE(b->source->Applies(SourceFeature::ChipLines));
+    b->chip.ChipId = 0x10;
+    EXPECT_TRUE(b->source->Applies(SourceFeature::ChipLines));
+}
+
+// The fixed rails go with the chip's voltage inputs, +12V with its own input, as
+// the main window, the voltage page and the report show them.
+TEST(ChipChannelSource, FixedRailsFollowTheChipsInputs) {
+    test::SimSystem b(test::kBareBoard);
+    ChipProfile& p = b->profile;
+    const ChannelSource& src = *b->source;
+    EXPECT_TRUE(src.Has(ChannelKind::Volt, 5));
+    p.has12V = 0;
+    EXPECT_TRUE(src.Has(ChannelKind::Volt, 3));
+    EXPECT_TRUE(src.Has(ChannelKind::Volt, 4));
+    EXPECT_FALSE(src.Has(ChannelKind::Volt, 5));
+    p.has12V = 1;
+    p.voltCount = 0;
+    for (int ch = 3; ch <= 5; ++ch)
+        EXPECT_FALSE(src.Has(ChannelKind::Volt, ch)) << ch;
+    EXPECT_FALSE(src.Applies(SourceFeature::SharedInput));
+    p.voltCount = 6;
+    EXPECT_TRUE(src.Applies(SourceFeature::SharedInput));
+}
+
+}  // namespace
+}  // namespace kelvora
