@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/channel_source.h"
+
+struct sensors_chip_name;
+
+namespace kelvora::linux_platform {
+
+// Which kernel sensor feeds each of the sixteen channels, as "CHIP/INPUT": CHIP the
+// libsensors name of the device ("it8728-isa-0290", "k10temp-pci-00c3"), INPUT the
+// feature ("in0", "temp1", "fan1"). An empty string leaves the channel unmapped.
+struct HwmonMapping {
+    std::array<std::string, kVoltChannelCount> volt;
+    std::array<std::string, kTempChannelCount> temp;
+    std::array<std::string, kFanChannelCount> fan;
+};
+
+// One voltage, temperature or fan input of a device, as libsensors lists it.
+struct HwmonInput {
+    std::string name;   // the feature: "in0", "temp1", "fan2"
+    std::string label;  // the configuration's or the driver's label, else the name
+    ChannelKind kind = ChannelKind::Volt;
+};
+
+struct HwmonDevice {
+    std::string name;  // "nct6796-isa-0290"
+    std::vector<HwmonInput> inputs;
+};
+
+// The channels read from the kernel's hwmon devices through libsensors, with the
+// system's configuration (/etc/sensors3.conf, /etc/sensors.d), so that its labels,
+// `compute` lines and `ignore` statements hold. Nothing is written and no port is
+// touched. The mapping is resolved to libsensors' inputs once, when the source opens;
+// a cycle then reads the mapped inputs alone, without allocating in this code.
+// libsensors keeps one library-wide state: one source is open at a time.
+class HwmonChannelSource final : public ChannelSource {
+  public:
+    // Opens libsensors and resolves the mapping; none, with `error` saying why, when
+    // libsensors cannot read its configuration or the kernel's devices.
+    static std::unique_ptr<HwmonChannelSource> Open(const HwmonMapping& mapping,
+                                                    std::string& error);
+    ~HwmonChannelSource() override;
+
+    // The devices found and their inputs, in the order libsensors lists them.
+    [[nodiscard]] const std::vector<HwmonDevice>& Devices() const { return devices_; }
+
+    [[nodiscard]] bool Has(ChannelKind kind, int channel) const override;
+    [[nodiscard]] std::string_view Label(ChannelKind kind, int channel) const override;
+    [[nodiscard]] std::optional<double> Nominal(ChannelKind kind, int channel) const override;
+    [[nodiscard]] bool Applies(SourceFeature feature) const override;
+
+    void StartCycle() override;
+    void ReadVoltsAndFans(ChannelValues& out) override;
+    void ReadTemps(ChannelValues& out) override;
+    [[nodiscard]] bool Kept() const override;
+
+    // A mapped channel's input, resolved: the device and the input subfeature.
+    struct Channel {
+        const sensors_chip_name* chip = nullptr;
+        int subfeature = -1;
+        std::string label;  // empty where neither configuration nor driver names it
+    };
+
+  private:
+    HwmonChannelSource() = default;
+    [[nodiscard]] const Channel* Find(ChannelKind kind, int channel) const;
+
+    std::vector<HwmonDevice> devices_;
+    std::array<Channel, kVoltChannelCount> volt_{};
+    std::array<Channel, kTempChannelCount> temp_{};
+    std::array<Channel, kFanChannelCount> fan_{};
+};
+
+}  // namespace kelvora::linux_platform

@@ -1,0 +1,249 @@
+#include "platform/linux/hwmon_channel_source.h"
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/allocation_counter.h"
+
+namespace kelvora::linux_platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Set in the copy of this test program that runs inside the private namespaces.
+constexpr char kInsideVariable[] = "KELVORA_HWMON_TEST_NAMESPACE";
+
+bool Inside() {
+    return std::getenv(kInsideVariable) != nullptr;
+}
+
+void WriteFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file) << text << "\n";
+}
+
+// A device's hwmon class directory as the kernel lays it out: hwmonN in the class links
+// to the device's hwmon directory, whose `device` links back to the device, whose
+// `subsystem` names its bus.
+fs::path AddDevice(const fs::path& klass, const std::string& hwmon, const std::string& bus,
+                   const std::string& device, const std::string& name) {
+    const fs::path deviceDir = klass / ".devices" / bus / device;
+    const fs::path hwmonDir = deviceDir / "hwmon" / hwmon;
+    fs::create_directories(hwmonDir);
+    fs::create_directories(klass / ".bus" / bus);
+    fs::create_directory_symlink("../../.bus/" + bus, deviceDir / "subsystem");
+    fs::create_directory_symlink("../../../" + device, hwmonDir / "device");
+    fs::create_directory_symlink(".devices/" + bus + "/" + device + "/hwmon/" + hwmon,
+                                 klass / hwmon);
+    WriteFile(hwmonDir / "name", name);
+    return hwmonDir;
+}
+
+// An IT8728F on the ISA bus at 0x290 and a Ryzen's k10temp at PCI 00:18.3, in the
+// drivers' milli-units.
+void MakeTree(const fs::path& klass) {
+    const fs::path it87 = AddDevice(klass, "hwmon0", "platform", "it87.656", "it8728");
+    WriteFile(it87 / "in0_input", "1104");
+    WriteFile(it87 / "in0_max", "4080");
+    WriteFile(it87 / "in2_input", "3312");
+    WriteFile(it87 / "temp1_input", "36000");
+    WriteFile(it87 / "temp1_max", "127000");
+    WriteFile(it87 / "temp2_input", "-5500");
+    WriteFile(it87 / "fan1_input", "1850");
+    WriteFile(it87 / "fan1_min", "0");
+    const fs::path k10 = AddDevice(klass, "hwmon1", "pci", "0000:00:18.3", "k10temp");
+    WriteFile(k10 / "temp1_input", "45250");
+    WriteFile(k10 / "temp1_label", "Tctl");
+}
+
+// The class directory with a tmpfs over it (over /sys/class where the machine has
+// no hwmon class), holding the tree above.
+void MountTree() {
+    fs::path klass = "/sys/class/hwmon";
+    if (fs::is_directory(klass)) {
+        ASSERT_EQ(mount("kelvora-test", klass.c_str(), "tmpfs", 0, nullptr), 0);
+    } else {
+        ASSERT_EQ(mount("kelvora-test", "/sys/class", "tmpfs", 0, nullptr), 0);
+        fs::create_directory(klass);
+    }
+    MakeTree(klass);
+}
+
+HwmonMapping TreeMapping() {
+    HwmonMapping m;
+    m.volt[0] = "it8728-isa-0290/in0";
+    m.volt[3] = "it8728-isa-0290/in2";
+    m.volt[4] = "it8728-isa-0290/in7";    // an input the chip does not publish
+    m.volt[5] = "nct6796-isa-0290/in0";   // a device the machine does not have
+    m.volt[6] = "it8728-isa-0290/temp1";  // a temperature is no voltage
+    m.temp[0] = "it8728-isa-0290/temp1";
+    m.temp[1] = "k10temp-pci-00c3/temp1";
+    m.temp[2] = "it8728-isa-0290/temp2";
+    m.temp[3] = "it8728-isa-0290";  // no input named
+    m.fan[0] = "it8728-isa-0290/fan1";
+    return m;
+}
+
+// Runs the current test again in a private user and mount namespace, where it mounts
+// its tree; skips outside CI when the machine gives no user namespaces.
+void RunInsideNamespace() {
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0) {
+        const char* ci = std::getenv("CI");
+        if (ci != nullptr && std::string(ci) == "true")
+            FAIL() << "unshare -rm: no private user and mount namespace";
+        GTEST_SKIP() << "unshare -rm: no private user and mount namespace on this machine";
+    }
+    char self[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string command = std::string("env ") + kInsideVariable + "=1 unshare -rm '" + self +
+                                "' --gtest_filter='" + info->test_suite_name() + "." +
+                                info->name() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+class HwmonChannelSourceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!Inside())
+            return;
+        ASSERT_NO_FATAL_FAILURE(MountTree());
+        std::string error;
+        source_ = HwmonChannelSource::Open(TreeMapping(), error);
+        ASSERT_NE(source_, nullptr) << error;
+    }
+    std::unique_ptr<HwmonChannelSource> source_;
+};
+
+#define KELVORA_INSIDE_NAMESPACE() \
+    do {                           \
+        if (!Inside()) {           \
+            RunInsideNamespace();  \
+            return;                \
+        }                          \
+    } while (false)
+
+TEST_F(HwmonChannelSourceTest, MappedChannelsReadTheTreesValues) {
+    KELVORA_INSIDE_NAMESPACE();
+    ChannelValues values;
+    source_->StartCycle();
+    source_->ReadVoltsAndFans(values);
+    source_->ReadTemps(values);
+    ASSERT_TRUE(source_->Kept());
+    EXPECT_DOUBLE_EQ(values.volt[0], 1.104);
+    EXPECT_DOUBLE_EQ(values.volt[3], 3.312);
+    EXPECT_DOUBLE_EQ(values.temp[0], 36.0);
+    EXPECT_DOUBLE_EQ(values.temp[1], 45.25);
+    EXPECT_DOUBLE_EQ(values.temp[2], -5.5);
+    EXPECT_EQ(values.fan[0], 1850);
+}
+
+TEST_F(HwmonChannelSourceTest, UnmappedAndMissingInputsAreAbsentAndLeaveTheirValues) {
+    KELVORA_INSIDE_NAMESPACE();
+    struct Case {
+        ChannelKind kind;
+        int channel;
+        bool has;
+    };
+    const Case cases[] = {
+        {ChannelKind::Volt, 0, true},  {ChannelKind::Volt, 1, false},
+        {ChannelKind::Volt, 3, true},  {ChannelKind::Volt, 4, false},
+        {ChannelKind::Volt, 5, false}, {ChannelKind::Volt, 6, false},
+        {ChannelKind::Volt, 8, false}, {ChannelKind::Temp, 0, true},
+        {ChannelKind::Temp, 1, true},  {ChannelKind::Temp, 2, true},
+        {ChannelKind::Temp, 3, false}, {ChannelKind::Fan, 0, true},
+        {ChannelKind::Fan, 1, false},  {ChannelKind::Fan, 2, false},
+        {ChannelKind::Fan, 3, false},  {ChannelKind::Volt, -1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(source_->Has(c.kind, c.channel), c.has)
+            << "kind " << static_cast<int>(c.kind) << " channel " << c.channel;
+    }
+    ChannelValues values;
+    values.volt[4] = 7.5;
+    values.fan[1] = 999;
+    source_->ReadVoltsAndFans(values);
+    EXPECT_DOUBLE_EQ(values.volt[4], 7.5);
+    EXPECT_EQ(values.fan[1], 999);
+}
+
+TEST_F(HwmonChannelSourceTest, LabelsComeFromTheDriverAndNoChipFeatureApplies) {
+    KELVORA_INSIDE_NAMESPACE();
+    EXPECT_EQ(source_->Label(ChannelKind::Temp, 1), "Tctl");
+    EXPECT_EQ(source_->Label(ChannelKind::Temp, 0), "");  // the it87 names no input
+    EXPECT_EQ(source_->Label(ChannelKind::Volt, 4), "");
+    for (SourceFeature f :
+         {SourceFeature::FanDivisors, SourceFeature::SensorTypes, SourceFeature::BoardFormulas,
+          SourceFeature::ChipLines, SourceFeature::SharedInput}) {
+        EXPECT_FALSE(source_->Applies(f)) << static_cast<int>(f);
+    }
+    EXPECT_FALSE(source_->Nominal(ChannelKind::Volt, 0).has_value());
+}
+
+// libsensors lists a device's voltages, then its fans, then its temperatures.
+TEST_F(HwmonChannelSourceTest, ListsTheDevicesAndTheirInputs) {
+    KELVORA_INSIDE_NAMESPACE();
+    const std::vector<HwmonDevice>& devices = source_->Devices();
+    ASSERT_EQ(devices.size(), 2u);
+    std::string listed;
+    for (const HwmonDevice& d : devices) {
+        listed += d.name + ":";
+        for (const HwmonInput& in : d.inputs)
+            listed += " " + in.name + "=" + in.label;
+        listed += ";";
+    }
+    EXPECT_NE(listed.find("it8728-isa-0290: in0=in0 in2=in2 fan1=fan1 temp1=temp1 temp2=temp2;"),
+              std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find("k10temp-pci-00c3: temp1=Tctl;"), std::string::npos) << listed;
+}
+
+TEST_F(HwmonChannelSourceTest, ACycleAllocatesNothing) {
+    KELVORA_INSIDE_NAMESPACE();
+    ChannelValues values;
+    test::AllocationCounter counter;
+    source_->StartCycle();
+    source_->ReadVoltsAndFans(values);
+    source_->ReadTemps(values);
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+// `sensors -j` reads the same tree with the same configuration: every mapped channel
+// holds the value it prints for that input.
+TEST_F(HwmonChannelSourceTest, ValuesAgreeWithSensorsJson) {
+    KELVORA_INSIDE_NAMESPACE();
+    FILE* pipe = popen("sensors -j 2>/dev/null", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0) << "sensors -j failed (is lm-sensors installed?)";
+    const nlohmann::json printed = nlohmann::json::parse(text);
+    ChannelValues values;
+    source_->ReadVoltsAndFans(values);
+    source_->ReadTemps(values);
+    // sensors -j keys a feature by its label, its input by the input's attribute name.
+    const auto input = [&](const char* chip, const char* label, const char* attribute) {
+        return printed.at(chip).at(label).at(attribute).get<double>();
+    };
+    EXPECT_DOUBLE_EQ(values.volt[0], input("it8728-isa-0290", "in0", "in0_input"));
+    EXPECT_DOUBLE_EQ(values.volt[3], input("it8728-isa-0290", "in2", "in2_input"));
+    EXPECT_DOUBLE_EQ(values.temp[0], input("it8728-isa-0290", "temp1", "temp1_input"));
+    EXPECT_DOUBLE_EQ(values.temp[1], input("k10temp-pci-00c3", "Tctl", "temp1_input"));
+    EXPECT_DOUBLE_EQ(values.temp[2], input("it8728-isa-0290", "temp2", "temp2_input"));
+    EXPECT_DOUBLE_EQ(values.fan[0], input("it8728-isa-0290", "fan1", "fan1_input"));
+}
+
+}  // namespace
+}  // namespace kelvora::linux_platform
