@@ -19,9 +19,25 @@ class MonitorHost;
 
 // The single program state: every record of every subsystem, and the seams it
 // reaches the outside world through. A test builds a fresh System per case.
+// The System's channel source: its own (the chip's, or one a test hands it), or the
+// platform's, which the platform owns and outlives the System.
+struct ChannelSourceDeleter {
+    bool owned = true;
+    ChannelSourceDeleter() = default;
+    explicit ChannelSourceDeleter(bool isOwned) : owned(isOwned) {}
+    template <class Source>
+    ChannelSourceDeleter(std::default_delete<Source>) {}  // NOLINT: owned, as make_unique gives
+    void operator()(ChannelSource* source) const {
+        if (owned)
+            delete source;
+    }
+};
+using ChannelSourcePtr = std::unique_ptr<ChannelSource, ChannelSourceDeleter>;
+
+inline ChannelSourcePtr ChosenChannelSource(System& s, const Platform& p);
+
 struct System {
-    explicit System(const Platform& p)
-        : platform(p), source(std::make_unique<ChipChannelSource>(*this)) {}
+    explicit System(const Platform& p) : platform(p), source(ChosenChannelSource(*this, p)) {}
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
@@ -43,9 +59,15 @@ struct System {
     Settings settings;
     LogState logs;
     MonitorHost* host = nullptr;  // the message loop and windows; null: none
-    // Where the channels' readings come from: the board's monitor chip unless a
-    // run or a test chose another.
-    std::unique_ptr<ChannelSource> source;
+    // Where the channels' readings come from: the board's monitor chip unless the
+    // platform or a test chose another.
+    ChannelSourcePtr source;
 };
+
+inline ChannelSourcePtr ChosenChannelSource(System& s, const Platform& p) {
+    if (p.channels != nullptr)
+        return ChannelSourcePtr(p.channels, ChannelSourceDeleter(false));
+    return ChannelSourcePtr(new ChipChannelSource(s));
+}
 
 }  // namespace kelvora

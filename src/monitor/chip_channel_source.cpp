@@ -79,6 +79,7 @@ bool ChipChannelSource::Applies(SourceFeature feature) const {
         case SourceFeature::SensorTypes:
             return s_.profile.sensorTypeCount > 0;
         case SourceFeature::BoardFormulas:
+        case SourceFeature::ChipRegisters:
             return true;
         case SourceFeature::SharedInput:
             return s_.profile.voltCount == kSharedInputVolts;

@@ -29,6 +29,8 @@ enum class SourceFeature {
     BoardFormulas,  // board dividers and formula temperatures apply to its raw inputs
     ChipLines,      // a monitor chip with a name, revision, port or address to show
     SharedInput,    // voltage channels 1 and 7 read one input: only one of them is checked
+    ChipRegisters,  // the channels are a board's chip and SMBus sensors, found and set up
+                    // by probing ports at start (false: the source found its own inputs)
 };
 
 // Where the channels' readings come from: a monitor chip on this board, or any other
@@ -53,6 +55,9 @@ class ChannelSource {
     // the CPU's VID); none when the settings' nominal value holds.
     [[nodiscard]] virtual std::optional<double> Nominal(ChannelKind kind, int channel) const = 0;
     [[nodiscard]] virtual bool Applies(SourceFeature feature) const = 0;
+    // The devices the channels come from, as the Info page's Sensors field names them
+    // ("nct6796-isa-0290, k10temp-pci-00c3"); empty for a chip, whose own lines say it.
+    [[nodiscard]] virtual std::string_view DeviceNames() const { return {}; }
 
     // One cycle: StartCycle, ReadVoltsAndFans and ReadTemps (either may run alone, as
     // the one-shot report and the tests run them), then Kept. A cycle not kept (a bus

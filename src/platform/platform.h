@@ -15,6 +15,7 @@ class Power;
 class SingleInstance;
 class EventTrace;
 class LogOpener;
+class ChannelSource;
 
 // The seams through which the program's subsystems reach the outside world. The
 // objects are owned elsewhere (the simulated machine, the Linux platform, or a test)
@@ -33,6 +34,9 @@ struct Platform {
     SingleInstance* instance = nullptr;
     EventTrace* trace = nullptr;  // null unless tracing
     LogOpener* logs = nullptr;    // null: the logs cannot be opened
+    // Where the channels are read: null, the board's monitor chip and SMBus sensors
+    // found through the ports; else a source the platform found (the kernel's sensors).
+    ChannelSource* channels = nullptr;
 };
 
 }  // namespace kelvora

@@ -127,8 +127,7 @@ int32_t RpmOf(double value) {
 
 }  // namespace
 
-std::unique_ptr<HwmonChannelSource> HwmonChannelSource::Open(const HwmonMapping& mapping,
-                                                             std::string& error) {
+std::unique_ptr<HwmonChannelSource> HwmonChannelSource::Open(std::string& error) {
     const int status = sensors_init(nullptr);
     if (status != 0) {
         error = std::string("libsensors: ") + sensors_strerror(status);
@@ -136,13 +135,29 @@ std::unique_ptr<HwmonChannelSource> HwmonChannelSource::Open(const HwmonMapping&
     }
     std::unique_ptr<HwmonChannelSource> source(new HwmonChannelSource());
     source->devices_ = ListDevices();
-    for (int ch = 0; ch < kVoltChannelCount; ++ch)
-        source->volt_[ch] = Resolve(mapping.volt[ch], ChannelKind::Volt);
-    for (int ch = 0; ch < kTempChannelCount; ++ch)
-        source->temp_[ch] = Resolve(mapping.temp[ch], ChannelKind::Temp);
-    for (int ch = 0; ch < kFanChannelCount; ++ch)
-        source->fan_[ch] = Resolve(mapping.fan[ch], ChannelKind::Fan);
+    for (const HwmonDevice& device : source->devices_) {
+        if (!source->deviceNames_.empty())
+            source->deviceNames_ += ", ";
+        source->deviceNames_ += device.name;
+    }
     return source;
+}
+
+std::unique_ptr<HwmonChannelSource> HwmonChannelSource::Open(const HwmonMapping& mapping,
+                                                             std::string& error) {
+    std::unique_ptr<HwmonChannelSource> source = Open(error);
+    if (source != nullptr)
+        source->Map(mapping);
+    return source;
+}
+
+void HwmonChannelSource::Map(const HwmonMapping& mapping) {
+    for (int ch = 0; ch < kVoltChannelCount; ++ch)
+        volt_[ch] = Resolve(mapping.volt[ch], ChannelKind::Volt);
+    for (int ch = 0; ch < kTempChannelCount; ++ch)
+        temp_[ch] = Resolve(mapping.temp[ch], ChannelKind::Temp);
+    for (int ch = 0; ch < kFanChannelCount; ++ch)
+        fan_[ch] = Resolve(mapping.fan[ch], ChannelKind::Fan);
 }
 
 HwmonChannelSource::~HwmonChannelSource() {

@@ -37,16 +37,23 @@ struct HwmonDevice {
 // The channels read from the kernel's hwmon devices through libsensors, with the
 // system's configuration (/etc/sensors3.conf, /etc/sensors.d), so that its labels,
 // `compute` lines and `ignore` statements hold. Nothing is written and no port is
-// touched. The mapping is resolved to libsensors' inputs once, when the source opens;
-// a cycle then reads the mapped inputs alone, without allocating in this code.
+// touched. The mapping is resolved to libsensors' inputs once, when it is given; a
+// cycle then reads the mapped inputs alone, without allocating in this code.
 // libsensors keeps one library-wide state: one source is open at a time.
 class HwmonChannelSource final : public ChannelSource {
   public:
-    // Opens libsensors and resolves the mapping; none, with `error` saying why, when
-    // libsensors cannot read its configuration or the kernel's devices.
+    // Opens libsensors and lists the devices, with every channel unmapped; none, with
+    // `error` saying why, when libsensors cannot read its configuration or the kernel's
+    // devices.
+    static std::unique_ptr<HwmonChannelSource> Open(std::string& error);
+    // Opens and maps in one step.
     static std::unique_ptr<HwmonChannelSource> Open(const HwmonMapping& mapping,
                                                     std::string& error);
     ~HwmonChannelSource() override;
+
+    // Resolves the channels to the devices' inputs; a channel whose device or input is
+    // missing is absent.
+    void Map(const HwmonMapping& mapping);
 
     // The devices found and their inputs, in the order libsensors lists them.
     [[nodiscard]] const std::vector<HwmonDevice>& Devices() const { return devices_; }
@@ -55,6 +62,7 @@ class HwmonChannelSource final : public ChannelSource {
     [[nodiscard]] std::string_view Label(ChannelKind kind, int channel) const override;
     [[nodiscard]] std::optional<double> Nominal(ChannelKind kind, int channel) const override;
     [[nodiscard]] bool Applies(SourceFeature feature) const override;
+    [[nodiscard]] std::string_view DeviceNames() const override { return deviceNames_; }
 
     void StartCycle() override;
     void ReadVoltsAndFans(ChannelValues& out) override;
@@ -73,6 +81,7 @@ class HwmonChannelSource final : public ChannelSource {
     [[nodiscard]] const Channel* Find(ChannelKind kind, int channel) const;
 
     std::vector<HwmonDevice> devices_;
+    std::string deviceNames_;  // "nct6796-isa-0290, k10temp-pci-00c3"
     std::array<Channel, kVoltChannelCount> volt_{};
     std::array<Channel, kTempChannelCount> temp_{};
     std::array<Channel, kFanChannelCount> fan_{};
