@@ -30,7 +30,8 @@ struct HwmonInput {
 };
 
 struct HwmonDevice {
-    std::string name;  // "nct6796-isa-0290"
+    std::string name;    // "nct6796-isa-0290"
+    std::string driver;  // the driver's name for the device, the name's prefix: "nct6796"
     std::vector<HwmonInput> inputs;
 };
 
