@@ -86,6 +86,7 @@ class HwmonChannelSource final : public ChannelSource {
     std::array<Channel, kVoltChannelCount> volt_{};
     std::array<Channel, kTempChannelCount> temp_{};
     std::array<Channel, kFanChannelCount> fan_{};
+    std::optional<double> cpuVid_;  // channel 0's device's cpu0_vid, read when mapped
 };
 
 }  // namespace kelvora::linux_platform
