@@ -28,8 +28,12 @@ struct Rule {
 };
 
 constexpr std::array<std::string_view, 2> kAnyDevice = {};
-// The Super-I/O chips of the nct6775 and w83627ehf drivers name their inputs by the pins.
+// The Super-I/O chips of the nct6775, w83627ehf and w83627hf drivers. The Nuvoton chips
+// route any source to any temperature input and name each by its source ("SYSTIN",
+// "CPUTIN"); most Winbond chips name none, their temp1 and temp2 being wired to the
+// SYSTIN and CPUTIN pins.
 constexpr std::array<std::string_view, 2> kSuperIo = {"nct67", "w836"};
+constexpr std::array<std::string_view, 2> kWinbond = {"w836"};
 // The it87 driver's chips: it87xx and it86xx.
 constexpr std::array<std::string_view, 2> kIt87 = {"it87", "it86"};
 constexpr std::array<std::string_view, 2> kZenCpu = {"k10temp", "zenpower"};
@@ -49,6 +53,7 @@ constexpr Rule kRules[] = {
     {kVolt, 8, kAnyDevice, Compare::LabelAnyCase, {"Vbat"}},
     // The board: the Super-I/O's system sensor, else the ACPI thermal zone.
     {kTemp, 0, kSuperIo, Compare::Label, {"SYSTIN"}},
+    {kTemp, 0, kWinbond, Compare::InputName, {"temp1"}},
     {kTemp, 0, kIt87, Compare::InputName, {"temp1"}},
     {kTemp, 0, {"acpitz"}, Compare::InputName, {"temp1"}},
     // The CPU: an AMD's die temperature where the driver shows one (Tctl may carry an
@@ -57,9 +62,12 @@ constexpr Rule kRules[] = {
     {kTemp, 1, kZenCpu, Compare::Label, {"Tctl"}},
     {kTemp, 1, {"coretemp"}, Compare::Label, {"Package id 0"}},
     {kTemp, 1, kSuperIo, Compare::Label, {"CPUTIN"}},
-    // The graphics card and the disk.
-    {kTemp, 2, {"amdgpu", "radeon"}, Compare::Label, {"edge"}},
-    {kTemp, 2, {"nouveau"}, Compare::InputName, {"temp1"}},
+    {kTemp, 1, kWinbond, Compare::InputName, {"temp2"}},
+    // The graphics card: amdgpu names its GPU's edge sensor; radeon and nouveau have one
+    // temperature, unnamed.
+    {kTemp, 2, {"amdgpu"}, Compare::Label, {"edge"}},
+    {kTemp, 2, {"radeon", "nouveau"}, Compare::InputName, {"temp1"}},
+    // The disk.
     {kTemp, 3, {"nvme"}, Compare::Label, {"Composite"}},
     {kTemp, 3, {"drivetemp"}, Compare::InputName, {"temp1"}},
 };
