@@ -100,7 +100,7 @@ std::vector<HwmonDevice> ListDevices() {
     std::vector<HwmonDevice> devices;
     int chipIndex = 0;
     while (const sensors_chip_name* chip = sensors_get_detected_chips(nullptr, &chipIndex)) {
-        HwmonDevice device{ChipName(chip), chip->prefix, {}};
+        HwmonDevice device{ChipName(chip), {}};
         int featureIndex = 0;
         while (const sensors_feature* feature = sensors_get_features(chip, &featureIndex)) {
             const std::optional<ChannelKind> kind = KindOf(feature->type);

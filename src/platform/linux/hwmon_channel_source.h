@@ -30,9 +30,14 @@ struct HwmonInput {
 };
 
 struct HwmonDevice {
-    std::string name;    // "nct6796-isa-0290"
-    std::string driver;  // the driver's name for the device, the name's prefix: "nct6796"
+    std::string name;  // "nct6796-isa-0290"
     std::vector<HwmonInput> inputs;
+
+    // The driver's name for the device ("nct6796"): libsensors' name up to its first
+    // dash, as the kernel allows none in a device's name.
+    [[nodiscard]] std::string_view Driver() const {
+        return std::string_view(name).substr(0, name.find('-'));
+    }
 };
 
 // The channels read from the kernel's hwmon devices through libsensors, with the

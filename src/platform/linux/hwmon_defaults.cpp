@@ -88,7 +88,7 @@ bool AppliesTo(const Rule& rule, const HwmonDevice& device) {
     if (rule.drivers[0].empty())
         return true;
     for (std::string_view driver : rule.drivers) {
-        if (!driver.empty() && device.driver.starts_with(driver))
+        if (!driver.empty() && device.Driver().starts_with(driver))
             return true;
     }
     return false;

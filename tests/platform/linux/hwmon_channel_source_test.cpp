@@ -345,12 +345,12 @@ TEST_F(HwmonNominalTest, TheVidAgreesWithSensorsJson) {
     EXPECT_EQ(source_->Nominal(ChannelKind::Volt, 0), vid) << text;
 }
 
-// Each device carries its driver's name, the prefix of libsensors' name for it.
+// Each device's driver name is the `name` its hwmon directory holds.
 TEST_F(HwmonNominalTest, DevicesCarryTheirDriversNames) {
     KELVORA_INSIDE_NAMESPACE();
     std::set<std::string> listed;  // libsensors lists the devices in the class's order
     for (const HwmonDevice& d : source_->Devices())
-        listed.insert(d.name + "=" + d.driver);
+        listed.insert(d.name + "=" + std::string(d.Driver()));
     EXPECT_EQ(listed, (std::set<std::string>{"amdgpu-pci-0300=amdgpu", "it8728-isa-0290=it8728",
                                              "nct6775-isa-0a20=nct6775"}));
 }

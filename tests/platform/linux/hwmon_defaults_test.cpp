@@ -18,9 +18,8 @@ HwmonInput Fan(const char* name) {
     return {name, name, ChannelKind::Fan};
 }
 
-// A device as libsensors names it: the driver's name is the prefix of the device's.
 HwmonDevice Device(const std::string& name, std::vector<HwmonInput> inputs) {
-    return {name, name.substr(0, name.find('-')), std::move(inputs)};
+    return {name, std::move(inputs)};
 }
 
 // The mapped channels, "volt0=CHIP/INPUT", in the registry's order.
