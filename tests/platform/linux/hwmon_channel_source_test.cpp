@@ -1,83 +1,19 @@
 #include "platform/linux/hwmon_channel_source.h"
 
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/allocation_counter.h"
+#include "support/hwmon_tree.h"
 
 namespace kelvora::linux_platform {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Set in the copy of this test program that runs inside the private namespaces.
-constexpr char kInsideVariable[] = "KELVORA_HWMON_TEST_NAMESPACE";
-
-bool Inside() {
-    return std::getenv(kInsideVariable) != nullptr;
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-    std::ofstream(file) << text << "\n";
-}
-
-// A device's hwmon class directory as the kernel lays it out: hwmonN in the class links
-// to the device's hwmon directory, whose `device` links back to the device, whose
-// `subsystem` names its bus.
-fs::path AddDevice(const fs::path& klass, const std::string& hwmon, const std::string& bus,
-                   const std::string& device, const std::string& name) {
-    const fs::path deviceDir = klass / ".devices" / bus / device;
-    const fs::path hwmonDir = deviceDir / "hwmon" / hwmon;
-    fs::create_directories(hwmonDir);
-    fs::create_directories(klass / ".bus" / bus);
-    fs::create_directory_symlink("../../.bus/" + bus, deviceDir / "subsystem");
-    fs::create_directory_symlink("../../../" + device, hwmonDir / "device");
-    fs::create_directory_symlink(".devices/" + bus + "/" + device + "/hwmon/" + hwmon,
-                                 klass / hwmon);
-    WriteFile(hwmonDir / "name", name);
-    return hwmonDir;
-}
-
-// An IT8728F on the ISA bus at 0x290 and a Ryzen's k10temp at PCI 00:18.3, in the
-// drivers' milli-units.
-void MakeTree(const fs::path& klass) {
-    const fs::path it87 = AddDevice(klass, "hwmon0", "platform", "it87.656", "it8728");
-    WriteFile(it87 / "in0_input", "1104");
-    WriteFile(it87 / "in0_max", "4080");
-    WriteFile(it87 / "in2_input", "3312");
-    WriteFile(it87 / "temp1_input", "36000");
-    WriteFile(it87 / "temp1_max", "127000");
-    WriteFile(it87 / "temp2_input", "-5500");
-    WriteFile(it87 / "fan1_input", "1850");
-    WriteFile(it87 / "fan1_min", "0");
-    const fs::path k10 = AddDevice(klass, "hwmon1", "pci", "0000:00:18.3", "k10temp");
-    WriteFile(k10 / "temp1_input", "45250");
-    WriteFile(k10 / "temp1_label", "Tctl");
-}
-
-// The class directory with a tmpfs over it (over /sys/class where the machine has
-// no hwmon class), holding the tree above.
-void MountTree() {
-    fs::path klass = "/sys/class/hwmon";
-    if (fs::is_directory(klass)) {
-        ASSERT_EQ(mount("kelvora-test", klass.c_str(), "tmpfs", 0, nullptr), 0);
-    } else {
-        ASSERT_EQ(mount("kelvora-test", "/sys/class", "tmpfs", 0, nullptr), 0);
-        fs::create_directory(klass);
-    }
-    MakeTree(klass);
-}
+// An IT8728F at ISA 0x290 and a Ryzen's k10temp at PCI 00:18.3.
+constexpr char kTree[] = "it87-k10temp";
 
 HwmonMapping TreeMapping() {
     HwmonMapping m;
@@ -94,30 +30,11 @@ HwmonMapping TreeMapping() {
     return m;
 }
 
-// Runs the current test again in a private user and mount namespace, where it mounts
-// its tree; skips outside CI when the machine gives no user namespaces.
-void RunInsideNamespace() {
-    if (std::system("unshare -rm true >/dev/null 2>&1") != 0) {
-        const char* ci = std::getenv("CI");
-        if (ci != nullptr && std::string(ci) == "true")
-            FAIL() << "unshare -rm: no private user and mount namespace";
-        GTEST_SKIP() << "unshare -rm: no private user and mount namespace on this machine";
-    }
-    char self[PATH_MAX] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string command = std::string("env ") + kInsideVariable + "=1 unshare -rm '" + self +
-                                "' --gtest_filter='" + info->test_suite_name() + "." +
-                                info->name() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 class HwmonChannelSourceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!Inside())
+        if (!test::InsideHwmonTree())
             return;
-        ASSERT_NO_FATAL_FAILURE(MountTree());
         std::string error;
         source_ = HwmonChannelSource::Open(TreeMapping(), error);
         ASSERT_NE(source_, nullptr) << error;
@@ -125,16 +42,8 @@ class HwmonChannelSourceTest : public ::testing::Test {
     std::unique_ptr<HwmonChannelSource> source_;
 };
 
-#define KELVORA_INSIDE_NAMESPACE() \
-    do {                           \
-        if (!Inside()) {           \
-            RunInsideNamespace();  \
-            return;                \
-        }                          \
-    } while (false)
-
 TEST_F(HwmonChannelSourceTest, MappedChannelsReadTheTreesValues) {
-    KELVORA_INSIDE_NAMESPACE();
+    KELVORA_IN_HWMON_TREE({kTree});
     ChannelValues values;
     source_->StartCycle();
     source_->ReadVoltsAndFans(values);
@@ -149,7 +58,7 @@ TEST_F(HwmonChannelSourceTest, MappedChannelsReadTheTreesValues) {
 }
 
 TEST_F(HwmonChannelSourceTest, UnmappedAndMissingInputsAreAbsentAndLeaveTheirValues) {
-    KELVORA_INSIDE_NAMESPACE();
+    KELVORA_IN_HWMON_TREE({kTree});
     struct Case {
         ChannelKind kind;
         int channel;
@@ -178,7 +87,7 @@ TEST_F(HwmonChannelSourceTest, UnmappedAndMissingInputsAreAbsentAndLeaveTheirVal
 }
 
 TEST_F(HwmonChannelSourceTest, LabelsComeFromTheDriverAndNoChipFeatureApplies) {
-    KELVORA_INSIDE_NAMESPACE();
+    KELVORA_IN_HWMON_TREE({kTree});
     EXPECT_EQ(source_->Label(ChannelKind::Temp, 1), "Tctl");
     EXPECT_EQ(source_->Label(ChannelKind::Temp, 0), "");  // the it87 names no input
     EXPECT_EQ(source_->Label(ChannelKind::Volt, 4), "");
@@ -192,7 +101,7 @@ TEST_F(HwmonChannelSourceTest, LabelsComeFromTheDriverAndNoChipFeatureApplies) {
 
 // libsensors lists a device's voltages, then its fans, then its temperatures.
 TEST_F(HwmonChannelSourceTest, ListsTheDevicesAndTheirInputs) {
-    KELVORA_INSIDE_NAMESPACE();
+    KELVORA_IN_HWMON_TREE({kTree});
     const std::vector<HwmonDevice>& devices = source_->Devices();
     ASSERT_EQ(devices.size(), 2u);
     std::string listed;
@@ -209,7 +118,7 @@ TEST_F(HwmonChannelSourceTest, ListsTheDevicesAndTheirInputs) {
 }
 
 TEST_F(HwmonChannelSourceTest, ACycleAllocatesNothing) {
-    KELVORA_INSIDE_NAMESPACE();
+    KELVORA_IN_HWMON_TREE({kTree});
     ChannelValues values;
     test::AllocationCounter counter;
     source_->StartCycle();
@@ -221,15 +130,10 @@ TEST_F(HwmonChannelSourceTest, ACycleAllocatesNothing) {
 // `sensors -j` reads the same tree with the same configuration: every mapped channel
 // holds the value it prints for that input.
 TEST_F(HwmonChannelSourceTest, ValuesAgreeWithSensorsJson) {
-    KELVORA_INSIDE_NAMESPACE();
-    FILE* pipe = popen("sensors -j 2>/dev/null", "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        text.append(buffer, n);
-    ASSERT_EQ(pclose(pipe), 0) << "sensors -j failed (is lm-sensors installed?)";
-    const nlohmann::json printed = nlohmann::json::parse(text);
+    KELVORA_IN_HWMON_TREE({kTree});
+    std::string error;
+    const nlohmann::ordered_json printed = test::SensorsJson(error);
+    ASSERT_FALSE(printed.is_null()) << error;
     ChannelValues values;
     source_->ReadVoltsAndFans(values);
     source_->ReadTemps(values);
