@@ -94,6 +94,22 @@ TEST_P(HwmonOnceTest, EveryMappedChannelShowsWhatSensorsJsonPrints) {
     }
 }
 
+// A machine with no hwmon device: one line on stderr, exit code 1, nothing on stdout.
+TEST(HwmonOnceEmpty, AMachineWithNoHwmonDeviceIsOneLineAndExitCodeOne) {
+    KELVORA_IN_HWMON_TREE({"empty"});
+    test::TempDir home, work;
+    const test::ProgramRun run = test::RunKelvora(
+        {"--hwmon", "--registry", home.File("hwmon.reg"), "--once", "--json"},
+        {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
+         "XDG_CONFIG_HOME=" + home.path() + "/config"},
+        work.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find("no hwmon device"), std::string::npos) << run.err;
+}
+
 const MachineCase kMachines[] = {
     {"RyzenDesktop",
      "ryzen-desktop",
