@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "support/allocation_counter.h"
@@ -147,6 +149,96 @@ TEST_F(HwmonChannelSourceTest, ValuesAgreeWithSensorsJson) {
     EXPECT_DOUBLE_EQ(values.temp[1], input("k10temp-pci-00c3", "Tctl", "temp1_input"));
     EXPECT_DOUBLE_EQ(values.temp[2], input("it8728-isa-0290", "temp2", "temp2_input"));
     EXPECT_DOUBLE_EQ(values.fan[0], input("it8728-isa-0290", "fan1", "fan1_input"));
+}
+
+// A board whose it87 reads the CPU's VID pins (cpu0_vid, in millivolts), a Super-I/O
+// whose VID pins no CPU drives (0 mV) and a graphics card with a voltage and no VID.
+constexpr char kVidTree[] = "it87-vid";
+
+HwmonMapping VidTreeMapping() {
+    HwmonMapping m;
+    for (int in = 0; in < kVoltChannelCount; ++in)
+        m.volt[in] = "it8728-isa-0290/in" + std::to_string(in);
+    m.temp[0] = "it8728-isa-0290/temp1";
+    m.fan[0] = "it8728-isa-0290/fan1";
+    return m;
+}
+
+class HwmonNominalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::InsideHwmonTree())
+            return;
+        std::string error;
+        source_ = HwmonChannelSource::Open(VidTreeMapping(), error);
+        ASSERT_NE(source_, nullptr) << error;
+    }
+    std::unique_ptr<HwmonChannelSource> source_;
+};
+
+// Each voltage channel's rail gives its nominal value; the CPU core's is the VID the
+// CPU asks for; channel 1, the temperatures and the fans have none.
+TEST_F(HwmonNominalTest, MappedVoltagesHaveTheirRailsAndTheCoreItsVid) {
+    KELVORA_IN_HWMON_TREE({kVidTree});
+    const struct {
+        ChannelKind kind;
+        int channel;
+        std::optional<double> nominal;
+    } cases[] = {
+        {ChannelKind::Volt, 0, 1.35},         {ChannelKind::Volt, 1, std::nullopt},
+        {ChannelKind::Volt, 2, 5.0},          {ChannelKind::Volt, 3, 3.3},
+        {ChannelKind::Volt, 4, 5.0},          {ChannelKind::Volt, 5, 12.0},
+        {ChannelKind::Volt, 6, -5.0},         {ChannelKind::Volt, 7, -12.0},
+        {ChannelKind::Volt, 8, 3.0},          {ChannelKind::Volt, 9, std::nullopt},
+        {ChannelKind::Temp, 0, std::nullopt}, {ChannelKind::Fan, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(source_->Nominal(c.kind, c.channel), c.nominal)
+            << "kind " << static_cast<int>(c.kind) << " channel " << c.channel;
+    }
+}
+
+// An unmapped rail has no nominal; the core's VID is its own device's, and a device
+// without one, or with VID pins that read 0 V, leaves the core's nominal to its reading.
+TEST_F(HwmonNominalTest, TheCoresVidIsItsOwnDevicesWhereThatHasOne) {
+    KELVORA_IN_HWMON_TREE({kVidTree});
+    const struct {
+        const char* core;
+        std::optional<double> nominal;
+    } cases[] = {
+        {"it8728-isa-0290/in0", 1.35},
+        {"nct6775-isa-0a20/in0", std::nullopt},  // cpu0_vid reads 0
+        {"amdgpu-pci-0300/in0", std::nullopt},   // no cpu0_vid
+        {"", std::nullopt},                      // unmapped
+        {"it8728-isa-0290/in9", std::nullopt},   // missing input
+    };
+    for (const auto& c : cases) {
+        HwmonMapping m;
+        m.volt[0] = c.core;
+        source_->Map(m);
+        EXPECT_EQ(source_->Nominal(ChannelKind::Volt, 0), c.nominal) << c.core;
+        EXPECT_FALSE(source_->Nominal(ChannelKind::Volt, 3).has_value()) << c.core;
+    }
+}
+
+// `sensors -j` prints the same VID, in volts.
+TEST_F(HwmonNominalTest, TheVidAgreesWithSensorsJson) {
+    KELVORA_IN_HWMON_TREE({kVidTree});
+    std::string error;
+    const nlohmann::ordered_json printed = test::SensorsJson(error);
+    ASSERT_FALSE(printed.is_null()) << error;
+    const double vid = printed.at("it8728-isa-0290").at("cpu0_vid").at("cpu0_vid").get<double>();
+    EXPECT_EQ(source_->Nominal(ChannelKind::Volt, 0), vid) << printed.dump();
+}
+
+// Each device's driver name is the `name` its hwmon directory holds.
+TEST_F(HwmonNominalTest, DevicesCarryTheirDriversNames) {
+    KELVORA_IN_HWMON_TREE({kVidTree});
+    std::set<std::string> listed;  // libsensors lists the devices in the class's order
+    for (const HwmonDevice& d : source_->Devices())
+        listed.insert(d.name + "=" + std::string(d.Driver()));
+    EXPECT_EQ(listed, (std::set<std::string>{"amdgpu-pci-0300=amdgpu", "it8728-isa-0290=it8728",
+                                             "nct6775-isa-0a20=nct6775"}));
 }
 
 }  // namespace
