@@ -105,7 +105,9 @@ void MainWindow::Refresh(System& s) {
     for (int i = 0; i < kTempChannels; ++i) {
         if (i > 0)
             d.SetText(kCheckTempFirst + i, st.TempNames[i]);
-        const bool hasSource = st.TempSensor[i] != 0;
+        // A chip's temperature has an input when its source code is not "none"; another
+        // source says which of its temperatures it has.
+        const bool hasSource = s.source->Has(ChannelKind::Temp, i);
         d.SetEnabled(kCheckTempFirst + i, hasSource);
         d.SetEnabled(kValueTempFirst + i, hasSource);
         if (!hasSource) {

@@ -236,6 +236,30 @@ TEST(MainWindowRefresh, ATemperatureWithoutSourceIsDisabledUncheckedAndItsCheckC
     EXPECT_TRUE(d.Find(1028)->enabled);  // temperature 1 has the chip as its source
 }
 
+// A source other than the chip (the kernel's sensors, a readings service) has no
+// temperature source codes: the temperatures it has are shown and keep their checks,
+// the others are disabled.
+TEST(MainWindowRefresh, TheTemperaturesOfASourceWithoutSourceCodesAreTheOnesItHas) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    rig.s.source = std::make_unique<test::FakeChannelSource>();
+    Settings& st = rig.s.settings;
+    for (int k = 0; k < 4; ++k) {
+        st.TempSensor[k] = 0;
+        st.CheckTemp[k] = 1;
+    }
+    rig.Start();
+    rig.window.OnCommand(kCommandOpen);
+    const Dialog& d = rig.frontEnd.mainWindow.Controls();
+    for (int k = 0; k < 4; ++k) {
+        const bool has = k < 2;  // the fake source's board and CPU temperatures
+        EXPECT_EQ(d.Find(1028 + k)->enabled, has) << k;
+        EXPECT_EQ(d.Find(1028 + k)->checked, has) << k;
+        EXPECT_EQ(d.Find(1032 + k)->enabled, has) << k;
+        EXPECT_EQ(st.CheckTemp[k], has ? 1 : 0) << k;
+    }
+}
+
 struct UnitCase {
     char units;
     const char* title;
