@@ -30,9 +30,11 @@ using RealClockRun =
 [[nodiscard]] int RunMonitorWithoutToken(const Options& options, const RealClockRun& run);
 
 // The console or no front end on the real clock, as `makeFrontEnd` makes it: the
-// monitor's start-up, then the loop until SIGTERM, SIGINT, SIGHUP or SIGQUIT.
+// monitor's start-up, then (after `beforeLoop`, when given) the loop until SIGTERM,
+// SIGINT, SIGHUP or SIGQUIT.
 [[nodiscard]] int RunOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power,
-                                 const FrontEndMaker& makeFrontEnd);
+                                 const FrontEndMaker& makeFrontEnd,
+                                 const std::function<void()>& beforeLoop = {});
 
 // The monitor as a service (--serve): no front end but the console, and after every
 // cycle the reading published on the readings socket. The socket's lock is its

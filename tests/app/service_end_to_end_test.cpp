@@ -9,8 +9,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -220,6 +223,49 @@ TEST(ServiceEndToEnd, APlantedSocketDirectoryIsRefused) {
         EXPECT_FALSE(Exists(elsewhere + "/readings.sock"));
         EXPECT_FALSE(Exists(dir + "/readings.sock"));
         EXPECT_FALSE(Exists(elsewhere + "/readings.sock.lock"));
+    }
+}
+
+// The capability sets of every thread of `pid`, as "CapEff:\t0000000000000000" lines.
+std::vector<std::string> CapabilityLines(pid_t pid) {
+    std::vector<std::string> lines;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(tasks, ec)) {
+        const std::string task = entry.path().filename().string();
+        std::istringstream status(test::ReadText(entry.path().string() + "/status"));
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("Cap", 0) == 0)
+                lines.push_back(task + " " + line);
+        }
+    }
+    return lines;
+}
+
+// Once it has port access the service gives up every capability, in every thread,
+// bounding set included, and goes on reading: on a board of the NT family (which
+// obtains port access) and of the 9x family (which needs none).
+TEST(ServiceEndToEnd, TheServiceGivesUpEveryCapability) {
+    const std::vector<std::string> mine = CapabilityLines(::getpid());
+    if (std::none_of(mine.begin(), mine.end(), [](const std::string& l) {
+            return l.find("CapEff:\t0000000000000000") == std::string::npos &&
+                   l.find("CapEff") != std::string::npos;
+        })) {
+        GTEST_SKIP() << "the test runs without capabilities: the service has none to give up";
+    }
+    for (const char* board : {"demo", "ali_m1543c"}) {
+        SCOPED_TRACE(board);
+        Place place;
+        test::RunningKelvora service({"--board", board, "--serve", place.socket, "--ui", "console"},
+                                     place.ServiceEnv(), place.work.path());
+        ASSERT_FALSE(FirstSnapshot(place.socket).empty()) << service.err;
+        EXPECT_TRUE(service.WaitFor("  warnings ", 2, 30)) << service.out << service.err;
+        const std::vector<std::string> caps = CapabilityLines(service.Pid());
+        EXPECT_EQ(caps.size(), 2u * 5u) << "two threads, five sets each";
+        for (const std::string& line : caps)
+            EXPECT_NE(line.find(":\t0000000000000000"), std::string::npos) << line;
+        EXPECT_EQ(service.SignalAndWait(SIGTERM, 20), 0) << service.err;
+        EXPECT_EQ(service.err, "");
     }
 }
 

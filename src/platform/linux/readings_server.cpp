@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/linux/atomic_file.h"
+#include "platform/linux/capability_drop.h"
 #include "platform/linux/owned_file.h"
 #include "platform/linux/service_socket_path.h"
 
@@ -209,6 +211,12 @@ void ReadingsServer::Accept(long long nowMs) {
 }
 
 void ReadingsServer::Serve() {
+    // Capabilities are each thread's own: the serving thread, which needs none, gives
+    // them all up before it serves anyone.
+    std::string why;
+    if (!DropAllCapabilities(why))
+        std::fprintf(stderr, "kelvora: the service's socket thread keeps its capabilities: %s\n",
+                     why.c_str());
     for (;;) {
         pollfd fds[2 + kMaxClients];
         int slots[kMaxClients];

@@ -18,7 +18,8 @@ namespace kelvora::linux_platform {
 // connections at a time (the others wait in the listen queue), each given
 // kWriteSeconds to take the text, so that a slow or stopped client holds up no one for
 // long and the monitor, which only hands the text over under a short lock, never
-// waits for a client.
+// waits for a client. The thread serves with no capability (it gives up its own at
+// its start: they are each thread's own).
 class ReadingsServer {
   public:
     static constexpr size_t kCapacity = 64 * 1024;  // the longest text published
