@@ -82,15 +82,18 @@ std::vector<ListEntry> TemperatureSources(const System& s) {
 }
 
 std::string MappedInputText(std::string_view input, std::string_view label) {
+    if (!label.empty())
+        return std::string(label);
     const size_t slash = input.rfind('/');
-    const std::string_view device = slash == std::string_view::npos ? "" : input.substr(0, slash);
-    const std::string_view feature =
-        slash == std::string_view::npos ? input : input.substr(slash + 1);
+    if (slash == std::string_view::npos)
+        return std::string(input);
+    const std::string_view device = input.substr(0, slash);
+    const std::string_view feature = input.substr(slash + 1);
     const std::string_view driver = device.substr(0, device.find('-'));
-    const std::string_view shown = label.empty() ? feature : label;
-    if (driver.empty())
-        return std::string(shown);
-    return std::string(driver) + ":" + std::string(shown);
+    const size_t digits = feature.find_first_of("0123456789");
+    const std::string_view number =
+        digits == std::string_view::npos ? feature : feature.substr(digits);
+    return std::string(driver) + ":" + std::string(number);
 }
 
 ListEntry MappedTemperatureInput(const System& s, int channel) {

@@ -18,12 +18,14 @@ std::vector<ListEntry> TemperatureSources(const System& s);
 
 // What the source list of temperature `channel` holds for a source that is no chip,
 // whose inputs the settings' source codes do not choose: one entry naming the input
-// that feeds the channel, "k10temp:Tdie" for "k10temp-pci-00c3/temp1" labelled Tdie
-// (the device's driver, then the input's label or, unlabelled, its own name), or "None"
-// where no input feeds it; with the stored source code, which the page keeps.
+// that feeds the channel, or "None" where no input feeds it; with the stored source
+// code, which the page keeps.
 ListEntry MappedTemperatureInput(const System& s, int channel);
 
-// The entry's text for an input named "DEVICE/INPUT" with the source's label for it.
+// The entry's text for an input named "DEVICE/INPUT" with the source's label for it:
+// the label, as `sensors` shows it ("Tdie", "SYSTIN", "Composite"); an unlabelled input
+// as a chip's inputs are listed, its device's driver and its number ("it8728:2" for
+// "it8728-isa-0290/temp2").
 std::string MappedInputText(std::string_view input, std::string_view label);
 
 }  // namespace kelvora

@@ -14,20 +14,22 @@
 namespace kelvora {
 namespace {
 
-// An input's entry: the driver of its device, then its label or its own name.
-TEST(MappedInputText, NamesTheDriverAndTheInputsLabelOrName) {
+// An input's entry: its label, else its device's driver and its number.
+TEST(MappedInputText, IsTheLabelElseTheDriverAndTheInputsNumber) {
     struct Case {
         const char* input;
         const char* label;
         const char* text;
     };
     const Case cases[] = {
-        {"k10temp-pci-00c3/temp1", "Tdie", "k10temp:Tdie"},
-        {"nct6796-isa-0290/temp1", "SYSTIN", "nct6796:SYSTIN"},
-        {"nvme-pci-0100/temp1", "Composite", "nvme:Composite"},
-        {"acpitz-acpi-0/temp1", "", "acpitz:temp1"},
-        {"drivetemp-scsi-0-0/temp1", "", "drivetemp:temp1"},
-        {"", "CPU", "CPU"},  // a source whose inputs have no names
+        {"k10temp-pci-00c3/temp2", "Tdie", "Tdie"},
+        {"nct6796-isa-0290/temp1", "SYSTIN", "SYSTIN"},
+        {"nvme-pci-0100/temp1", "Composite", "Composite"},
+        {"it8728-isa-0290/temp2", "", "it8728:2"},
+        {"acpitz-acpi-0/temp1", "", "acpitz:1"},
+        {"drivetemp-scsi-0-0/temp1", "", "drivetemp:1"},
+        {"odd-virtual-0/temp", "", "odd:temp"},  // a feature without a number
+        {"", "CPU", "CPU"},                      // a source whose inputs have no names
     };
     for (const Case& c : cases)
         EXPECT_EQ(MappedInputText(c.input, c.label), c.text) << c.input;
@@ -66,7 +68,7 @@ TEST(MappedTemperatureInput, ALabelIsShownInCodePage1252) {
     s->settings.TempSensor[0] = 0x20;
     s->source = std::make_unique<Labelled>();
     const ListEntry e = MappedTemperatureInput(*s, 0);
-    EXPECT_EQ(e.text, "it8728:Geh\xE4use");
+    EXPECT_EQ(e.text, "Geh\xE4use");
     EXPECT_EQ(e.code, 0x20);
     EXPECT_EQ(MappedTemperatureInput(*s, 1).text, "None");
 }

@@ -345,9 +345,9 @@ TEST(TemperaturePage, ASourceWithoutSensorTypesDisablesEveryDiodeBox) {
 }
 
 // A source that is no chip feeds each temperature from the input it maps: the list
-// names that input (the fake's device "fake-virtual-0", its temp1 unlabelled as
-// "input", its temp2 labelled "Tdie"), or "None", offers no chip, sensor or formula and
-// cannot be changed; OK stores the source codes as they were.
+// names that input by its label (the fake's "input" and "Tdie"), or "None", offers no
+// chip, sensor or formula and cannot be changed; OK stores the source codes as they
+// were.
 TEST(TemperaturePage, ASourceThatIsNoChipNamesTheInputOfEachChannel) {
     test::SheetRig t(test::Board("chips/w83782d-isa.json"));
     const int32_t codes[4] = {0x10, 0x11, 0x12, 0};
@@ -355,7 +355,7 @@ TEST(TemperaturePage, ASourceThatIsNoChipNamesTheInputOfEachChannel) {
         t.st().TempSensor[n] = codes[n];
     t.rig.s.source = std::make_unique<test::FakeChannelSource>();
     t.Show(kTemperature);
-    const char* texts[4] = {"fake:input", "fake:Tdie", "None", "None"};
+    const char* texts[4] = {"input", "Tdie", "None", "None"};
     for (int n = 0; n < 4; ++n) {
         const ListState& list = t.Control(kTemperature, kSourceList + n).list;
         Entries shown;
