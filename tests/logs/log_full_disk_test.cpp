@@ -1,0 +1,116 @@
+// The logs on a disk that fills up (here a file size limit, which a write meets as a
+// full disk: a short write, then EFBIG): no part of a line is left in a log, the loss
+// is said once, and writing goes on, whole lines again, once there is room.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "logs/log_files.h"
+#include "support/monitor_rig.h"
+#include "support/temp_dir.h"
+#include "support/work_dir.h"
+
+namespace kelvora {
+namespace {
+
+off_t SizeOf(const char* file) {
+    struct stat st {};
+    return ::stat(file, &st) == 0 ? st.st_size : -1;
+}
+
+struct FullLog {
+    const char* what;
+    const char* name;
+    void (*open)(System& s);
+    void (*write)(System& s);  // one entry or record
+};
+
+const FullLog kLogs[] = {
+    {"the event log", kEventLogName, [](System& s) { OpenEventLog(s, 1); },
+     [](System& s) { WriteEventEntry(s); }},
+    {"the history log", kHistoryLogName, [](System& s) { OpenHistoryLog(s, 1); },
+     [](System& s) {
+         s.logs.historyCountdown = 1;  // a record is due
+         WriteHistoryRecord(s);
+     }},
+};
+
+// What the child found, as bits of its exit code.
+enum Fault {
+    kPartialLine = 1,    // the file ended inside a line while it was full
+    kNotToldOnce = 2,    // the loss was not said, or said more than once
+    kNotResumed = 4,     // no whole entry once there was room again
+    kResumeNotTold = 8,  // the resumption was not said
+    kNoLimit = 16,       // the limit could not be set
+};
+
+int FillUpAndFree(const FullLog& c) {
+    test::MonitorRig rig;
+    std::vector<std::string> said;
+    rig.logOpener.SetReport([&said](const std::string& m) { said.push_back(m); });
+    System& s = rig.s;
+    s.settings.Log[0] = s.settings.Log[1] = 1;
+    c.open(s);
+    c.write(s);
+    const off_t header = SizeOf(c.name);
+    c.write(s);
+    const off_t entry = SizeOf(c.name) - header;
+    // Room for one entry and a half: the next write stops inside a line.
+    const rlim_t limit = static_cast<rlim_t>(header + entry + entry + entry / 2);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const struct rlimit low = {limit, old.rlim_max};
+    if (::setrlimit(RLIMIT_FSIZE, &low) != 0)
+        return kNoLimit;
+    for (int i = 0; i < 5; ++i)
+        c.write(s);
+    int faults = 0;
+    const std::string full = test::ReadText(c.name);
+    if (full.empty() || full.back() != '\n' ||
+        static_cast<off_t>(full.size()) != header + 2 * entry)
+        faults |= kPartialLine;
+    const std::string lost = "lines of the log " + std::string(c.name) + " are lost: ";
+    if (said.size() != 1 || said[0].rfind(lost, 0) != 0)
+        faults |= kNotToldOnce;
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    c.write(s);
+    const std::string freed = test::ReadText(c.name);
+    if (static_cast<off_t>(freed.size()) != header + 3 * entry || freed.back() != '\n' ||
+        freed.compare(0, full.size(), full) != 0)
+        faults |= kNotResumed;
+    if (said.size() != 2 || said[1] != "the log " + std::string(c.name) + " is written again")
+        faults |= kResumeNotTold;
+    return faults;
+}
+
+TEST(FullDisk, NoPartialLineTheLossSaidOnceAndWritingResumes) {
+    for (const FullLog& c : kLogs) {
+        SCOPED_TRACE(c.what);
+        test::ScopedWorkDir dir;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);  // the limit is met as a failed write, EFBIG
+            ::alarm(20);
+            ::_exit(FillUpAndFree(c));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int faults = WEXITSTATUS(status);
+        EXPECT_EQ(faults & kNoLimit, 0) << "the file size limit could not be set";
+        EXPECT_EQ(faults & kPartialLine, 0) << "a line was left cut short";
+        EXPECT_EQ(faults & kNotToldOnce, 0) << "the loss was not said once";
+        EXPECT_EQ(faults & kNotResumed, 0) << "writing did not resume with whole lines";
+        EXPECT_EQ(faults & kResumeNotTold, 0) << "the resumption was not said";
+    }
+}
+
+}  // namespace
+}  // namespace kelvora
