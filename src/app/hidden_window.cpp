@@ -127,10 +127,10 @@ void HiddenWindow::OnCommand(int command) {
             frontEnd_.OpenPropertySheet();
             break;
         case kCommandViewEvent:
-            ViewLog(kEventLogName);
+            ViewLog(kEventLogName, s_.logs.eventLog.get());
             break;
         case kCommandViewHistory:
-            ViewLog(kHistoryLogName);
+            ViewLog(kHistoryLogName, s_.logs.historyLog.get());
             break;
         case kCommandClearEvent:
             ClearLog(false);
@@ -148,11 +148,11 @@ void HiddenWindow::OnCommand(int command) {
 
 // A viewer that cannot be started is said in a box, as a port access that fails: the
 // user chose the command and would otherwise see nothing happen.
-void HiddenWindow::ViewLog(const char* file) {
+void HiddenWindow::ViewLog(const char* file, std::FILE* open) {
     Launcher* launcher = s_.platform.launcher;
     if (launcher == nullptr)
         return;
-    const std::string failure = launcher->ViewFile(file);
+    const std::string failure = launcher->ViewFile(file, open);
     if (failure.empty())
         return;
     const std::string text = std::string(file) + " cannot be shown: " + failure;
