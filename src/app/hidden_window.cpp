@@ -58,6 +58,7 @@ void HiddenWindow::OnTimer(int id) {
         case kTimerMonitor:
             MonitorCycle(s_, CycleWindow::Hidden, true);
             frontEnd_.CycleDone(tray_);
+            TellLostLogEntries();
             break;
         case kTimerBlink:
             BlinkTick();
@@ -144,6 +145,22 @@ void HiddenWindow::OnCommand(int command) {
         default:
             break;
     }
+}
+
+// A log that lost entries (a full disk) is said in a box once the cycle is over, on
+// a desktop: stderr has said it already, and a console has nothing else to show.
+// Said again only after the log has taken an entry again.
+void HiddenWindow::TellLostLogEntries() {
+    const char* log = s_.logs.lossToTell;
+    if (log == nullptr)
+        return;
+    s_.logs.lossToTell = nullptr;
+    const std::string text = std::string(log) +
+                             " cannot be written: entries are lost until the file takes them "
+                             "again (is the disk full?)";
+    TraceF(s_.platform.trace, "log lost: %s", text.c_str());
+    if (frontEnd_.ShowsTrayIcon())
+        s_.platform.notifier->MessageBox(text, "Kelvora", MessageIcon::Warning, MessageButtons::Ok);
 }
 
 // A viewer that cannot be started is said in a box, as a port access that fails: the

@@ -75,6 +75,7 @@ class HiddenWindow : public MonitorHost, public LoopWindow, public PropertySheet
     void BlinkTick();
     void OnTrayLeftButton();
     void ViewLog(const char* file, std::FILE* open);
+    void TellLostLogEntries();
     void ClearLog(bool history);
     void EndFanHold();
 

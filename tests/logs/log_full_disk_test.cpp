@@ -76,13 +76,13 @@ int FillUpAndFree(const FullLog& c) {
         static_cast<off_t>(full.size()) != header + 2 * entry)
         faults |= kPartialLine;
     const std::string lost = "lines of the log " + std::string(c.name) + " are lost: ";
-    if (said.size() != 1 || said[0].rfind(lost, 0) != 0)
+    if (said.size() != 1 || said[0].rfind(lost, 0) != 0 || s.logs.lossToTell != c.name)
         faults |= kNotToldOnce;
     ::setrlimit(RLIMIT_FSIZE, &old);
     c.write(s);
     const std::string freed = test::ReadText(c.name);
     if (static_cast<off_t>(freed.size()) != header + 3 * entry || freed.back() != '\n' ||
-        freed.compare(0, full.size(), full) != 0)
+        freed.compare(0, full.size(), full) != 0 || s.logs.eventLosing || s.logs.historyLosing)
         faults |= kNotResumed;
     if (said.size() != 2 || said[1] != "the log " + std::string(c.name) + " is written again")
         faults |= kResumeNotTold;
@@ -110,6 +110,66 @@ TEST(FullDisk, NoPartialLineTheLossSaidOnceAndWritingResumes) {
         EXPECT_EQ(faults & kNotResumed, 0) << "writing did not resume with whole lines";
         EXPECT_EQ(faults & kResumeNotTold, 0) << "the resumption was not said";
     }
+}
+
+// A loss on a desktop: after the cycle, a warning box names the log, once for each
+// time the log stops taking entries; the console's stderr has the line already.
+int BoxesOfARun() {
+    test::MonitorRig rig;
+    rig.frontEnd.showsTray = true;
+    rig.logOpener.SetReport([](const std::string&) {});
+    Settings& st = rig.s.settings;
+    st.Log[0] = st.Log[1] = 1;
+    st.LogInterval = 0;
+    st.LogIntervalSec = 1;  // a history record every cycle
+    rig.Start();
+    rig.RunTo(10);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto limitTo = [&old](off_t bytes) {
+        const struct rlimit low = {static_cast<rlim_t>(bytes), old.rlim_max};
+        return ::setrlimit(RLIMIT_FSIZE, &low) == 0;
+    };
+    // The history log can take a few bytes more, not a whole record.
+    if (!limitTo(SizeOf(kHistoryLogName) + 10))
+        return kNoLimit;
+    rig.RunTo(30);
+    int faults = 0;
+    const std::vector<std::string>& shown = rig.m.seams.notifier.shown;
+    const std::string box = std::string("Kelvora: ") + kHistoryLogName + " cannot be written: ";
+    if (shown.size() != 1 || shown[0].rfind(box, 0) != 0)
+        faults |= kNotToldOnce;
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    rig.RunTo(40);
+    const std::string text = test::ReadText(kHistoryLogName);
+    if (text.back() != '\n' || shown.size() != 1)
+        faults |= kNotResumed;
+    if (!limitTo(SizeOf(kHistoryLogName) + 10))
+        return kNoLimit;
+    rig.RunTo(50);
+    if (shown.size() != 2)
+        faults |= kResumeNotTold;  // a new loss is told anew
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    return faults;
+}
+
+TEST(FullDisk, ADesktopRunSaysTheLossInABoxOncePerLoss) {
+    test::ScopedWorkDir dir;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::alarm(20);
+        ::_exit(BoxesOfARun());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int faults = WEXITSTATUS(status);
+    EXPECT_EQ(faults & kNoLimit, 0) << "the file size limit could not be set";
+    EXPECT_EQ(faults & kNotToldOnce, 0) << "no box, or more than one, for the loss";
+    EXPECT_EQ(faults & kNotResumed, 0) << "the log did not resume without a box";
+    EXPECT_EQ(faults & kResumeNotTold, 0) << "a second loss was not told";
 }
 
 }  // namespace

@@ -54,8 +54,9 @@ ssize_t WritePiece(void* cookie, const char* data, size_t size) {
         log.report("lines of the log " + log.name + " are lost: " + std::strerror(error) +
                    " (they are written again once they can be)");
     log.losing = true;
-    // The piece is dropped, said and taken back: the stream itself goes on.
-    return static_cast<ssize_t>(size);
+    // The piece is dropped, said and taken back. Nothing written: the stream's error
+    // flag tells the writer, and its buffer starts afresh for the next piece.
+    return 0;
 }
 
 ssize_t ReadPiece(void* cookie, char* data, size_t size) {

@@ -12,7 +12,8 @@ namespace kelvora::linux_platform {
 // disk, a file size limit) is taken back to where the piece began, so the file ends
 // on a whole line, and the piece is lost. The first loss is said through `report`
 // ("lines of the log NAME are lost ..."); later pieces are tried as they come, and
-// the first that is written again is said too. Writing allocates nothing. Null when
+// the first that is written again is said too. The flush of a lost piece fails and
+// sets the stream's error flag, for the writer to see. Writing allocates nothing. Null when
 // the stream cannot be made (the descriptor is then closed).
 std::FILE* OpenLogStream(int fd, const std::string& name, bool created,
                          std::function<void(const std::string&)> report);
