@@ -193,6 +193,12 @@ TEST(ViewerHostile, AReplacedNameNeverShowsAnotherFile) {
             EXPECT_TRUE(notifier.boxes.empty());
             EXPECT_EQ(test::ReadText(viewerScript + ".shown").rfind(c.shown, 0), 0u)
                 << test::ReadText(viewerScript + ".shown");
+            // The log read back for the copy goes on being written at its end.
+            std::fputs("after the view\n", rig.s.logs.eventLog.get());
+            FlushLogEntry(rig.s, rig.s.logs.eventLog.get());
+            const std::string log = test::ReadText("moved-away.txt");
+            EXPECT_EQ(log.rfind(c.shown, 0), 0u) << log;
+            EXPECT_EQ(log.substr(log.size() - 15), "after the view\n") << log;
         } else {
             ASSERT_EQ(notifier.boxes.size(), 1u);
             EXPECT_EQ(notifier.boxes[0].text,

@@ -52,7 +52,7 @@ ssize_t WritePiece(void* cookie, const char* data, size_t size) {
         static_cast<void>(::ftruncate(log.fd, start));
     if (!log.losing)
         log.report("lines of the log " + log.name + " are lost: " + std::strerror(error) +
-                   " (they are written again once they can be)");
+                   " (later lines are written once the file takes them)");
     log.losing = true;
     // The piece is dropped, said and taken back. Nothing written: the stream's error
     // flag tells the writer, and its buffer starts afresh for the next piece.
