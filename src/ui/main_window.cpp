@@ -105,8 +105,8 @@ void MainWindow::Refresh(System& s) {
     for (int i = 0; i < kTempChannels; ++i) {
         if (i > 0)
             d.SetText(kCheckTempFirst + i, st.TempNames[i]);
-        // A chip's temperature has an input when its source code is not "none"; another
-        // source says which of its temperatures it has.
+        // A chip's channel has a source when the settings name one; another source
+        // says which of its channels have an input.
         const bool hasSource = s.source->Has(ChannelKind::Temp, i);
         d.SetEnabled(kCheckTempFirst + i, hasSource);
         d.SetEnabled(kValueTempFirst + i, hasSource);

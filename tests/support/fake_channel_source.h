@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "platform/channel_source.h"
@@ -25,8 +26,17 @@ class FakeChannelSource final : public ChannelSource {
             return "Tdie";
         return Has(kind, channel) ? "input" : "";
     }
+    // The inputs of one device "fake-virtual-0": temp1, temp2 and fan1.
+    std::string_view InputName(ChannelKind kind, int channel) const override {
+        if (!Has(kind, channel))
+            return "";
+        if (kind == ChannelKind::Fan)
+            return "fake-virtual-0/fan1";
+        return channel == 0 ? "fake-virtual-0/temp1" : "fake-virtual-0/temp2";
+    }
     std::optional<double> Nominal(ChannelKind, int) const override { return std::nullopt; }
     bool Applies(SourceFeature) const override { return false; }
+    std::string_view DeviceNames() const override { return deviceNames; }
 
     void StartCycle() override { ++cycles; }
     void ReadVoltsAndFans(ChannelValues& out) override { out.fan[0] = fanRpm; }
@@ -39,7 +49,8 @@ class FakeChannelSource final : public ChannelSource {
     double boardCelsius = 30.0;
     double cpuCelsius = 45.0;
     int32_t fanRpm = 2400;
-    bool refuse = false;  // the next cycles are not kept
+    bool refuse = false;      // the next cycles are not kept
+    std::string deviceNames;  // as the Info page's Sensors field names them; none by default
     int cycles = 0;
 };
 

@@ -236,27 +236,27 @@ TEST(MainWindowRefresh, ATemperatureWithoutSourceIsDisabledUncheckedAndItsCheckC
     EXPECT_TRUE(d.Find(1028)->enabled);  // temperature 1 has the chip as its source
 }
 
-// A source other than the chip (the kernel's sensors, a readings service) has no
-// temperature source codes: the temperatures it has are shown and keep their checks,
-// the others are disabled.
-TEST(MainWindowRefresh, TheTemperaturesOfASourceWithoutSourceCodesAreTheOnesItHas) {
+// Another source's temperatures are there when the source has an input for them,
+// whatever source codes the settings hold: the fake has temperatures 1 and 2 only.
+TEST(MainWindowRefresh, ASourceThatIsNoChipEnablesTheTemperaturesItHas) {
     test::ScopedWorkDir dir;
     test::DesktopRig rig;
-    rig.s.source = std::make_unique<test::FakeChannelSource>();
     Settings& st = rig.s.settings;
-    for (int k = 0; k < 4; ++k) {
-        st.TempSensor[k] = 0;
-        st.CheckTemp[k] = 1;
+    rig.s.source = std::make_unique<test::FakeChannelSource>();
+    const int32_t codes[4] = {0, 0, 0x10, 0x11};
+    for (int i = 0; i < 4; ++i) {
+        st.TempSensor[i] = codes[i];
+        st.CheckTemp[i] = 1;
     }
     rig.Start();
     rig.window.OnCommand(kCommandOpen);
     const Dialog& d = rig.frontEnd.mainWindow.Controls();
-    for (int k = 0; k < 4; ++k) {
-        const bool has = k < 2;  // the fake source's board and CPU temperatures
-        EXPECT_EQ(d.Find(1028 + k)->enabled, has) << k;
-        EXPECT_EQ(d.Find(1028 + k)->checked, has) << k;
-        EXPECT_EQ(d.Find(1032 + k)->enabled, has) << k;
-        EXPECT_EQ(st.CheckTemp[k], has ? 1 : 0) << k;
+    const bool has[4] = {true, true, false, false};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.Find(1028 + i)->enabled, has[i]) << i;
+        EXPECT_EQ(d.Find(1032 + i)->enabled, has[i]) << i;
+        EXPECT_EQ(d.Find(1028 + i)->checked, has[i]) << i;
+        EXPECT_EQ(st.CheckTemp[i], has[i] ? 1 : 0) << i;
     }
 }
 

@@ -69,6 +69,7 @@ class HwmonChannelSource final : public ChannelSource {
     [[nodiscard]] std::optional<double> Nominal(ChannelKind kind, int channel) const override;
     [[nodiscard]] bool Applies(SourceFeature feature) const override;
     [[nodiscard]] std::string_view DeviceNames() const override { return deviceNames_; }
+    [[nodiscard]] std::string_view InputName(ChannelKind kind, int channel) const override;
 
     void StartCycle() override;
     void ReadVoltsAndFans(ChannelValues& out) override;
@@ -80,6 +81,7 @@ class HwmonChannelSource final : public ChannelSource {
         const sensors_chip_name* chip = nullptr;
         int subfeature = -1;
         std::string label;  // empty where neither configuration nor driver names it
+        std::string input;  // "k10temp-pci-00c3/temp1"; empty while unresolved
     };
 
   private:
