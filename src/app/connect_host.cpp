@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/linux/service_socket_path.h"
@@ -31,11 +32,18 @@ std::unique_ptr<ConnectHost> ConnectHost::OpenOrSay(const Options& o, RegistryUs
     std::string socket =
         o.connectSocket.empty() ? linux_platform::DefaultClientSocketPath() : o.connectSocket;
     std::unique_ptr<ConnectHost> host(new ConnectHost(o, use, std::move(socket)));
-    if (host->source_.Fetch())
-        return host;
-    if (use == RegistryUse::ReadOnly)
-        return nullptr;  // a one-shot report of a service that does not answer: said
-    WaitForFirstReading(host->source_, kFirstReadingWaitMs);
+    linux_platform::ServiceChannelSource& source = host->source_;
+    if (use == RegistryUse::ReadOnly) {
+        // A one-shot report needs the service now.
+        source.TellChanges(false);
+        if (source.Fetch())
+            return host;
+        std::fprintf(stderr, "kelvora: no readings from the service on %s: %s\n",
+                     source.SocketPath().c_str(), source.Failure());
+        return nullptr;
+    }
+    if (!source.Fetch())
+        WaitForFirstReading(source, kFirstReadingWaitMs);
     return host;
 }
 

@@ -123,9 +123,8 @@ TEST(ServiceEndToEnd, TheClientShowsTheServicesValues) {
         test::RunKelvora({"--connect", place.socket, "--once", "--json"}, place.ClientEnv());
     EXPECT_EQ(gone.exitCode, 1);
     EXPECT_EQ(gone.out, "");
-    EXPECT_EQ(test::RunningKelvora::Count(gone.err, "\n"), 1) << gone.err;
-    EXPECT_NE(gone.err.find("no readings from the service on " + place.socket), std::string::npos)
-        << gone.err;
+    EXPECT_EQ(gone.err, "kelvora: no readings from the service on " + place.socket +
+                            ": there is no socket (is the service running?)\n");
 }
 
 // The demo board with its first fan at another speed: a second service that reads

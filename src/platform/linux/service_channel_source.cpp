@@ -135,6 +135,8 @@ bool ServiceChannelSource::Fetch() {
 }
 
 void ServiceChannelSource::Tell(bool answering) {
+    if (!tell_)
+        return;
     if (!answering && !toldSilent_) {
         std::fprintf(stderr,
                      "kelvora: no readings from the service on %s: %s; its channels read as "

@@ -34,6 +34,9 @@ class ServiceChannelSource final : public ChannelSource {
     [[nodiscard]] const std::string& SocketPath() const { return path_; }
     // Why the latest read found none ("nothing listens there" ...); empty when it did.
     [[nodiscard]] const char* Failure() const { return failure_; }
+    // Whether the changes between answering and not are said on stderr (the default);
+    // a one-shot report says its own line instead.
+    void TellChanges(bool tell) { tell_ = tell; }
 
     [[nodiscard]] bool Has(ChannelKind kind, int channel) const override;
     [[nodiscard]] std::string_view Label(ChannelKind kind, int channel) const override;
@@ -59,6 +62,7 @@ class ServiceChannelSource final : public ChannelSource {
     ServiceSnapshot snapshot_;
     bool fetched_ = false;
     bool answering_ = false;
+    bool tell_ = true;
     bool toldSilent_ = false;  // the service's silence has been said
     const char* failure_ = "";
     char deviceNames_[kServiceLabelBytes + 32] = {};

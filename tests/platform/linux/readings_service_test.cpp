@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/once_snapshot.h"
 #include "app/start_up.h"
@@ -259,6 +260,68 @@ TEST(ReadingsService, DefaultPlaces) {
         ASSERT_TRUE(test::GiveToOtherUser(own));
     }
     EXPECT_EQ(ClientSocketPathFrom(bare, user, tmp.path()), own);
+}
+
+// A connected socket to `path`, not blocking; -1 when the connection is not taken.
+int ConnectTo(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Clients that never read, and one that sends a flood of bytes of its own, hold up no
+// one and change nothing: the next client is sent the published reading.
+TEST(ReadingsService, ClientsThatNeverReadOrThatSendChangeNothing) {
+    Place place;
+    std::string error;
+    auto server = place.Open(error);
+    ASSERT_NE(server, nullptr) << error;
+    const std::string text = DemoSnapshot();
+    server->Publish(text);
+    std::vector<int> idle;
+    for (int i = 0; i < 2 * ReadingsServer::kMaxClients; ++i) {
+        const int fd = ConnectTo(place.socket);
+        if (fd >= 0)
+            idle.push_back(fd);
+    }
+    EXPECT_GT(idle.size(), static_cast<size_t>(ReadingsServer::kMaxClients));
+    const int talker = ConnectTo(place.socket);
+    ASSERT_GE(talker, 0);
+    const std::string flood(64 * 1024, '{');
+    size_t sent = 0;
+    while (sent < 16 * flood.size()) {
+        const ssize_t n = ::send(talker, flood.data(), flood.size(), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;  // the socket's buffer is full: the service reads none of it
+        sent += static_cast<size_t>(n);
+    }
+    EXPECT_GT(sent, 0u);
+    ServiceChannelSource client(place.socket);
+    ASSERT_TRUE(client.Fetch()) << client.Failure();
+    EXPECT_EQ(client.Label(ChannelKind::Volt, 8), "Vbat");
+    // Each of them is sent the reading as published, and then the end of it.
+    for (const int fd : idle) {
+        std::string got;
+        char buf[4096];
+        for (int tries = 0; tries < 200; ++tries) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n == 0)
+                break;
+            if (n > 0)
+                got.append(buf, static_cast<size_t>(n));
+            else
+                ::usleep(10000);
+        }
+        EXPECT_EQ(got, text);
+        ::close(fd);
+    }
+    ::close(talker);
 }
 
 // The client's cycle, connection and reading included, allocates nothing.
