@@ -41,4 +41,14 @@ Platform HwmonHost::Seams() {
     return p;
 }
 
+void HwmonHost::LendTo(Platform& p) {
+    p.io = &io_;
+    p.mutexes = &mutexes_;
+    p.cpuid = &cpuid_;
+    p.registry = &registry_.Store();
+    p.language = &language_;
+    p.logs = &logs_;
+    p.channels = source_.get();
+}
+
 }  // namespace kelvora

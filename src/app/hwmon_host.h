@@ -38,6 +38,9 @@ class HwmonHost {
     HwmonHost& operator=(const HwmonHost&) = delete;
 
     Platform Seams();
+    // Puts this machine's channels, CPU, settings, language and logs into the seams of
+    // a run on the virtual clock, whose clock, speaker ports and power stay its own.
+    void LendTo(Platform& p);
     linux_platform::HwmonChannelSource& Source() { return *source_; }
     sim::PortSpace& Ports() { return ports_; }
 
