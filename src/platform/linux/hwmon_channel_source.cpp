@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/linux/hwmon_rails.h"
+
 namespace kelvora::linux_platform {
 
 namespace {
@@ -121,6 +123,26 @@ std::optional<double> ReadInput(const HwmonChannelSource::Channel& channel) {
     return value;
 }
 
+// The core voltage the CPU asks its regulator for, in volts, where the device reads the
+// CPU's VID pins (cpu0_vid); none where it has no such input, or reads 0 V from pins
+// no CPU drives.
+std::optional<double> CpuVid(const sensors_chip_name* chip) {
+    if (chip == nullptr)
+        return std::nullopt;
+    int featureIndex = 0;
+    while (const sensors_feature* feature = sensors_get_features(chip, &featureIndex)) {
+        if (feature->type != SENSORS_FEATURE_VID)
+            continue;
+        const sensors_subfeature* vid =
+            sensors_get_subfeature(chip, feature, SENSORS_SUBFEATURE_VID);
+        double value = 0.0;
+        if (vid == nullptr || sensors_get_value(chip, vid->number, &value) < 0 || value <= 0.0)
+            return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
+}
+
 int32_t RpmOf(double value) {
     return static_cast<int32_t>(std::lround(value));
 }
@@ -158,6 +180,7 @@ void HwmonChannelSource::Map(const HwmonMapping& mapping) {
         temp_[ch] = Resolve(mapping.temp[ch], ChannelKind::Temp);
     for (int ch = 0; ch < kFanChannelCount; ++ch)
         fan_[ch] = Resolve(mapping.fan[ch], ChannelKind::Fan);
+    cpuVid_ = CpuVid(volt_[0].chip);
 }
 
 HwmonChannelSource::~HwmonChannelSource() {
@@ -188,8 +211,11 @@ std::string_view HwmonChannelSource::Label(ChannelKind kind, int channel) const 
     return c != nullptr ? std::string_view(c->label) : std::string_view();
 }
 
-std::optional<double> HwmonChannelSource::Nominal(ChannelKind, int) const {
-    return std::nullopt;
+// A mapped voltage's rail, or for the CPU core its VID; temperatures and fans have none.
+std::optional<double> HwmonChannelSource::Nominal(ChannelKind kind, int channel) const {
+    if (kind != ChannelKind::Volt || !Has(kind, channel))
+        return std::nullopt;
+    return channel == 0 ? cpuVid_ : HwmonRailNominal(channel);
 }
 
 bool HwmonChannelSource::Applies(SourceFeature) const {

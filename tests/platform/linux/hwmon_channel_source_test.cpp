@@ -1,83 +1,21 @@
 #include "platform/linux/hwmon_channel_source.h"
 
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "support/allocation_counter.h"
+#include "support/hwmon_tree.h"
 
 namespace kelvora::linux_platform {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Set in the copy of this test program that runs inside the private namespaces.
-constexpr char kInsideVariable[] = "KELVORA_HWMON_TEST_NAMESPACE";
-
-bool Inside() {
-    return std::getenv(kInsideVariable) != nullptr;
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-    std::ofstream(file) << text << "\n";
-}
-
-// A device's hwmon class directory as the kernel lays it out: hwmonN in the class links
-// to the device's hwmon directory, whose `device` links back to the device, whose
-// `subsystem` names its bus.
-fs::path AddDevice(const fs::path& klass, const std::string& hwmon, const std::string& bus,
-                   const std::string& device, const std::string& name) {
-    const fs::path deviceDir = klass / ".devices" / bus / device;
-    const fs::path hwmonDir = deviceDir / "hwmon" / hwmon;
-    fs::create_directories(hwmonDir);
-    fs::create_directories(klass / ".bus" / bus);
-    fs::create_directory_symlink("../../.bus/" + bus, deviceDir / "subsystem");
-    fs::create_directory_symlink("../../../" + device, hwmonDir / "device");
-    fs::create_directory_symlink(".devices/" + bus + "/" + device + "/hwmon/" + hwmon,
-                                 klass / hwmon);
-    WriteFile(hwmonDir / "name", name);
-    return hwmonDir;
-}
-
-// An IT8728F on the ISA bus at 0x290 and a Ryzen's k10temp at PCI 00:18.3, in the
-// drivers' milli-units.
-void MakeTree(const fs::path& klass) {
-    const fs::path it87 = AddDevice(klass, "hwmon0", "platform", "it87.656", "it8728");
-    WriteFile(it87 / "in0_input", "1104");
-    WriteFile(it87 / "in0_max", "4080");
-    WriteFile(it87 / "in2_input", "3312");
-    WriteFile(it87 / "temp1_input", "36000");
-    WriteFile(it87 / "temp1_max", "127000");
-    WriteFile(it87 / "temp2_input", "-5500");
-    WriteFile(it87 / "fan1_input", "1850");
-    WriteFile(it87 / "fan1_min", "0");
-    const fs::path k10 = AddDevice(klass, "hwmon1", "pci", "0000:00:18.3", "k10temp");
-    WriteFile(k10 / "temp1_input", "45250");
-    WriteFile(k10 / "temp1_label", "Tctl");
-}
-
-// The class directory with a tmpfs over it (over /sys/class where the machine has
-// no hwmon class), holding the tree above.
-void MountTree() {
-    fs::path klass = "/sys/class/hwmon";
-    if (fs::is_directory(klass)) {
-        ASSERT_EQ(mount("kelvora-test", klass.c_str(), "tmpfs", 0, nullptr), 0);
-    } else {
-        ASSERT_EQ(mount("kelvora-test", "/sys/class", "tmpfs", 0, nullptr), 0);
-        fs::create_directory(klass);
-    }
-    MakeTree(klass);
-}
+// An IT8728F at ISA 0x290 and a Ryzen's k10temp at PCI 00:18.3.
+constexpr char kTree[] = "it87-k10temp";
 
 HwmonMapping TreeMapping() {
     HwmonMapping m;
@@ -94,30 +32,11 @@ HwmonMapping TreeMapping() {
     return m;
 }
 
-// Runs the current test again in a private user and mount namespace, where it mounts
-// its tree; skips outside CI when the machine gives no user namespaces.
-void RunInsideNamespace() {
-    if (std::system("unshare -rm true >/dev/null 2>&1") != 0) {
-        const char* ci = std::getenv("CI");
-        if (ci != nullptr && std::string(ci) == "true")
-            FAIL() << "unshare -rm: no private user and mount namespace";
-        GTEST_SKIP() << "unshare -rm: no private user and mount namespace on this machine";
-    }
-    char self[PATH_MAX] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string command = std::string("env ") + kInsideVariable + "=1 unshare -rm '" + self +
-                                "' --gtest_filter='" + info->test_suite_name() + "." +
-                                info->name() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 class HwmonChannelSourceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!Inside())
+        if (!test::InsideHwmonTree())
             return;
-        ASSERT_NO_FATAL_FAILURE(MountTree());
         std::string error;
         source_ = HwmonChannelSource::Open(TreeMapping(), error);
         ASSERT_NE(source_, nullptr) << error;
@@ -125,16 +44,8 @@ class HwmonChannelSourceTest : public ::testing::Test {
     std::unique_ptr<HwmonChannelSource> source_;
 };
 
-#define KELVORA_INSIDE_NAMESPACE() \
-    do {                           \
-        if (!Inside()) {           \
-            RunInsideNamespace();  \
-            return;                \
-        }                          \
-    } while (false)
-
 TEST_F(HwmonChannelSourceTest, MappedChannelsReadTheTreesValues) {
-    KELVORA_INSIDE_NAMESPACE();
+    KELVORA_IN_HWMON_TREE({kTree});
     ChannelValues values;
     source_->StartCycle();
     source_->ReadVoltsAndFans(values);
@@ -149,7 +60,7 @@ TEST_F(HwmonChannelSourceTest, MappedChannelsReadTheTreesValues) {
 }
 
 TEST_F(HwmonChannelSourceTest, UnmappedAndMissingInputsAreAbsentAndLeaveTheirValues) {
-    KELVORA_INSIDE_NAMESPACE();
+    KELVORA_IN_HWMON_TREE({kTree});
     struct Case {
         ChannelKind kind;
         int channel;
@@ -178,7 +89,7 @@ TEST_F(HwmonChannelSourceTest, UnmappedAndMissingInputsAreAbsentAndLeaveTheirVal
 }
 
 TEST_F(HwmonChannelSourceTest, LabelsComeFromTheDriverAndNoChipFeatureApplies) {
-    KELVORA_INSIDE_NAMESPACE();
+    KELVORA_IN_HWMON_TREE({kTree});
     EXPECT_EQ(source_->Label(ChannelKind::Temp, 1), "Tctl");
     EXPECT_EQ(source_->Label(ChannelKind::Temp, 0), "");  // the it87 names no input
     EXPECT_EQ(source_->Label(ChannelKind::Volt, 4), "");
@@ -192,7 +103,7 @@ TEST_F(HwmonChannelSourceTest, LabelsComeFromTheDriverAndNoChipFeatureApplies) {
 
 // libsensors lists a device's voltages, then its fans, then its temperatures.
 TEST_F(HwmonChannelSourceTest, ListsTheDevicesAndTheirInputs) {
-    KELVORA_INSIDE_NAMESPACE();
+    KELVORA_IN_HWMON_TREE({kTree});
     const std::vector<HwmonDevice>& devices = source_->Devices();
     ASSERT_EQ(devices.size(), 2u);
     std::string listed;
@@ -209,7 +120,7 @@ TEST_F(HwmonChannelSourceTest, ListsTheDevicesAndTheirInputs) {
 }
 
 TEST_F(HwmonChannelSourceTest, ACycleAllocatesNothing) {
-    KELVORA_INSIDE_NAMESPACE();
+    KELVORA_IN_HWMON_TREE({kTree});
     ChannelValues values;
     test::AllocationCounter counter;
     source_->StartCycle();
@@ -221,15 +132,10 @@ TEST_F(HwmonChannelSourceTest, ACycleAllocatesNothing) {
 // `sensors -j` reads the same tree with the same configuration: every mapped channel
 // holds the value it prints for that input.
 TEST_F(HwmonChannelSourceTest, ValuesAgreeWithSensorsJson) {
-    KELVORA_INSIDE_NAMESPACE();
-    FILE* pipe = popen("sensors -j 2>/dev/null", "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        text.append(buffer, n);
-    ASSERT_EQ(pclose(pipe), 0) << "sensors -j failed (is lm-sensors installed?)";
-    const nlohmann::json printed = nlohmann::json::parse(text);
+    KELVORA_IN_HWMON_TREE({kTree});
+    std::string error;
+    const nlohmann::ordered_json printed = test::SensorsJson(error);
+    ASSERT_FALSE(printed.is_null()) << error;
     ChannelValues values;
     source_->ReadVoltsAndFans(values);
     source_->ReadTemps(values);
@@ -243,6 +149,96 @@ TEST_F(HwmonChannelSourceTest, ValuesAgreeWithSensorsJson) {
     EXPECT_DOUBLE_EQ(values.temp[1], input("k10temp-pci-00c3", "Tctl", "temp1_input"));
     EXPECT_DOUBLE_EQ(values.temp[2], input("it8728-isa-0290", "temp2", "temp2_input"));
     EXPECT_DOUBLE_EQ(values.fan[0], input("it8728-isa-0290", "fan1", "fan1_input"));
+}
+
+// A board whose it87 reads the CPU's VID pins (cpu0_vid, in millivolts), a Super-I/O
+// whose VID pins no CPU drives (0 mV) and a graphics card with a voltage and no VID.
+constexpr char kVidTree[] = "it87-vid";
+
+HwmonMapping VidTreeMapping() {
+    HwmonMapping m;
+    for (int in = 0; in < kVoltChannelCount; ++in)
+        m.volt[in] = "it8728-isa-0290/in" + std::to_string(in);
+    m.temp[0] = "it8728-isa-0290/temp1";
+    m.fan[0] = "it8728-isa-0290/fan1";
+    return m;
+}
+
+class HwmonNominalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::InsideHwmonTree())
+            return;
+        std::string error;
+        source_ = HwmonChannelSource::Open(VidTreeMapping(), error);
+        ASSERT_NE(source_, nullptr) << error;
+    }
+    std::unique_ptr<HwmonChannelSource> source_;
+};
+
+// Each voltage channel's rail gives its nominal value; the CPU core's is the VID the
+// CPU asks for; channel 1, the temperatures and the fans have none.
+TEST_F(HwmonNominalTest, MappedVoltagesHaveTheirRailsAndTheCoreItsVid) {
+    KELVORA_IN_HWMON_TREE({kVidTree});
+    const struct {
+        ChannelKind kind;
+        int channel;
+        std::optional<double> nominal;
+    } cases[] = {
+        {ChannelKind::Volt, 0, 1.35},         {ChannelKind::Volt, 1, std::nullopt},
+        {ChannelKind::Volt, 2, 5.0},          {ChannelKind::Volt, 3, 3.3},
+        {ChannelKind::Volt, 4, 5.0},          {ChannelKind::Volt, 5, 12.0},
+        {ChannelKind::Volt, 6, -5.0},         {ChannelKind::Volt, 7, -12.0},
+        {ChannelKind::Volt, 8, 3.0},          {ChannelKind::Volt, 9, std::nullopt},
+        {ChannelKind::Temp, 0, std::nullopt}, {ChannelKind::Fan, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(source_->Nominal(c.kind, c.channel), c.nominal)
+            << "kind " << static_cast<int>(c.kind) << " channel " << c.channel;
+    }
+}
+
+// An unmapped rail has no nominal; the core's VID is its own device's, and a device
+// without one, or with VID pins that read 0 V, leaves the core's nominal to its reading.
+TEST_F(HwmonNominalTest, TheCoresVidIsItsOwnDevicesWhereThatHasOne) {
+    KELVORA_IN_HWMON_TREE({kVidTree});
+    const struct {
+        const char* core;
+        std::optional<double> nominal;
+    } cases[] = {
+        {"it8728-isa-0290/in0", 1.35},
+        {"nct6775-isa-0a20/in0", std::nullopt},  // cpu0_vid reads 0
+        {"amdgpu-pci-0300/in0", std::nullopt},   // no cpu0_vid
+        {"", std::nullopt},                      // unmapped
+        {"it8728-isa-0290/in9", std::nullopt},   // missing input
+    };
+    for (const auto& c : cases) {
+        HwmonMapping m;
+        m.volt[0] = c.core;
+        source_->Map(m);
+        EXPECT_EQ(source_->Nominal(ChannelKind::Volt, 0), c.nominal) << c.core;
+        EXPECT_FALSE(source_->Nominal(ChannelKind::Volt, 3).has_value()) << c.core;
+    }
+}
+
+// `sensors -j` prints the same VID, in volts.
+TEST_F(HwmonNominalTest, TheVidAgreesWithSensorsJson) {
+    KELVORA_IN_HWMON_TREE({kVidTree});
+    std::string error;
+    const nlohmann::ordered_json printed = test::SensorsJson(error);
+    ASSERT_FALSE(printed.is_null()) << error;
+    const double vid = printed.at("it8728-isa-0290").at("cpu0_vid").at("cpu0_vid").get<double>();
+    EXPECT_EQ(source_->Nominal(ChannelKind::Volt, 0), vid) << printed.dump();
+}
+
+// Each device's driver name is the `name` its hwmon directory holds.
+TEST_F(HwmonNominalTest, DevicesCarryTheirDriversNames) {
+    KELVORA_IN_HWMON_TREE({kVidTree});
+    std::set<std::string> listed;  // libsensors lists the devices in the class's order
+    for (const HwmonDevice& d : source_->Devices())
+        listed.insert(d.name + "=" + std::string(d.Driver()));
+    EXPECT_EQ(listed, (std::set<std::string>{"amdgpu-pci-0300=amdgpu", "it8728-isa-0290=it8728",
+                                             "nct6775-isa-0a20=nct6775"}));
 }
 
 }  // namespace
