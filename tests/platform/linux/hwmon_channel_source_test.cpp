@@ -13,7 +13,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "platform/text_output.h"
 #include "support/allocation_counter.h"
 
 namespace kelvora::linux_platform {
@@ -67,16 +69,22 @@ void MakeTree(const fs::path& klass) {
 }
 
 // The class directory with a tmpfs over it (over /sys/class where the machine has
-// no hwmon class), holding the tree above.
-void MountTree() {
-    fs::path klass = "/sys/class/hwmon";
+// no hwmon class), empty.
+void MountEmptyClass(const fs::path& klass) {
     if (fs::is_directory(klass)) {
         ASSERT_EQ(mount("kelvora-test", klass.c_str(), "tmpfs", 0, nullptr), 0);
     } else {
         ASSERT_EQ(mount("kelvora-test", "/sys/class", "tmpfs", 0, nullptr), 0);
         fs::create_directory(klass);
     }
-    MakeTree(klass);
+}
+
+constexpr char kHwmonClass[] = "/sys/class/hwmon";
+
+// The class directory holding the tree above.
+void MountTree() {
+    ASSERT_NO_FATAL_FAILURE(MountEmptyClass(kHwmonClass));
+    MakeTree(kHwmonClass);
 }
 
 HwmonMapping TreeMapping() {
@@ -243,6 +251,174 @@ TEST_F(HwmonChannelSourceTest, ValuesAgreeWithSensorsJson) {
     EXPECT_DOUBLE_EQ(values.temp[1], input("k10temp-pci-00c3", "Tctl", "temp1_input"));
     EXPECT_DOUBLE_EQ(values.temp[2], input("it8728-isa-0290", "temp2", "temp2_input"));
     EXPECT_DOUBLE_EQ(values.fan[0], input("it8728-isa-0290", "fan1", "fan1_input"));
+}
+
+// An NVMe disk at PCI 01:00.0, as the nvme driver publishes its composite temperature.
+void AddDisk(const fs::path& klass, const std::string& hwmon, const std::string& celsius) {
+    const fs::path nvme = AddDevice(klass, hwmon, "pci", "0000:01:00.0", "nvme");
+    WriteFile(nvme / "temp1_input", celsius);
+    WriteFile(nvme / "temp1_label", "Composite");
+}
+
+// The disk unplugged: its device directory and its hwmonN link gone.
+void RemoveDisk(const fs::path& klass, const std::string& hwmon) {
+    fs::remove_all(klass / hwmon);
+    fs::remove_all(klass / ".devices" / "pci" / "0000:01:00.0");
+}
+
+// The lines the source tells.
+class RecordedLines : public TextOutput {
+  public:
+    void Write(std::string_view text) override { lines.emplace_back(text); }
+    std::vector<std::string> lines;
+};
+
+// The tree above with the disk as hwmon2, its temperature on channel 3, and every device
+// the mapping names there at start.
+class HwmonVanishingDeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!Inside())
+            return;
+        ASSERT_NO_FATAL_FAILURE(MountTree());
+        AddDisk(kHwmonClass, "hwmon2", "38850");
+        std::string error;
+        source_ = HwmonChannelSource::Open(Mapping(), error);
+        ASSERT_NE(source_, nullptr) << error;
+        source_->TellTo(&told_);
+    }
+    static HwmonMapping Mapping() {
+        HwmonMapping m = TreeMapping();
+        m.volt[5] = "";  // the Nuvoton the tree lacks: here only the disk goes and comes
+        m.temp[3] = "nvme-pci-0100/temp1";
+        return m;
+    }
+    // One monitor cycle; the values it read.
+    ChannelValues Cycle() {
+        ChannelValues values;
+        source_->StartCycle();
+        source_->ReadVoltsAndFans(values);
+        source_->ReadTemps(values);
+        return values;
+    }
+    // As many cycles as the source lets pass before it looks for missing devices.
+    ChannelValues CyclesUntilALook() {
+        ChannelValues values;
+        for (int n = 0; n < HwmonChannelSource::kCyclesBetweenLooks; ++n)
+            values = Cycle();
+        return values;
+    }
+    std::unique_ptr<HwmonChannelSource> source_;
+    RecordedLines told_;
+};
+
+TEST_F(HwmonVanishingDeviceTest, AnUnpluggedDisksChannelIsUnreadAndToldOnce) {
+    KELVORA_INSIDE_NAMESPACE();
+    ChannelValues values = Cycle();
+    ASSERT_DOUBLE_EQ(values.temp[3], 38.85);
+    EXPECT_FALSE(source_->Unread(ChannelKind::Temp, 3));
+    EXPECT_TRUE(told_.lines.empty());
+    RemoveDisk(kHwmonClass, "hwmon2");
+    for (int n = 0; n < 3 * HwmonChannelSource::kCyclesBetweenLooks; ++n) {
+        values = Cycle();
+        EXPECT_DOUBLE_EQ(values.temp[3], 0.0) << n;  // left as handed over: not read
+        EXPECT_TRUE(source_->Unread(ChannelKind::Temp, 3)) << n;
+        // The other devices' channels read on.
+        EXPECT_DOUBLE_EQ(values.temp[1], 45.25) << n;
+        EXPECT_DOUBLE_EQ(values.volt[0], 1.104) << n;
+        EXPECT_EQ(values.fan[0], 1850) << n;
+        EXPECT_FALSE(source_->Unread(ChannelKind::Temp, 1)) << n;
+        EXPECT_FALSE(source_->Unread(ChannelKind::Volt, 0)) << n;
+    }
+    ASSERT_EQ(told_.lines.size(), 1u);
+    EXPECT_EQ(told_.lines[0],
+              "kelvora: the sensor device nvme-pci-0100 is missing; its channels read as absent "
+              "until it returns\n");
+    // The devices listed anew, without the disk (in the order the class directory lists).
+    EXPECT_EQ(source_->DeviceNames().find("nvme"), std::string_view::npos)
+        << source_->DeviceNames();
+    EXPECT_EQ(source_->Devices().size(), 2u);
+    // A channel that never had an input is absent, not waiting for one.
+    EXPECT_FALSE(source_->Unread(ChannelKind::Volt, 4));
+}
+
+TEST_F(HwmonVanishingDeviceTest, TheDiskBackUnderAnotherNumberReadsAgainToldOnce) {
+    KELVORA_INSIDE_NAMESPACE();
+    Cycle();
+    RemoveDisk(kHwmonClass, "hwmon2");
+    CyclesUntilALook();
+    AddDisk(kHwmonClass, "hwmon7", "41000");
+    ChannelValues values = CyclesUntilALook();
+    EXPECT_DOUBLE_EQ(values.temp[3], 41.0);
+    EXPECT_FALSE(source_->Unread(ChannelKind::Temp, 3));
+    EXPECT_TRUE(source_->Has(ChannelKind::Temp, 3));
+    EXPECT_EQ(source_->Label(ChannelKind::Temp, 3), "Composite");
+    // The channels of the devices that stayed read through the new list too.
+    EXPECT_DOUBLE_EQ(values.temp[1], 45.25);
+    EXPECT_EQ(values.fan[0], 1850);
+    for (int n = 0; n < 2 * HwmonChannelSource::kCyclesBetweenLooks; ++n)
+        values = Cycle();
+    EXPECT_DOUBLE_EQ(values.temp[3], 41.0);
+    ASSERT_EQ(told_.lines.size(), 2u);
+    EXPECT_EQ(told_.lines[1],
+              "kelvora: the sensor device nvme-pci-0100 is back; its channels read "
+              "again\n");
+    EXPECT_NE(source_->DeviceNames().find("nvme-pci-0100"), std::string_view::npos)
+        << source_->DeviceNames();
+    ASSERT_EQ(source_->Devices().size(), 3u);
+    int disks = 0;
+    for (const HwmonDevice& d : source_->Devices())
+        disks += d.name == "nvme-pci-0100" && d.inputs.size() == 1 ? 1 : 0;
+    EXPECT_EQ(disks, 1);
+}
+
+TEST_F(HwmonVanishingDeviceTest, ADiskMissingAtStartIsTakenWhenItAppears) {
+    KELVORA_INSIDE_NAMESPACE();
+    RemoveDisk(kHwmonClass, "hwmon2");
+    std::string error;
+    source_.reset();  // libsensors holds one list: the fixture's source closes first
+    source_ = HwmonChannelSource::Open(Mapping(), error);
+    ASSERT_NE(source_, nullptr) << error;
+    source_->TellTo(&told_);
+    EXPECT_FALSE(source_->Has(ChannelKind::Temp, 3));
+    EXPECT_TRUE(source_->Unread(ChannelKind::Temp, 3));
+    ChannelValues values = Cycle();
+    EXPECT_DOUBLE_EQ(values.temp[3], 0.0);
+    ASSERT_EQ(told_.lines.size(), 1u);
+    EXPECT_NE(told_.lines[0].find("nvme-pci-0100 is missing"), std::string::npos);
+    AddDisk(kHwmonClass, "hwmon3", "36500");
+    values = CyclesUntilALook();
+    EXPECT_DOUBLE_EQ(values.temp[3], 36.5);
+    EXPECT_TRUE(source_->Has(ChannelKind::Temp, 3));
+    EXPECT_FALSE(source_->Unread(ChannelKind::Temp, 3));
+    ASSERT_EQ(told_.lines.size(), 2u);
+    EXPECT_NE(told_.lines[1].find("nvme-pci-0100 is back"), std::string::npos);
+}
+
+// A device that comes back without the input the channel had is not back for that
+// channel: it waits on, and is not read from a stale input.
+TEST_F(HwmonVanishingDeviceTest, ADiskBackWithoutItsInputLeavesTheChannelWaiting) {
+    KELVORA_INSIDE_NAMESPACE();
+    Cycle();
+    RemoveDisk(kHwmonClass, "hwmon2");
+    CyclesUntilALook();
+    const fs::path nvme = AddDevice(kHwmonClass, "hwmon4", "pci", "0000:01:00.0", "nvme");
+    WriteFile(nvme / "temp2_input", "30000");
+    const ChannelValues values = CyclesUntilALook();
+    EXPECT_DOUBLE_EQ(values.temp[3], 0.0);
+    EXPECT_TRUE(source_->Unread(ChannelKind::Temp, 3));
+    EXPECT_FALSE(source_->Has(ChannelKind::Temp, 3));
+}
+
+// With every mapped device there, a cycle neither lists the devices again nor allocates,
+// however many cycles pass.
+TEST_F(HwmonVanishingDeviceTest, CyclesWithEveryDeviceThereAllocateNothing) {
+    KELVORA_INSIDE_NAMESPACE();
+    test::AllocationCounter counter;
+    for (int n = 0; n < 3 * HwmonChannelSource::kCyclesBetweenLooks; ++n)
+        Cycle();
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_TRUE(told_.lines.empty());
 }
 
 }  // namespace
