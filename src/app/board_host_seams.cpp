@@ -11,7 +11,10 @@
 namespace kelvora {
 
 std::string RegistryPathOf(const Options& o) {
-    return ChosenRegistryPath(o.hardware, o.board, o.registryFile);
+    const SettingsOwner owner = o.hwmon      ? SettingsOwner::Hwmon
+                                : o.hardware ? SettingsOwner::Hardware
+                                             : SettingsOwner::Board;
+    return ChosenRegistryPath(owner, o.board, o.registryFile);
 }
 
 std::unique_ptr<sim::Machine> LoadBoardOrSay(const Options& o) {

@@ -82,6 +82,8 @@ void PrintText(const std::vector<InfoField>& fields) {
 // What the Info page shows. Reads the machine and writes no file.
 int InfoCommand(const Options& options) {
     auto platform = MakeProgramPlatform(options, RegistryUse::ReadOnly);
+    if (platform == nullptr)
+        return 1;
     System s(platform->Seams());
     s.noSmbus = options.noSmbus;
     if (!StartUp(s))

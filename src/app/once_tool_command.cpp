@@ -10,6 +10,8 @@ namespace kelvora {
 // `--once [--json]` on the platform the command line chose; the registry is only read.
 int OnceCommand(const Options& o) {
     auto platform = MakeProgramPlatform(o, RegistryUse::ReadOnly);
+    if (platform == nullptr)
+        return 1;
     System s(platform->Seams());
     s.noSmbus = o.noSmbus;
     return RunOnceCommand(s, o.json, stdout);

@@ -20,6 +20,7 @@ struct OptionSpec {
     bool Options::*flag;
     std::string_view valueName;
     Setter set;
+    bool repeatable = false;  // may be given more than once
 };
 
 bool SetBoard(Options& o, const std::string& v, std::string&) {
@@ -106,10 +107,35 @@ bool SetActions(Options& o, const std::string& v, std::string& error) {
     return true;
 }
 
+// "CHANNEL=CHIP/INPUT": the channel as the registry numbers it, the input as libsensors
+// names it; an empty input unmaps the channel.
+bool SetHwmonMap(Options& o, const std::string& v, std::string& error) {
+    const size_t eq = v.find('=');
+    const std::string channel = v.substr(0, eq);
+    if (eq == std::string::npos || !IsHwmonChannelName(channel)) {
+        error =
+            "--hwmon-map needs CHANNEL=CHIP/INPUT with CHANNEL volt0..volt8, temp0..temp3 "
+            "or fan0..fan2, not \"" +
+            v + "\"";
+        return false;
+    }
+    const std::string input = v.substr(eq + 1);
+    const size_t slash = input.rfind('/');
+    if (!input.empty() && (slash == std::string::npos || slash == 0 || slash + 1 == input.size())) {
+        error = "--hwmon-map " + channel +
+                "= needs CHIP/INPUT (\"k10temp-pci-00c3/temp1\"), not \"" + input + "\"";
+        return false;
+    }
+    o.hwmonMap.push_back({channel, input});
+    return true;
+}
+
 constexpr OptionSpec kOptions[] = {
     {"board", nullptr, "NAME|FILE", SetBoard},
     {"list-boards", &Options::listBoards, "", nullptr},
     {"hardware", &Options::hardware, "", nullptr},
+    {"hwmon", &Options::hwmon, "", nullptr},
+    {"hwmon-map", nullptr, "CHANNEL=CHIP/INPUT", SetHwmonMap, true},
     {"registry", nullptr, "FILE", SetRegistry},
     {"help", &Options::help, "", nullptr},
     {"version", &Options::version, "", nullptr},
@@ -151,12 +177,33 @@ bool CheckDesktopCombination(const Options& o, std::string& error) {
         error = "--render cannot be combined with --list-boards, --info or --once";
         return false;
     }
-    if (o.hardware) {
-        error = "--render pictures a simulated board, not --hardware";
+    if (o.hardware || o.hwmon) {
+        error = std::string("--render pictures a simulated board, not ") +
+                (o.hardware ? "--hardware" : "--hwmon");
         return false;
     }
     if (o.ui != Options::Ui::Default) {
         error = "--render draws the desktop front end offscreen; --ui does not go with it";
+        return false;
+    }
+    return true;
+}
+
+// The kernel's sensors are read instead of a simulated board or the machine's ports.
+bool CheckHwmonCombination(const Options& o, std::string& error) {
+    if (!o.hwmonMap.empty() && !o.hwmon) {
+        error = "--hwmon-map goes with --hwmon";
+        return false;
+    }
+    if (!o.hwmon)
+        return true;
+    if (o.boardGiven || o.hardware) {
+        error = std::string("--hwmon and ") + (o.hardware ? "--hardware" : "--board") +
+                " cannot be combined (--hwmon reads the kernel's sensors instead)";
+        return false;
+    }
+    if (o.simulateSeconds.has_value()) {
+        error = "--simulate runs a simulated board, not --hwmon";
         return false;
     }
     return true;
@@ -177,7 +224,7 @@ bool CheckCombination(const Options& o, std::string& error) {
         error = "--board and --hardware cannot be combined (a board is a simulated machine)";
         return false;
     }
-    return CheckDesktopCombination(o, error);
+    return CheckHwmonCombination(o, error) && CheckDesktopCombination(o, error);
 }
 
 // Takes the option at argv[i] and its value (the rest after "=", or the next argument
@@ -192,7 +239,7 @@ bool TakeOption(int argc, const char* const* argv, int& i, std::set<std::string_
         error = "unknown option \"--" + name + "\"";
         return false;
     }
-    if (!seen.insert(spec->name).second) {
+    if (!seen.insert(spec->name).second && !spec->repeatable) {
         error = "--" + name + " is given twice";
         return false;
     }
@@ -217,6 +264,19 @@ bool TakeOption(int argc, const char* const* argv, int& i, std::set<std::string_
 }
 
 }  // namespace
+
+bool IsHwmonChannelName(std::string_view name) {
+    struct Kind {
+        std::string_view prefix;
+        char last;
+    };
+    static constexpr Kind kKinds[] = {{"volt", '8'}, {"temp", '3'}, {"fan", '2'}};
+    for (const Kind& k : kKinds) {
+        if (name.size() == k.prefix.size() + 1 && name.substr(0, k.prefix.size()) == k.prefix)
+            return name.back() >= '0' && name.back() <= k.last;
+    }
+    return false;
+}
 
 bool ParseStartTime(const std::string& text, LocalTime& time) {
     if (text.size() != 19)

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -17,6 +19,14 @@ struct Options {
     bool boardGiven = false;
     bool listBoards = false;
     bool hardware = false;
+    bool hwmon = false;  // the kernel's sensors through libsensors
+    // --hwmon-map CHANNEL=CHIP/INPUT, in the order given: the channel's registry
+    // number ("temp1") and the input ("k10temp-pci-00c3/temp1"; empty: unmapped).
+    struct HwmonMap {
+        std::string channel;
+        std::string input;
+    };
+    std::vector<HwmonMap> hwmonMap;
     std::string registryFile;  // empty: the default place
     bool help = false;
     bool version = false;
@@ -42,6 +52,10 @@ struct Options {
 // combination that makes no sense, returns false with a one-line reason in `error`.
 [[nodiscard]] bool ParseCommandLine(int argc, const char* const* argv, Options& options,
                                     std::string& error);
+
+// Whether `name` is a channel as --hwmon-map and the registry number them: volt0 to
+// volt8, temp0 to temp3, fan0 to fan2.
+[[nodiscard]] bool IsHwmonChannelName(std::string_view name);
 
 // Parses "YYYY-MM-DD HH:MM:SS" (a real date and time of day, year 1601 to 9999).
 [[nodiscard]] bool ParseStartTime(const std::string& text, LocalTime& time);

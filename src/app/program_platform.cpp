@@ -3,8 +3,9 @@
 #include "app/program_platform.h"
 
 #include "app/board_loader.h"
+#include "app/hwmon_host.h"
 #include "app/lock_choice.h"
-#include "app/registry_choice.h"
+#include "app/program_registry.h"
 #include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
 #include "platform/linux/iopl_privilege.h"
@@ -13,7 +14,6 @@
 #include "platform/linux/stderr_notifier.h"
 #include "platform/linux/x86_cpuid.h"
 #include "platform/linux/x86_port_io.h"
-#include "platform/read_only_registry.h"
 #include "sim/board_file.h"
 #include "sim/registry_presets.h"
 #include "sim/sim_platform.h"
@@ -24,32 +24,6 @@ using linux_platform::EnvLanguage;
 using linux_platform::RegistryFile;
 
 namespace {
-
-// The settings key: the registry file of --registry or its default place; seen
-// through a read-only window by the commands that write no file. Such a command runs
-// for a moment: it reads the file as it first found it (one batch for the whole run),
-// so the file is looked at on disk once.
-class ProgramRegistry {
-  public:
-    ProgramRegistry(const Options& o, RegistryUse use)
-        : file_(ChosenRegistryPath(o.hardware, o.board, o.registryFile)), readOnly_(file_) {
-        store_ = use == RegistryUse::ReadOnly ? static_cast<RegistryStore*>(&readOnly_) : &file_;
-        if (store_ == &readOnly_)
-            file_.BeginBatch();
-    }
-    ~ProgramRegistry() {
-        if (store_ == &readOnly_)
-            file_.EndBatch();
-    }
-    ProgramRegistry(const ProgramRegistry&) = delete;
-    ProgramRegistry& operator=(const ProgramRegistry&) = delete;
-    RegistryStore& Store() { return *store_; }
-
-  private:
-    RegistryFile file_;
-    ReadOnlyRegistry readOnly_;
-    RegistryStore* store_;
-};
 
 class SimulatedPlatform : public ProgramPlatform {
   public:
@@ -104,9 +78,26 @@ class HardwarePlatform : public ProgramPlatform {
     linux_platform::OwnedLogOpener logs_;
 };
 
+// The kernel's sensors: no port is touched.
+class HwmonPlatform : public ProgramPlatform {
+  public:
+    explicit HwmonPlatform(std::unique_ptr<HwmonHost> host) : host_(std::move(host)) {}
+    Platform Seams() override { return host_->Seams(); }
+    HwmonHost* Hwmon() override { return host_.get(); }
+
+  private:
+    std::unique_ptr<HwmonHost> host_;
+};
+
 }  // namespace
 
 std::unique_ptr<ProgramPlatform> MakeProgramPlatform(const Options& options, RegistryUse use) {
+    if (options.hwmon) {
+        std::unique_ptr<HwmonHost> host = HwmonHost::OpenOrSay(options, use);
+        if (host == nullptr)
+            return nullptr;
+        return std::make_unique<HwmonPlatform>(std::move(host));
+    }
     if (options.hardware)
         return std::make_unique<HardwarePlatform>(options, use);
     return std::make_unique<SimulatedPlatform>(options, use);

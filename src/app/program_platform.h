@@ -2,23 +2,28 @@
 #include <memory>
 
 #include "app/options.h"
+#include "app/program_registry.h"
 #include "platform/platform.h"
 
 namespace kelvora {
 
 // The seams the program runs on, as the command line chose them: a simulated board
-// (the default, "demo") or this Linux machine's ports (--hardware). Owns everything
+// (the default, "demo"), this Linux machine's ports (--hardware) or the kernel's sensors
+// (--hwmon). Owns everything
 // the seams point at.
+class HwmonHost;
+
 class ProgramPlatform {
   public:
     virtual ~ProgramPlatform() = default;
     virtual Platform Seams() = 0;
+    // The kernel's sensors, when the run reads them (--hwmon); else null.
+    virtual HwmonHost* Hwmon() { return nullptr; }
 };
 
-enum class RegistryUse { ReadWrite, ReadOnly };
-
 // Throws sim::BoardError when the board cannot be loaded. With RegistryUse::ReadOnly
-// the registry is read but never written (commands that write no file).
+// the registry is read but never written (commands that write no file). Null, the
+// reason on stderr, when the kernel's sensors cannot be read (--hwmon).
 std::unique_ptr<ProgramPlatform> MakeProgramPlatform(const Options& options, RegistryUse use);
 
 }  // namespace kelvora

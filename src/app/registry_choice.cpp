@@ -5,11 +5,18 @@
 
 namespace kelvora {
 
-std::string ChosenRegistryPath(bool hardware, const std::string& board, const std::string& given) {
+std::string ChosenRegistryPath(SettingsOwner owner, const std::string& board,
+                               const std::string& given) {
     if (!given.empty())
         return given;
-    if (hardware)
-        return linux_platform::DefaultRegistryPath();
+    switch (owner) {
+        case SettingsOwner::Hardware:
+            return linux_platform::DefaultRegistryPath();
+        case SettingsOwner::Hwmon:
+            return linux_platform::DefaultHwmonRegistryPath();
+        case SettingsOwner::Board:
+            break;
+    }
     return linux_platform::DefaultBoardRegistryPath(sim::BoardSettingsName(board));
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/board_host_seams.h"
+#include "app/hwmon_host.h"
 #include "app/monitor_runs.h"
 #include "app/monitor_start.h"
 #include "app/options.h"
@@ -41,15 +42,26 @@ int RunOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power, Te
     return code;
 }
 
-// This machine: its ports, logind for suspend and power-off and their notifications.
+// This machine: its ports or its kernel's sensors, logind for suspend and power-off and
+// their notifications.
 int RunOnHardware(const Options& o, TextOutput& out, const RealClockRun& run) {
     std::unique_ptr<ProgramPlatform> platform = MakeProgramPlatform(o, RegistryUse::ReadWrite);
+    if (platform == nullptr)
+        return 1;
     LinuxClock clock;
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
         trace = std::make_unique<StreamTrace>(clock, out);
     LogindPower power;
     SpawnLauncher launcher(RegistryPathOf(o));
+    // The kernel's sensors touch no port: the speaker is pictured, as on a simulated
+    // board, in the program's own port space.
+    sim::PcSpeaker speaker(clock, trace.get());
+    speaker.record = false;
+    if (HwmonHost* hwmon = platform->Hwmon()) {
+        hwmon->Ports().Claim(0x42, 0x43, &speaker);
+        hwmon->Ports().Claim(0x61, 0x61, &speaker);
+    }
     Platform p = platform->Seams();
     p.clock = &clock;
     p.launcher = &launcher;
@@ -102,7 +114,7 @@ int RunMonitor(const Options& o, const RealClockRun& run) {
     // The console report and the trace share standard output, which never stops the
     // monitor when no one reads it.
     NonBlockingOutput out(STDOUT_FILENO);
-    return o.hardware ? RunOnHardware(o, out, run) : RunOnSimulatedBoard(o, out, run);
+    return o.hardware || o.hwmon ? RunOnHardware(o, out, run) : RunOnSimulatedBoard(o, out, run);
 }
 
 }  // namespace kelvora

@@ -45,22 +45,27 @@ void OpenTheLogs(System& s) {
     OpenHistoryLog(s, 0);
 }
 
+// Whether a step runs for a source that found its own inputs: the steps that probe and
+// set up the board's chip and SMBus sensors through the ports do not.
+enum class ForSource { Always, ChipOnly };
+
 struct Step {
     StartUpStep step;
     void (*run)(System& s);
+    ForSource runs;
 };
 
 constexpr Step kSequence[] = {
-    {StartUpStep::BoardPreparation, PrepareTheBoard},
-    {StartUpStep::Processor, StoreCpuIdentity},
-    {StartUpStep::SmbusHost, FindTheSmbusHost},
-    {StartUpStep::Chip, SetUpChip},
-    {StartUpStep::AddOnSensors, FindTheAddOnSensors},
-    {StartUpStep::Defaults, ComputeDefaults},
-    {StartUpStep::Settings, LoadSettings},
-    {StartUpStep::SettingsIntoChip, WriteSettingsIntoChip},
-    {StartUpStep::Limits, ApplyLimits},
-    {StartUpStep::Logs, OpenTheLogs},
+    {StartUpStep::BoardPreparation, PrepareTheBoard, ForSource::ChipOnly},
+    {StartUpStep::Processor, StoreCpuIdentity, ForSource::Always},
+    {StartUpStep::SmbusHost, FindTheSmbusHost, ForSource::ChipOnly},
+    {StartUpStep::Chip, SetUpChip, ForSource::ChipOnly},
+    {StartUpStep::AddOnSensors, FindTheAddOnSensors, ForSource::ChipOnly},
+    {StartUpStep::Defaults, ComputeDefaults, ForSource::Always},
+    {StartUpStep::Settings, LoadSettings, ForSource::Always},
+    {StartUpStep::SettingsIntoChip, WriteSettingsIntoChip, ForSource::ChipOnly},
+    {StartUpStep::Limits, ApplyLimits, ForSource::Always},
+    {StartUpStep::Logs, OpenTheLogs, ForSource::Always},
 };
 
 // The rows follow the steps' own order, so the sequence runs as the enum lists it.
@@ -77,8 +82,9 @@ static_assert(InStepOrder(), "kSequence lists every step once, in the order of S
 }  // namespace
 
 void RunStartUpSteps(System& s, StartUpStep first, StartUpStep last) {
+    const bool chip = s.source->Applies(SourceFeature::ChipRegisters);
     for (const Step& step : kSequence) {
-        if (step.step >= first && step.step <= last)
+        if (step.step >= first && step.step <= last && (chip || step.runs == ForSource::Always))
             step.run(s);
     }
 }

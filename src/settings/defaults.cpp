@@ -1,6 +1,7 @@
 #include "settings/defaults.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "cpu/cpu_id.h"
 #include "platform/language.h"
@@ -133,9 +134,81 @@ void DefaultNames(System& s, double v1) {
     BindNameTables(s);
 }
 
+// A source that found its own inputs (the kernel's sensors): its channels are taken
+// as the chip's are, from what it has and what a first cycle reads. The nominal
+// voltages are the source's where it knows them, else the first reading; a fan's
+// nominal speed is its first reading, so that a fan turning at its own speed starts
+// without an alarm.
+constexpr double kSourceVbatNominal = 3.0;
+
+double NominalOf(System& s, int channel, double reading, double otherwise) {
+    if (const std::optional<double> n = s.source->Nominal(ChannelKind::Volt, channel))
+        return *n;
+    return s.source->Has(ChannelKind::Volt, channel) && reading != 0.0 ? reading : otherwise;
+}
+
+void DefaultSourceChannels(System& s, const ChannelValues& v) {
+    Settings& st = s.settings;
+    for (int ch = 0; ch < kVoltChannelCount; ++ch)
+        st.CheckVolt[ch] = s.source->Has(ChannelKind::Volt, ch) ? 1 : 0;
+    const double core = NominalCoreVoltage(s.cpu.CpuVendor, s.cpu.CpuSignature);
+    st.VoltNominal[0] = NominalOf(s, 0, v.volt[0], core);
+    st.VoltNominal[1] = NominalOf(s, 1, v.volt[1], core);
+    st.VoltNominal[2] = NominalOf(s, 2, v.volt[2], 5.0);
+    st.VoltNominal[3] = NominalOf(s, 3, v.volt[3], 3.3);
+    st.VoltNominal[4] = NominalOf(s, 8, v.volt[8], kSourceVbatNominal);
+    for (int k = 0; k < kTempChannelCount; ++k) {
+        if (s.source->Has(ChannelKind::Temp, k) && v.temp[k] > 0.0)
+            ShowTemperature(st, k);
+    }
+    for (int j = 0; j < kFanChannelCount; ++j) {
+        st.fanPresent[j] = s.source->Has(ChannelKind::Fan, j);
+        if (st.fanPresent[j] && v.fan[j] > 0) {
+            st.FanNominal[j] = v.fan[j];
+            st.CheckFan[j] = 1;
+            st.FanToolTip[1] = 1;  // the second fan's entry, as on a chip
+        }
+    }
+}
+
+void ComputeSourceDefaults(System& s) {
+    Settings& st = s.settings;
+    DefaultFans(s);
+    ChannelValues v;
+    s.source->StartCycle();
+    s.source->ReadVoltsAndFans(v);
+    s.source->ReadTemps(v);
+    DefaultSourceChannels(s, v);
+    DefaultLimitsAndActions(st);
+    st.CriticalExec = 0;
+    st.SuspendCritical = 0;
+    SetText(st.CriticalExecPath, "");
+    SetText(st.VoltLabel1, Inside(v.volt[1], 1.45, 1.55) ? "Vtt" : "Vccp2");
+    SetText(st.VoltLabel2, "+5VSB");
+    SetText(st.TempLabel3, "Aux1");
+    SetText(st.TempLabel4, "Aux2");
+    BindNameTables(s);
+}
+
+void DefaultUnitsAndLogs(System& s) {
+    Settings& st = s.settings;
+    const uint16_t lang =
+        s.platform.language != nullptr ? s.platform.language->UserDefaultLangId() : 0;
+    st.TempUnits = lang == kLangEnglishUs ? 'F' : 'C';
+    st.LogInterval = 10;
+    st.Log[0] = st.Log[1] = 0;
+    st.LogIntervalSec = 0;
+    st.VoltDivider = 0;
+}
+
 }  // namespace
 
 void ComputeDefaults(System& s) {
+    if (!s.source->Applies(SourceFeature::ChipRegisters)) {
+        ComputeSourceDefaults(s);
+        DefaultUnitsAndLogs(s);
+        return;
+    }
     Settings& st = s.settings;
     DefaultFans(s);
     WriteFanDivisors(s, st.FanDivisor[0], st.FanDivisor[1], st.FanDivisor[2]);
@@ -150,13 +223,7 @@ void ComputeDefaults(System& s) {
     st.SuspendCritical = 0;
     SetText(st.CriticalExecPath, "");
     DefaultNames(s, v1);
-    const uint16_t lang =
-        s.platform.language != nullptr ? s.platform.language->UserDefaultLangId() : 0;
-    st.TempUnits = lang == kLangEnglishUs ? 'F' : 'C';
-    st.LogInterval = 10;
-    st.Log[0] = st.Log[1] = 0;
-    st.LogIntervalSec = 0;
-    st.VoltDivider = 0;
+    DefaultUnitsAndLogs(s);
 }
 
 }  // namespace kelvora

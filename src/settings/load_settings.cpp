@@ -130,6 +130,20 @@ void FitToChip(const ChipProfile& p, Settings& s) {
         s.TempStatusIcon[0] = 1;
 }
 
+// The same for a source that found its own inputs: the channels it lacks are not
+// checked and no sensor type is chosen.
+void FitToSource(const ChannelSource& source, Settings& s) {
+    for (int n = 0; n < kFanChannelCount; ++n) {
+        if (!source.Has(ChannelKind::Fan, n))
+            s.CheckFan[n] = 0;
+    }
+    for (int32_t& diode : s.TempDiode)
+        diode = 0;
+    if (s.TempStatusIcon[0] == 0 && s.TempStatusIcon[1] == 0 && s.TempStatusIcon[2] == 0 &&
+        s.TempStatusIcon[3] == 0)
+        s.TempStatusIcon[0] = 1;
+}
+
 }  // namespace
 
 void LoadSettings(System& s) {
@@ -139,7 +153,11 @@ void LoadSettings(System& s) {
         ReadOrWriteAll(*r, s.settings);
         r->EndBatch();
     }
-    FitToChip(s.profile, s.settings);
+    if (s.source->Applies(SourceFeature::ChipRegisters)) {
+        FitToChip(s.profile, s.settings);
+    } else {
+        FitToSource(*s.source, s.settings);
+    }
 }
 
 void BindNameTables(System& s) {

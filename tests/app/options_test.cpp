@@ -15,6 +15,25 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
     return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o, error);
 }
 
+// --hwmon-map may be given once per channel or more; the last one for a channel wins
+// where it is used, and an empty input unmaps.
+TEST(CommandLine, HwmonMapsAreKeptInTheirOrder) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--hwmon", "--hwmon-map", "temp1=k10temp-pci-00c3/temp1",
+                       "--hwmon-map=volt8=nct6796-isa-0290/in8", "--hwmon-map", "fan2="},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.hwmon);
+    ASSERT_EQ(o.hwmonMap.size(), 3u);
+    EXPECT_EQ(o.hwmonMap[0].channel, "temp1");
+    EXPECT_EQ(o.hwmonMap[0].input, "k10temp-pci-00c3/temp1");
+    EXPECT_EQ(o.hwmonMap[1].channel, "volt8");
+    EXPECT_EQ(o.hwmonMap[1].input, "nct6796-isa-0290/in8");
+    EXPECT_EQ(o.hwmonMap[2].channel, "fan2");
+    EXPECT_EQ(o.hwmonMap[2].input, "");
+}
+
 // The legacy command line: the words that do not begin with "--", joined by single
 // spaces and compared exactly with "-nosmbus".
 TEST(CommandLine, LegacyWordsAreComparedExactlyWithNosmbus) {
@@ -123,6 +142,20 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOut) {
         {{"--info", "--once"}, "cannot be combined"},
         {{"--list-boards", "--simulate", "5"}, "cannot be combined"},
         {{"--hardware", "--board", "demo"}, "--board and --hardware cannot be combined"},
+        {{"--hwmon", "--board", "demo"}, "--hwmon and --board cannot be combined"},
+        {{"--hwmon", "--hardware"}, "--hwmon and --hardware cannot be combined"},
+        {{"--hwmon", "--simulate", "5"}, "--simulate runs a simulated board, not --hwmon"},
+        {{"--hwmon", "--render", "d"}, "--render pictures a simulated board, not --hwmon"},
+        {{"--hwmon-map", "temp1=k10temp-pci-00c3/temp1"}, "--hwmon-map goes with --hwmon"},
+        {{"--hwmon", "--hwmon-map", "temp4=a/temp1"}, "CHANNEL volt0..volt8"},
+        {{"--hwmon", "--hwmon-map", "volt9=a/in9"}, "CHANNEL volt0..volt8"},
+        {{"--hwmon", "--hwmon-map", "fan=a/fan1"}, "CHANNEL volt0..volt8"},
+        {{"--hwmon", "--hwmon-map", "Temp1=a/temp1"}, "CHANNEL volt0..volt8"},
+        {{"--hwmon", "--hwmon-map", "temp1"}, "CHANNEL volt0..volt8"},
+        {{"--hwmon", "--hwmon-map", "temp1=k10temp"}, "needs CHIP/INPUT"},
+        {{"--hwmon", "--hwmon-map", "temp1=/temp1"}, "needs CHIP/INPUT"},
+        {{"--hwmon", "--hwmon-map", "temp1=k10temp-pci-00c3/"}, "needs CHIP/INPUT"},
+        {{"--hwmon", "--hwmon"}, "--hwmon is given twice"},
     };
     for (const Case& c : cases) {
         Options o;

@@ -2,7 +2,9 @@
 // simulated runs and the console, even on a desktop. The tray and --render are the
 // desktop program's, which it hands over to; without that program it says so.
 #include <gtest/gtest.h>
+
 #include <signal.h>
+#include <cstring>
 
 #include <cstdio>
 #include <filesystem>
@@ -67,6 +69,20 @@ TEST(QtFreePaths, TheConsoleOnTheRealClockMapsNoQt) {
     EXPECT_NE(maps.find("libc.so.6"), std::string::npos) << maps;
     EXPECT_FALSE(MapsQt(maps)) << maps;
     EXPECT_EQ(monitor.SignalAndWait(SIGTERM, 10), 0);
+}
+
+// Every signal that ends a console run ends it through the destroy sequence (the trace's
+// "exit", exit code 0): Ctrl+C, kill, a closed terminal, Ctrl+\.
+TEST(QtFreePaths, EveryEndSignalEndsTheConsoleRunThroughTheDestroySequence) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(sig));
+        Place place;
+        test::RunningKelvora monitor({"--ui", "console", "--trace"}, place.Env(),
+                                     place.work.path());
+        ASSERT_TRUE(monitor.WaitFor("tooltip:", 1, 20)) << monitor.err;
+        EXPECT_EQ(monitor.SignalAndWait(sig, 10), 0) << monitor.err;
+        EXPECT_EQ(test::RunningKelvora::Count(monitor.out, " exit\n"), 1) << monitor.out;
+    }
 }
 
 // What the checks above would see if Qt were loaded.

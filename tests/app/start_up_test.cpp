@@ -9,6 +9,7 @@
 
 #include "sensors/fan_divisors.h"
 #include "smbus/recording_mutex.h"
+#include "support/fake_channel_source.h"
 #include "support/sim_system.h"
 #include "support/test_names.h"
 #include "support/work_dir.h"
@@ -113,6 +114,57 @@ TEST(StartUpSequence, NoSmbusReadsNoPciRegister) {
     EXPECT_FALSE(s->smbusHost.present);
     EXPECT_EQ(s->smbusHost.base, 0xFFF8);
     EXPECT_TRUE(mutexes.log.created.empty());
+}
+
+// A source that found its own inputs: the start-up probes nothing through the ports (the
+// board's chip and SMBus sensors stay unfound), and the defaults come from the source's
+// channels and a first reading of them, then go to the registry as a chip's do.
+TEST(StartUpSequence, ASourceOfItsOwnTouchesNoPortAndTakesItsChannelsAsDefaults) {
+    test::SimSystem s(std::string(KELVORA_TEST_DIR) + "/boards/info/chip_and_lm75.json");
+    s->source = std::make_unique<test::FakeChannelSource>();
+    s.machine->ports.ResetCounters();
+
+    StartUpThrough(*s, StartUpStep::Limits);
+
+    EXPECT_EQ(s.machine->ports.Counters().reads, 0u);
+    EXPECT_EQ(s.machine->ports.Counters().writes, 0u);
+    EXPECT_EQ(s->chip.ChipId, 0);
+    EXPECT_FALSE(s->smbusHost.present);
+    EXPECT_EQ(s->addOns.Lm75Mask, 0);
+    const Settings& st = s->settings;
+    for (int ch = 0; ch < kVoltChannelCount; ++ch)
+        EXPECT_EQ(st.CheckVolt[ch], 0) << ch;  // the source has no voltage
+    EXPECT_EQ(st.CheckTemp[0], 1);
+    EXPECT_EQ(st.CheckTemp[1], 1);
+    EXPECT_EQ(st.CheckTemp[2], 0);
+    EXPECT_EQ(st.TempStatusIcon[1], 1);
+    EXPECT_EQ(st.CheckFan[0], 1);
+    EXPECT_EQ(st.FanNominal[0], 2400);  // its first reading: no alarm at a fan's own speed
+    EXPECT_EQ(st.CheckFan[1], 0);
+    EXPECT_EQ(st.TempUpper[1], 60);  // the limits are the program's own defaults
+    EXPECT_EQ(st.TempCritical[1], 65);
+    EXPECT_EQ(s->readings.fanWarnBelow[0], 1680);
+    const auto stored = s.registry.values.find("FanNominal0");
+    ASSERT_NE(stored, s.registry.values.end());
+    EXPECT_EQ(stored->second.data, (std::vector<uint8_t>{0x60, 0x09, 0, 0}));
+}
+
+// What the registry holds stands over the source's defaults, as over a chip's; a
+// channel the source lacks is not checked whatever the registry says.
+TEST(StartUpSequence, ASourceOfItsOwnKeepsTheStoredSettings) {
+    test::SimSystem s(std::string(KELVORA_TEST_DIR) + "/boards/info/chip_and_lm75.json");
+    s->source = std::make_unique<test::FakeChannelSource>();
+    SetDword(s.registry, "CheckTemp1", 0);
+    SetDword(s.registry, "FanNominal0", 3000);
+    SetDword(s.registry, "CheckFan2", 1);
+    SetDword(s.registry, "CheckVolt3", 1);
+
+    StartUpThrough(*s, StartUpStep::Limits);
+
+    EXPECT_EQ(s->settings.CheckTemp[1], 0);
+    EXPECT_EQ(s->settings.FanNominal[0], 3000);
+    EXPECT_EQ(s->settings.CheckFan[2], 0);
+    EXPECT_EQ(s->settings.CheckVolt[3], 0);
 }
 
 }  // namespace

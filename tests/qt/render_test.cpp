@@ -2,6 +2,7 @@
 // stands, drawn offscreen, checked against the models; and the user's steps replayed
 // on the real widgets, with the refusal of a step that cannot be carried out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <filesystem>
@@ -283,6 +284,34 @@ TEST(RenderSteps, AMessageBoxWaitsWhileTheTimersRun) {
     EXPECT_EQ(log.find("00:00:05"), std::string::npos) << log;
     EXPECT_EQ(log.find("00:00:10"), std::string::npos) << log;
     EXPECT_NE(log.find("00:00:15"), std::string::npos) << log;
+}
+
+// The steps file is read as a board file is: a FIFO is not waited on, a device or a
+// huge file is not read whole; each is one line and exit code 2.
+TEST(RenderSteps, AStepsFileThatIsNoSmallRegularFileIsRefusedInOneLine) {
+    RenderPlace place;
+    const std::string fifo = place.home.File("fifo.json");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = place.home.File("large.json");
+    test::WriteText(large, "[" + std::string(size_t{2} << 20, ' ') + "]");
+    struct Case {
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {fifo, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {place.home.path(), "is not a regular file"},
+        {large, "is larger than 1 MiB"},
+        {place.home.File("missing.json"), "does not exist"},
+    };
+    for (const Case& c : cases) {
+        const test::ProgramRun run = test::RunKelvora(
+            {"--registry", place.Registry(), "--render", place.Out(), "--actions", c.file},
+            {"HOME=" + place.home.path(), "XDG_RUNTIME_DIR=" + place.home.path(), "DISPLAY="},
+            place.work.path());
+        EXPECT_EQ(run.exitCode, 2) << c.file;
+        EXPECT_EQ(run.err, "kelvora: the steps file " + c.file + " " + c.message + "\n");
+    }
 }
 
 struct FailingStep {

@@ -121,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedSteps,
     ::testing::Values(
         Refusal{"NotJson", "[{\"click\": 1010", "not valid JSON"},
+        Refusal{"NumberBeyondADouble", "[{\"click\": 1010, \"at\": 1e400}]", "not valid JSON"},
         Refusal{"NotAnArray", "{\"click\": 1010}", "the steps are a JSON array"},
         Refusal{"NotAnObject", "[{\"click\": 1010}, 5]", "step 2 5: a step is an object"},
         Refusal{"NoAction", "[{\"at\": 3}]", "step 1 {\"at\":3}: names no action"},

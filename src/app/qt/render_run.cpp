@@ -10,6 +10,7 @@
 #include "app/qt/desktop_application.h"
 #include "app/qt/qt_desktop.h"
 #include "app/qt/window_link.h"
+#include "platform/linux/regular_file.h"
 #include "sim/simulated_machine.h"
 #include "sim/virtual_driver.h"
 #include "ui/qt/qt_front_end.h"
@@ -51,16 +52,15 @@ class VirtualStepClock : public StepClock {
 bool ReadSteps(const std::string& file, std::vector<ActionStep>& steps) {
     if (file.empty())
         return true;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (in == nullptr) {
-        std::fprintf(stderr, "kelvora: cannot read the steps file %s\n", file.c_str());
+    // As a board file is read: a regular file of bounded size, never waited on.
+    using namespace linux_platform;
+    std::string text;
+    const FileRead read = ReadRegularFile(file, kMaxInputFileBytes, text);
+    if (read != FileRead::kRead) {
+        std::fprintf(stderr, "kelvora: the steps file %s %s\n", file.c_str(),
+                     DescribeFileRead(read, kMaxInputFileBytes).c_str());
         return false;
     }
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-        text.append(buffer, n);
-    std::fclose(in);
     std::string error;
     if (!ReadActionSteps(text, steps, error)) {
         std::fprintf(stderr, "kelvora: %s: %s\n", file.c_str(), error.c_str());

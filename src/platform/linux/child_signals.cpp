@@ -9,7 +9,7 @@ namespace {
 
 // The signals the program, or a library in it (libdbus ignores SIGPIPE), may ignore
 // for itself; a child gets them as by default.
-constexpr int kDefaultInChildren[] = {SIGCHLD, SIGINT, SIGTERM, SIGPIPE};
+constexpr int kDefaultInChildren[] = {SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 void RegisterForkHandler() {
     pthread_atfork(nullptr, nullptr, ResetChildSignals);

@@ -16,8 +16,10 @@ namespace kelvora::linux_platform {
 int OpenEndSignals() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    // A closed terminal (SIGHUP) and Ctrl+\ (SIGQUIT) end the program as SIGTERM does:
+    // through the destroy sequence, which silences the speaker and closes the logs.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&set, sig);
     // Blocked here, unblocked in every child.
     ResetSignalsInForkedChildren();
     sigprocmask(SIG_BLOCK, &set, nullptr);

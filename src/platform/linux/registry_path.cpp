@@ -53,12 +53,27 @@ std::string BoardRegistryPathFrom(const EnvLookup& env, bool root, const std::st
     return dir.empty() ? "" : dir + "/boards/" + board + ".reg";
 }
 
+std::string HwmonRegistryPathFrom(const EnvLookup& env, bool root, const std::string& home) {
+    if (const char* explicitPath = env("KELVORA_REGISTRY"); Set(explicitPath))
+        return explicitPath;
+    const std::string dir = SettingsDirectory(env, root, home);
+    return dir.empty() ? "" : dir + "/hwmon.reg";
+}
+
 std::string DefaultRegistryPath() {
     return RegistryPathFrom(ProcessEnv, ::geteuid() == 0, PasswdHome());
 }
 
 std::string DefaultBoardRegistryPath(const std::string& board) {
     return BoardRegistryPathFrom(ProcessEnv, ::geteuid() == 0, PasswdHome(), board);
+}
+
+}  // namespace kelvora::linux_platform
+
+namespace kelvora::linux_platform {
+
+std::string DefaultHwmonRegistryPath() {
+    return HwmonRegistryPathFrom(ProcessEnv, ::geteuid() == 0, PasswdHome());
 }
 
 }  // namespace kelvora::linux_platform

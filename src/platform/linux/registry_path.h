@@ -21,8 +21,14 @@ std::string RegistryPathFrom(const EnvLookup& env, bool root, const std::string&
 std::string BoardRegistryPathFrom(const EnvLookup& env, bool root, const std::string& home,
                                   const std::string& board);
 
+// Where the kernel's sensors (--hwmon) keep their settings, apart from the machine's
+// chip settings: $KELVORA_REGISTRY when set and not empty, else "hwmon.reg" beside
+// the real machine's file.
+std::string HwmonRegistryPathFrom(const EnvLookup& env, bool root, const std::string& home);
+
 // The same for this process: its environment, its effective user, its passwd entry.
 std::string DefaultRegistryPath();
 std::string DefaultBoardRegistryPath(const std::string& board);
+std::string DefaultHwmonRegistryPath();
 
 }  // namespace kelvora::linux_platform

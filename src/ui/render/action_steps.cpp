@@ -242,8 +242,9 @@ bool ReadActionSteps(std::string_view json, std::vector<ActionStep>& steps, std:
     Json document;
     try {
         document = Json::parse(json);
-    } catch (const Json::parse_error& e) {
-        // Without the reader's "[json.exception.parse_error.N] " tag.
+    } catch (const Json::exception& e) {
+        // Without the reader's "[json.exception.parse_error.N] " tag; a number too large
+        // for a double (out_of_range) is refused the same way.
         const std::string what = e.what();
         const size_t tag = what.find("] ");
         error = "not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));

@@ -80,3 +80,32 @@ TEST(RegistryPath, ASimulatedBoardHasAFileOfItsOwn) {
 
 }  // namespace
 }  // namespace kelvora
+
+namespace kelvora::linux_platform {
+namespace {
+
+// The kernel's sensors keep their settings beside the machine's, never in them.
+TEST(RegistryPath, HwmonSettingsLiveInAFileOfTheirOwn) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> env;
+        bool root;
+        const char* path;
+    } cases[] = {
+        {"user", {{"XDG_CONFIG_HOME", "/cfg"}}, false, "/cfg/kelvora/hwmon.reg"},
+        {"user without XDG", {{"HOME", "/home/u"}}, false, "/home/u/.config/kelvora/hwmon.reg"},
+        {"root", {{"XDG_CONFIG_HOME", "/cfg"}}, true, "/var/lib/kelvora/hwmon.reg"},
+        {"explicit file", {{"KELVORA_REGISTRY", "/x/r.reg"}}, false, "/x/r.reg"},
+        {"no place", {}, false, ""},
+    };
+    for (const auto& c : cases) {
+        const auto env = [&c](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(HwmonRegistryPathFrom(env, c.root, ""), c.path) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace kelvora::linux_platform

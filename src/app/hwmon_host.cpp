@@ -1,0 +1,44 @@
+#include "app/hwmon_host.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/hwmon_settings.h"
+
+namespace kelvora {
+
+std::unique_ptr<HwmonHost> HwmonHost::OpenOrSay(const Options& o, RegistryUse use) {
+    std::string error;
+    std::unique_ptr<linux_platform::HwmonChannelSource> source =
+        linux_platform::HwmonChannelSource::Open(error);
+    if (source == nullptr) {
+        std::fprintf(stderr, "kelvora: the kernel's sensors cannot be read: %s\n", error.c_str());
+        return nullptr;
+    }
+    if (source->Devices().empty()) {
+        std::fprintf(stderr,
+                     "kelvora: this machine has no hwmon device: the kernel publishes no sensor "
+                     "under /sys/class/hwmon\n");
+        return nullptr;
+    }
+    std::unique_ptr<HwmonHost> host(new HwmonHost(o, use));
+    source->Map(LoadHwmonMapping(&host->registry_.Store(), source->Devices(), o.hwmonMap));
+    host->source_ = std::move(source);
+    return host;
+}
+
+Platform HwmonHost::Seams() {
+    Platform p;
+    p.ports = &ports_;
+    p.io = &io_;
+    p.mutexes = &mutexes_;
+    p.cpuid = &cpuid_;
+    p.registry = &registry_.Store();
+    p.language = &language_;
+    p.notifier = &notifier_;
+    p.logs = &logs_;
+    p.channels = source_.get();
+    return p;
+}
+
+}  // namespace kelvora
