@@ -62,6 +62,7 @@ class ChannelSource {
     [[nodiscard]] virtual bool Applies(SourceFeature feature) const = 0;
     // The devices the channels come from, as the Info page's Sensors field names them
     // ("nct6796-isa-0290, k10temp-pci-00c3"); empty for a chip, whose own lines say it.
+    // A cycle may change them (a device gone or back): the view holds until the next.
     [[nodiscard]] virtual std::string_view DeviceNames() const { return {}; }
 
     // One cycle: StartCycle, ReadVoltsAndFans and ReadTemps (either may run alone, as
