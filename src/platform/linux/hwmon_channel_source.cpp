@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/linux/hwmon_rails.h"
 #include "platform/text_output.h"
 
 namespace kelvora::linux_platform {
@@ -112,6 +113,26 @@ std::vector<HwmonDevice> ListDevices() {
         devices.push_back(std::move(device));
     }
     return devices;
+}
+
+// The core voltage the CPU asks its regulator for, in volts, where the device reads the
+// CPU's VID pins (cpu0_vid); none where it has no such input, or reads 0 V from pins
+// no CPU drives.
+std::optional<double> CpuVid(const sensors_chip_name* chip) {
+    if (chip == nullptr)
+        return std::nullopt;
+    int featureIndex = 0;
+    while (const sensors_feature* feature = sensors_get_features(chip, &featureIndex)) {
+        if (feature->type != SENSORS_FEATURE_VID)
+            continue;
+        const sensors_subfeature* vid =
+            sensors_get_subfeature(chip, feature, SENSORS_SUBFEATURE_VID);
+        double value = 0.0;
+        if (vid == nullptr || sensors_get_value(chip, vid->number, &value) < 0 || value <= 0.0)
+            return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
 }
 
 int32_t RpmOf(double value) {
@@ -234,6 +255,7 @@ void HwmonChannelSource::Map(const HwmonMapping& mapping) {
     temp_ = {};
     fan_ = {};
     ResolveChannels();
+    cpuVid_ = CpuVid(volt_[0].chip);
     cyclesToLook_ = kCyclesBetweenLooks;
 }
 
@@ -329,8 +351,11 @@ std::string_view HwmonChannelSource::Label(ChannelKind kind, int channel) const 
     return c != nullptr ? std::string_view(c->label) : std::string_view();
 }
 
-std::optional<double> HwmonChannelSource::Nominal(ChannelKind, int) const {
-    return std::nullopt;
+// A mapped voltage's rail, or for the CPU core its VID; temperatures and fans have none.
+std::optional<double> HwmonChannelSource::Nominal(ChannelKind kind, int channel) const {
+    if (kind != ChannelKind::Volt || !Has(kind, channel))
+        return std::nullopt;
+    return channel == 0 ? cpuVid_ : HwmonRailNominal(channel);
 }
 
 bool HwmonChannelSource::Unread(ChannelKind kind, int channel) const {

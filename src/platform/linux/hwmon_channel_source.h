@@ -36,6 +36,12 @@ struct HwmonInput {
 struct HwmonDevice {
     std::string name;  // "nct6796-isa-0290"
     std::vector<HwmonInput> inputs;
+
+    // The driver's name for the device ("nct6796"): libsensors' name up to its first
+    // dash, as the kernel allows none in a device's name.
+    [[nodiscard]] std::string_view Driver() const {
+        return std::string_view(name).substr(0, name.find('-'));
+    }
 };
 
 // The channels read from the kernel's hwmon devices through libsensors, with the
@@ -125,6 +131,7 @@ class HwmonChannelSource final : public ChannelSource {
     std::array<Channel, kVoltChannelCount> volt_{};
     std::array<Channel, kTempChannelCount> temp_{};
     std::array<Channel, kFanChannelCount> fan_{};
+    std::optional<double> cpuVid_;  // channel 0's device's cpu0_vid, read when mapped
 };
 
 }  // namespace kelvora::linux_platform

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,22 +70,16 @@ void MakeTree(const fs::path& klass) {
 }
 
 // The class directory with a tmpfs over it (over /sys/class where the machine has
-// no hwmon class), empty.
-void MountEmptyClass(const fs::path& klass) {
+// no hwmon class), holding the tree `make` lays out.
+void MountTree(void (*make)(const fs::path& klass) = MakeTree) {
+    fs::path klass = "/sys/class/hwmon";
     if (fs::is_directory(klass)) {
         ASSERT_EQ(mount("kelvora-test", klass.c_str(), "tmpfs", 0, nullptr), 0);
     } else {
         ASSERT_EQ(mount("kelvora-test", "/sys/class", "tmpfs", 0, nullptr), 0);
         fs::create_directory(klass);
     }
-}
-
-constexpr char kHwmonClass[] = "/sys/class/hwmon";
-
-// The class directory holding the tree above.
-void MountTree() {
-    ASSERT_NO_FATAL_FAILURE(MountEmptyClass(kHwmonClass));
-    MakeTree(kHwmonClass);
+    make(klass);
 }
 
 HwmonMapping TreeMapping() {
@@ -252,6 +247,117 @@ TEST_F(HwmonChannelSourceTest, ValuesAgreeWithSensorsJson) {
     EXPECT_DOUBLE_EQ(values.temp[2], input("it8728-isa-0290", "temp2", "temp2_input"));
     EXPECT_DOUBLE_EQ(values.fan[0], input("it8728-isa-0290", "fan1", "fan1_input"));
 }
+
+// A board whose it87 reads the CPU's VID pins (cpu0_vid, in millivolts), a Super-I/O
+// whose VID pins no CPU drives (0 mV) and a graphics card with a voltage and no VID.
+void MakeVidTree(const fs::path& klass) {
+    const fs::path it87 = AddDevice(klass, "hwmon0", "platform", "it87.656", "it8728");
+    for (int in = 0; in < kVoltChannelCount; ++in)
+        WriteFile(it87 / ("in" + std::to_string(in) + "_input"), std::to_string(1000 + in));
+    WriteFile(it87 / "cpu0_vid", "1350");
+    WriteFile(it87 / "temp1_input", "36000");
+    WriteFile(it87 / "fan1_input", "1850");
+    const fs::path nct = AddDevice(klass, "hwmon1", "platform", "nct6775.2592", "nct6775");
+    WriteFile(nct / "in0_input", "1200");
+    WriteFile(nct / "cpu0_vid", "0");
+    const fs::path gpu = AddDevice(klass, "hwmon2", "pci", "0000:03:00.0", "amdgpu");
+    WriteFile(gpu / "in0_input", "800");
+    WriteFile(gpu / "in0_label", "vddgfx");
+}
+
+HwmonMapping VidTreeMapping() {
+    HwmonMapping m;
+    for (int in = 0; in < kVoltChannelCount; ++in)
+        m.volt[in] = "it8728-isa-0290/in" + std::to_string(in);
+    m.temp[0] = "it8728-isa-0290/temp1";
+    m.fan[0] = "it8728-isa-0290/fan1";
+    return m;
+}
+
+class HwmonNominalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!Inside())
+            return;
+        ASSERT_NO_FATAL_FAILURE(MountTree(MakeVidTree));
+        std::string error;
+        source_ = HwmonChannelSource::Open(VidTreeMapping(), error);
+        ASSERT_NE(source_, nullptr) << error;
+    }
+    std::unique_ptr<HwmonChannelSource> source_;
+};
+
+// Each voltage channel's rail gives its nominal value; the CPU core's is the VID the
+// CPU asks for; channel 1, the temperatures and the fans have none.
+TEST_F(HwmonNominalTest, MappedVoltagesHaveTheirRailsAndTheCoreItsVid) {
+    KELVORA_INSIDE_NAMESPACE();
+    const struct {
+        ChannelKind kind;
+        int channel;
+        std::optional<double> nominal;
+    } cases[] = {
+        {ChannelKind::Volt, 0, 1.35},         {ChannelKind::Volt, 1, std::nullopt},
+        {ChannelKind::Volt, 2, 5.0},          {ChannelKind::Volt, 3, 3.3},
+        {ChannelKind::Volt, 4, 5.0},          {ChannelKind::Volt, 5, 12.0},
+        {ChannelKind::Volt, 6, -5.0},         {ChannelKind::Volt, 7, -12.0},
+        {ChannelKind::Volt, 8, 3.0},          {ChannelKind::Volt, 9, std::nullopt},
+        {ChannelKind::Temp, 0, std::nullopt}, {ChannelKind::Fan, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(source_->Nominal(c.kind, c.channel), c.nominal)
+            << "kind " << static_cast<int>(c.kind) << " channel " << c.channel;
+    }
+}
+
+// An unmapped rail has no nominal; the core's VID is its own device's, and a device
+// without one, or with VID pins that read 0 V, leaves the core's nominal to its reading.
+TEST_F(HwmonNominalTest, TheCoresVidIsItsOwnDevicesWhereThatHasOne) {
+    KELVORA_INSIDE_NAMESPACE();
+    const struct {
+        const char* core;
+        std::optional<double> nominal;
+    } cases[] = {
+        {"it8728-isa-0290/in0", 1.35},
+        {"nct6775-isa-0a20/in0", std::nullopt},  // cpu0_vid reads 0
+        {"amdgpu-pci-0300/in0", std::nullopt},   // no cpu0_vid
+        {"", std::nullopt},                      // unmapped
+        {"it8728-isa-0290/in9", std::nullopt},   // missing input
+    };
+    for (const auto& c : cases) {
+        HwmonMapping m;
+        m.volt[0] = c.core;
+        source_->Map(m);
+        EXPECT_EQ(source_->Nominal(ChannelKind::Volt, 0), c.nominal) << c.core;
+        EXPECT_FALSE(source_->Nominal(ChannelKind::Volt, 3).has_value()) << c.core;
+    }
+}
+
+// `sensors -j` prints the same VID, in volts.
+TEST_F(HwmonNominalTest, TheVidAgreesWithSensorsJson) {
+    KELVORA_INSIDE_NAMESPACE();
+    FILE* pipe = popen("sensors -j 2>/dev/null", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0) << "sensors -j failed (is lm-sensors installed?)";
+    const nlohmann::json printed = nlohmann::json::parse(text);
+    const double vid = printed.at("it8728-isa-0290").at("cpu0_vid").at("cpu0_vid").get<double>();
+    EXPECT_EQ(source_->Nominal(ChannelKind::Volt, 0), vid) << text;
+}
+
+// Each device's driver name is the `name` its hwmon directory holds.
+TEST_F(HwmonNominalTest, DevicesCarryTheirDriversNames) {
+    KELVORA_INSIDE_NAMESPACE();
+    std::set<std::string> listed;  // libsensors lists the devices in the class's order
+    for (const HwmonDevice& d : source_->Devices())
+        listed.insert(d.name + "=" + std::string(d.Driver()));
+    EXPECT_EQ(listed, (std::set<std::string>{"amdgpu-pci-0300=amdgpu", "it8728-isa-0290=it8728",
+                                             "nct6775-isa-0a20=nct6775"}));
+}
+
+constexpr char kHwmonClass[] = "/sys/class/hwmon";
 
 // An NVMe disk at PCI 01:00.0, as the nvme driver publishes its composite temperature.
 void AddDisk(const fs::path& klass, const std::string& hwmon, const std::string& celsius) {
