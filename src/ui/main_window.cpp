@@ -111,9 +111,12 @@ void MainWindow::Refresh(System& s) {
         if (i > 0)
             d.SetText(kCheckTempFirst + i, st.TempNames[i]);
         const bool hasSource = st.TempSensor[i] != 0;
-        d.SetEnabled(kCheckTempFirst + i, hasSource && !r.unread.temp[i]);
-        d.SetEnabled(kValueTempFirst + i, hasSource && !r.unread.temp[i]);
-        if (!hasSource) {
+        const bool away = r.unread.temp[i];
+        d.SetEnabled(kCheckTempFirst + i, hasSource && !away);
+        d.SetEnabled(kValueTempFirst + i, hasSource && !away);
+        // A temperature with no input loses its check; one whose device is away keeps
+        // it for its return.
+        if (!hasSource && !away) {
             st.CheckTemp[i] = 0;
             d.SetChecked(kCheckTempFirst + i, false);
         }

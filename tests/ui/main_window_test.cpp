@@ -694,5 +694,44 @@ TEST(MainWindowUnread, AGoneDevicesChannelsShowAsAbsentAndComeBackChecked) {
     }
 }
 
+// A channel whose device is not there (no input now, as at start or after the devices
+// were listed again without it) keeps its check through the window's opening, its
+// refreshes and its closing, and is shown checked once the device is back.
+TEST(MainWindowUnread, AChannelWaitingForItsDeviceKeepsItsCheck) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    auto owned = std::make_unique<test::FakeChannelSource>();
+    test::FakeChannelSource* source = owned.get();
+    source->volts = 1;
+    source->away = true;
+    source->absentWhileAway = true;
+    rig.s.source = std::move(owned);
+    Settings& st = rig.s.settings;
+    st.CheckVolt[0] = 1;
+    st.CheckTemp[1] = 1;
+    st.TempSensor[1] = 0x11;
+    st.CheckFan[0] = 1;
+    rig.Start();
+    rig.window.OnCommand(kCommandOpen);
+    rig.window.OnTimer(kTimerMonitor);
+    const Dialog& d = rig.frontEnd.mainWindow.Controls();
+    for (const int check :
+         {kCheckVoltFirst, kCheckTempFirst, kCheckTempFirst + 1, kCheckFanFirst}) {
+        EXPECT_FALSE(d.Find(check)->enabled) << check;
+        EXPECT_FALSE(d.Find(check)->checked) << check;
+    }
+    EXPECT_EQ(st.CheckVolt[0], 1);
+    EXPECT_EQ(st.CheckTemp[0], 1);
+    EXPECT_EQ(st.CheckTemp[1], 1);
+    EXPECT_EQ(st.CheckFan[0], 1);
+    source->away = false;
+    rig.window.OnTimer(kTimerMonitor);
+    for (const int check :
+         {kCheckVoltFirst, kCheckTempFirst, kCheckTempFirst + 1, kCheckFanFirst}) {
+        EXPECT_TRUE(d.Find(check)->enabled) << check;
+        EXPECT_TRUE(d.Find(check)->checked) << check;
+    }
+}
+
 }  // namespace
 }  // namespace kelvora
