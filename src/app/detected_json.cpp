@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/hwmon_devices_json.h"
+#include "platform/linux/hwmon_channel_source.h"
 #include "sensors/addon_sensors.h"
 #include "sensors/detect.h"
 #include "system.h"
@@ -36,6 +38,9 @@ nlohmann::ordered_json ProfileJson(const ChipProfile& p) {
 }  // namespace
 
 nlohmann::ordered_json DetectedJson(const System& s) {
+    // The kernel's sensors: their devices and inputs, and which channel each feeds.
+    if (const auto* hwmon = dynamic_cast<const linux_platform::HwmonChannelSource*>(s.source.get()))
+        return HwmonDevicesJson(hwmon->Devices(), *hwmon);
     const ChipAccess& a = s.chipAccess;
     nlohmann::ordered_json j;
     j["chip_id"] = s.chip.ChipId;

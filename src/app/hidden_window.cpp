@@ -58,6 +58,7 @@ void HiddenWindow::OnTimer(int id) {
         case kTimerMonitor:
             MonitorCycle(s_, CycleWindow::Hidden, true);
             frontEnd_.CycleDone(tray_);
+            TellLostLogEntries();
             break;
         case kTimerBlink:
             BlinkTick();
@@ -127,10 +128,10 @@ void HiddenWindow::OnCommand(int command) {
             frontEnd_.OpenPropertySheet();
             break;
         case kCommandViewEvent:
-            ViewLog(kEventLogName);
+            ViewLog(kEventLogName, s_.logs.eventLog.get());
             break;
         case kCommandViewHistory:
-            ViewLog(kHistoryLogName);
+            ViewLog(kHistoryLogName, s_.logs.historyLog.get());
             break;
         case kCommandClearEvent:
             ClearLog(false);
@@ -146,13 +147,29 @@ void HiddenWindow::OnCommand(int command) {
     }
 }
 
+// A log that lost entries (a full disk) is said in a box once the cycle is over, on
+// a desktop: stderr has said it already, and a console has nothing else to show.
+// Said again only after the log has taken an entry again.
+void HiddenWindow::TellLostLogEntries() {
+    const char* log = s_.logs.lossToTell;
+    if (log == nullptr)
+        return;
+    s_.logs.lossToTell = nullptr;
+    const std::string text = std::string(log) +
+                             " cannot be written: entries are lost until the file takes them "
+                             "again (is the disk full?)";
+    TraceF(s_.platform.trace, "log lost: %s", text.c_str());
+    if (frontEnd_.ShowsTrayIcon())
+        s_.platform.notifier->MessageBox(text, "Kelvora", MessageIcon::Warning, MessageButtons::Ok);
+}
+
 // A viewer that cannot be started is said in a box, as a port access that fails: the
 // user chose the command and would otherwise see nothing happen.
-void HiddenWindow::ViewLog(const char* file) {
+void HiddenWindow::ViewLog(const char* file, std::FILE* open) {
     Launcher* launcher = s_.platform.launcher;
     if (launcher == nullptr)
         return;
-    const std::string failure = launcher->ViewFile(file);
+    const std::string failure = launcher->ViewFile(file, open);
     if (failure.empty())
         return;
     const std::string text = std::string(file) + " cannot be shown: " + failure;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "monitor/monitor_host.h"
 #include "platform/loop_window.h"
@@ -73,7 +74,8 @@ class HiddenWindow : public MonitorHost, public LoopWindow, public PropertySheet
   private:
     void BlinkTick();
     void OnTrayLeftButton();
-    void ViewLog(const char* file);
+    void ViewLog(const char* file, std::FILE* open);
+    void TellLostLogEntries();
     void ClearLog(bool history);
     void EndFanHold();
 

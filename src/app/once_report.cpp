@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "app/report_json.h"
 #include "monitor/channel_checked.h"
@@ -26,6 +27,30 @@ bool Fahrenheit(const System& s) {
 }
 double Display(const System& s, double celsius) {
     return ToDisplayUnit(s.settings, celsius);
+}
+
+// Whether the channels are the board chip's: a source that is no chip has no chip
+// record, fan divisors or source codes to report, and names its inputs instead.
+bool ChipSource(const System& s) {
+    return s.source->Applies(SourceFeature::ChipRegisters);
+}
+
+// The input that feeds the channel, "k10temp-pci-00c3/temp1"; null when none does.
+Json InputJson(const System& s, ChannelKind kind, int channel) {
+    const std::string_view name = s.source->InputName(kind, channel);
+    return name.empty() ? Json(nullptr) : Json(std::string(name));
+}
+
+// The source's devices, as the Info page's Sensors field lists them.
+Json DevicesJson(const System& s) {
+    Json devices = Json::array();
+    std::string_view names = s.source->DeviceNames();
+    while (!names.empty()) {
+        const size_t comma = names.find(", ");
+        devices.push_back(std::string(names.substr(0, comma)));
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 2);
+    }
+    return devices;
 }
 
 // As the main window disables them: no input, or its device away.
@@ -72,6 +97,8 @@ Json VoltageJson(const System& s, int i) {
     Json j = Json::object();
     j["channel"] = i;
     j["label"] = VoltLabel(s, i);
+    if (!ChipSource(s))
+        j["input"] = InputJson(s, ChannelKind::Volt, i);
     j["value"] = r.volt[i];
     j["absent"] = VoltAbsent(s, i);
     j["nominal"] = VoltChannelNominal(s.settings, i);
@@ -90,9 +117,11 @@ Json TemperatureJson(const System& s, int k) {
     Json j = Json::object();
     j["channel"] = k;
     j["label"] = TempLabel(s, k);
+    if (!ChipSource(s))
+        j["input"] = InputJson(s, ChannelKind::Temp, k);
     j["celsius"] = r.temp[k];
     j["display"] = Display(s, r.temp[k]);
-    j["source"] = s.settings.TempSensor[k];
+    j["source"] = ChipSource(s) ? Json(s.settings.TempSensor[k]) : Json(nullptr);
     j["warn"] = r.tempWarn[k];
     j["crit"] = r.tempCrit[k];
     j["checked"] = Checked(s, ChannelKind::Temp, k);
@@ -107,9 +136,11 @@ Json FanJson(const System& s, int i) {
     Json j = Json::object();
     j["channel"] = i;
     j["label"] = Utf8(st.FanLabelText[i]);
+    if (!ChipSource(s))
+        j["input"] = InputJson(s, ChannelKind::Fan, i);
     j["rpm"] = r.fan[i];
     j["present"] = st.fanPresent[i] && !r.unread.fan[i];
-    j["divisor"] = s.selections.fanDiv[i];
+    j["divisor"] = ChipSource(s) ? Json(s.selections.fanDiv[i]) : Json(nullptr);
     j["warn_below"] = r.fanWarnBelow[i];
     j["crit_below"] = r.fanCritBelow[i];
     j["checked"] = Checked(s, ChannelKind::Fan, i);
@@ -118,14 +149,20 @@ Json FanJson(const System& s, int i) {
     return j;
 }
 
-// The report as a document, in the main window's order: the chip, the unit, then the
-// nine voltages, four temperatures and three fans.
+// The report as a document, in the main window's order: the chip (null, then the
+// devices, for a source that is no chip), the unit, then the nine voltages, four
+// temperatures and three fans.
 Json OnceJson(const System& s) {
     Json j = Json::object();
-    j["chip"] = {{"id", s.chip.ChipId},
-                 {"name", Utf8(ChipName(s).c_str())},
-                 {"access", AccessKindName(s)},
-                 {"base", static_cast<unsigned>(s.chipAccess.base & 0xFFFF)}};
+    if (ChipSource(s)) {
+        j["chip"] = {{"id", s.chip.ChipId},
+                     {"name", Utf8(ChipName(s).c_str())},
+                     {"access", AccessKindName(s)},
+                     {"base", static_cast<unsigned>(s.chipAccess.base & 0xFFFF)}};
+    } else {
+        j["chip"] = nullptr;
+        j["devices"] = DevicesJson(s);
+    }
     j["units"] = std::string(1, Fahrenheit(s) ? 'F' : 'C');
     j["voltages"] = Json::array();
     for (int i = 0; i < kVoltChannels; ++i)
@@ -145,8 +182,13 @@ void PrintOnceTable(const System& s, std::FILE* out) {
     const Readings& r = s.readings;
     const Settings& st = s.settings;
     const AlarmState& a = s.alarm;
-    std::fprintf(out, "%s at %s 0x%X\n", Utf8(ChipName(s).c_str()).c_str(), AccessKindName(s),
-                 static_cast<unsigned>(s.chipAccess.base & 0xFFFF));
+    if (ChipSource(s)) {
+        std::fprintf(out, "%s at %s 0x%X\n", Utf8(ChipName(s).c_str()).c_str(), AccessKindName(s),
+                     static_cast<unsigned>(s.chipAccess.base & 0xFFFF));
+    } else {
+        const std::string_view devices = s.source->DeviceNames();
+        std::fprintf(out, "%s\n", devices.empty() ? "None" : std::string(devices).c_str());
+    }
     std::fprintf(out, "Voltage/V\n");
     for (int i = 0; i < 9; ++i) {
         std::fprintf(out, "  %s %8.2lf  %s\n", Column(VoltLabel(s, i)).c_str(), r.volt[i],

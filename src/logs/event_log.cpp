@@ -43,7 +43,7 @@ void WriteEventEntry(System& s) {
             std::fprintf(f, "  Fan%d  : %4dRPM\n", i + 1, r.fan[i]);
     }
     std::fputs("\n", f);
-    std::fflush(f);
+    FlushLogEntry(s, f);
 }
 
 }  // namespace kelvora

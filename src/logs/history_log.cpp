@@ -31,7 +31,7 @@ void WriteHistoryRecord(System& s) {
     for (int32_t rpm : r.fan)
         std::fprintf(f, " %4d", rpm);
     std::fputs("\n", f);
-    std::fflush(f);
+    FlushLogEntry(s, f);
 }
 
 void ArmHistoryLog(System& s) {

@@ -34,6 +34,10 @@ void ArmHistoryLog(System& s);
 // for any stored values).
 int64_t HistoryPeriod(const System& s);
 
+// Ends what was written to the log `f` (one of the two streams): it goes to the
+// file, and an entry the file did not take is noted in the log state.
+void FlushLogEntry(System& s, std::FILE* f);
+
 // Closes a log's stream, when one is open.
 void CloseEventLog(System& s);
 void CloseHistoryLog(System& s);

@@ -41,7 +41,7 @@ void OpenEventLog(System& s, int clear) {
     std::FILE* f = s.logs.eventLog.get();
     std::fputs("Kelvora Event Log\n", f);
     std::fputs("-----------------\n", f);
-    std::fflush(f);
+    FlushLogEntry(s, f);
 }
 
 void OpenHistoryLog(System& s, int clear) {
@@ -69,7 +69,7 @@ void OpenHistoryLog(System& s, int clear) {
     PutCp1252Padded(f, alt, alt != nullptr ? std::strlen(alt) : 0, 6);
     std::fputs(" +3.3V   +5V   +12V    -5V   -12V   Vbat] [ 1     2     3     4 ] [ 1    2    3]\n",
                f);
-    std::fflush(f);
+    FlushLogEntry(s, f);
 }
 
 }  // namespace kelvora

@@ -22,6 +22,12 @@ struct LogState {
     int64_t historyCountdown = 0;
     bool historyArmed = false;
     int64_t historyPeriodSeen = 0;
+    // Whether the last entry each log was given was lost (the file would not take
+    // it whole: a full disk), and the log whose loss the user is yet to be told of
+    // (null: none). A log that takes an entry again can be told of anew.
+    bool eventLosing = false;
+    bool historyLosing = false;
+    const char* lossToTell = nullptr;
 };
 
 }  // namespace kelvora

@@ -51,7 +51,7 @@ void WriteCriticalLine(System& s) {
     // names no action; the entry still ends, so the next one starts on its own line.
     if (!noted)
         std::fputs("\n\n", f);
-    std::fflush(f);
+    FlushLogEntry(s, f);
 }
 
 void RequestSuspend(System& s) {

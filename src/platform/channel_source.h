@@ -64,6 +64,9 @@ class ChannelSource {
     // ("nct6796-isa-0290, k10temp-pci-00c3"); empty for a chip, whose own lines say it.
     // A cycle may change them (a device gone or back): the view holds until the next.
     [[nodiscard]] virtual std::string_view DeviceNames() const { return {}; }
+    // The input a channel reads, as "DEVICE/INPUT" ("k10temp-pci-00c3/temp1"), for a
+    // source whose inputs have names; empty for a chip and for a channel it lacks.
+    [[nodiscard]] virtual std::string_view InputName(ChannelKind, int) const { return {}; }
 
     // One cycle: StartCycle, ReadVoltsAndFans and ReadTemps (either may run alone, as
     // the one-shot report and the tests run them), then Kept. A cycle not kept (a bus

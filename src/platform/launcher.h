@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 
 namespace kelvora {
@@ -11,9 +12,11 @@ class Launcher {
     // in the working directory ".". A start that fails is dropped: an alarm's
     // program is no reason to stop the monitor or to open a box at every cycle.
     virtual void RunProgram(const std::string& path) = 0;
-    // Shows a text file (a log) to the user. Empty when the viewer was started, else
-    // why it could not be, naming it ("the viewer \"less\" cannot be started: ...").
-    [[nodiscard]] virtual std::string ViewFile(const std::string& file) = 0;
+    // Shows a log to the user: the file `open` (the log's stream as the program has it
+    // open, or null when it has none) or else the one named `file`. Empty when the
+    // viewer was started, else why it could not be, naming it ("the viewer \"less\"
+    // cannot be started: ...").
+    [[nodiscard]] virtual std::string ViewFile(const std::string& file, std::FILE* open) = 0;
 };
 
 }  // namespace kelvora

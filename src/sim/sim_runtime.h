@@ -36,7 +36,7 @@ class SimPower : public Power {
 class SimLauncher : public Launcher {
   public:
     void RunProgram(const std::string& path) override { runs.push_back(path); }
-    std::string ViewFile(const std::string& file) override {
+    std::string ViewFile(const std::string& file, std::FILE*) override {
         views.push_back(file);
         return viewFailure;
     }

@@ -77,6 +77,10 @@ void AdjustmentPage::Initialise(const System& s) {
     for (const Correction& c : kCorrections)
         d.AddListEntry(kCorrectionList, c.code, c.text);
     SelectCode(kCorrectionList, st.VoltDivider);
+    // The corrections rework a board chip's raw inputs; a source with none of its own
+    // keeps the stored choice but offers none.
+    if (!s.source->Applies(SourceFeature::BoardFormulas))
+        d.SetEnabled(kCorrectionList, false);
 }
 
 void AdjustmentPage::OnSpinnerChange(const System&) {

@@ -23,6 +23,9 @@ constexpr int kWarnSpinner = 1084;
 constexpr int kCriticalField = 1091;
 constexpr int kCriticalSpinner = 1092;
 constexpr int16_t kNameCapacity = 12;
+// The divisor exponents a board without a monitor chip offers (divisors 1 to 8): a
+// source that is no chip has no divisors, and its disabled spinners keep this range.
+constexpr int32_t kNoChipHighestDivisor = 3;
 
 constexpr int32_t kHundredsLowest = 0;
 constexpr int32_t kHundredsHighest = 99;
@@ -81,6 +84,11 @@ void DisableDivisor(Dialog& d, int fan) {
     d.SetEnabled(kDivisorSpinner + fan, false);
 }
 
+int32_t HighestDivisor(const System& s) {
+    return s.source->Applies(SourceFeature::ChipRegisters) ? s.profile.maxDivisorIndex
+                                                           : kNoChipHighestDivisor;
+}
+
 }  // namespace
 
 const DialogTemplate& FanPageTemplate() {
@@ -95,7 +103,7 @@ void FanPage::Initialise(const System& s) {
     for (int n = 0; n < kFans; ++n) {
         d.SendSpinnerRange(kNominalSpinner + n, kHundredsLowest, kHundredsHighest);
         d.SendSpinnerPosition(kNominalSpinner + n, HundredsOfRpm(st.FanNominal[n]));
-        d.SendSpinnerRange(kDivisorSpinner + n, 0, s.profile.maxDivisorIndex);
+        d.SendSpinnerRange(kDivisorSpinner + n, 0, HighestDivisor(s));
         d.SendSpinnerPosition(kDivisorSpinner + n, st.FanDivisor[n]);
         d.SetText(kNameField + n, st.FanLabelText[n]);
     }

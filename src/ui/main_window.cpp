@@ -110,7 +110,9 @@ void MainWindow::Refresh(System& s) {
     for (int i = 0; i < kTempChannels; ++i) {
         if (i > 0)
             d.SetText(kCheckTempFirst + i, st.TempNames[i]);
-        const bool hasSource = st.TempSensor[i] != 0;
+        // A chip's channel has a source when the settings name one; another source
+        // says which of its channels have an input.
+        const bool hasSource = s.source->Has(ChannelKind::Temp, i);
         const bool away = r.unread.temp[i];
         d.SetEnabled(kCheckTempFirst + i, hasSource && !away);
         d.SetEnabled(kValueTempFirst + i, hasSource && !away);

@@ -5,6 +5,7 @@
 #include "sensors/addon_sensors.h"
 #include "sensors/detect.h"
 #include "system.h"
+#include "text/text_utf8.h"
 
 namespace kelvora {
 
@@ -54,9 +55,15 @@ std::string SensorInfoText(const System& s) {
     const bool max1617 = AnyMax1617(s) == 1;
     // The chip lines belong to a source that is a monitor chip.
     const bool chip = s.source->Applies(SourceFeature::ChipLines);
-    if (!chip && !lm75 && !max1617)
+    // A source that is no chip names the devices its channels come from, in one line.
+    const std::string_view devices = chip ? std::string_view() : s.source->DeviceNames();
+    if (!chip && devices.empty() && !lm75 && !max1617)
         return "None";
     std::string out;
+    if (!devices.empty()) {
+        out += Utf8ToCp1252(devices);
+        out += '\n';
+    }
     if (chip && s.chip.ChipId != 0)
         AppendChipLine(out, s);
     if (chip && s.chip.SuperIoCode != 0) {

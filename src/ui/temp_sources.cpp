@@ -6,6 +6,7 @@
 #include "sensors/addon_sensors.h"
 #include "sensors/detect.h"
 #include "system.h"
+#include "text/text_utf8.h"
 
 namespace kelvora {
 
@@ -66,17 +67,42 @@ void AddMax1617Channels(std::vector<ListEntry>& out, const System& s) {
 
 std::vector<ListEntry> TemperatureSources(const System& s) {
     std::vector<ListEntry> out;
-    const bool chip = s.chip.ChipId != 0;
+    const bool chip = s.source->Applies(SourceFeature::ChipRegisters) && s.chip.ChipId != 0;
+    const bool formulas = chip && s.source->Applies(SourceFeature::BoardFormulas);
     Add(out, kNoSource, "None");
     if (chip)
         AddChipTemperatures(out, s);
     AddLm75Sensors(out, s);
     AddMax1617Channels(out, s);
-    if (chip) {
+    if (formulas) {
         for (const Formula& f : kFormulas)
             Add(out, f.code, "%s", f.text);
     }
     return out;
+}
+
+std::string MappedInputText(std::string_view input, std::string_view label) {
+    if (!label.empty())
+        return std::string(label);
+    const size_t slash = input.rfind('/');
+    if (slash == std::string_view::npos)
+        return std::string(input);
+    const std::string_view device = input.substr(0, slash);
+    const std::string_view feature = input.substr(slash + 1);
+    const std::string_view driver = device.substr(0, device.find('-'));
+    const size_t digits = feature.find_first_of("0123456789");
+    const std::string_view number =
+        digits == std::string_view::npos ? feature : feature.substr(digits);
+    return std::string(driver) + ":" + std::string(number);
+}
+
+ListEntry MappedTemperatureInput(const System& s, int channel) {
+    const int32_t stored = s.settings.TempSensor[channel];
+    if (!s.source->Has(ChannelKind::Temp, channel))
+        return {stored, "None"};
+    const std::string text = MappedInputText(s.source->InputName(ChannelKind::Temp, channel),
+                                             s.source->Label(ChannelKind::Temp, channel));
+    return {stored, text.empty() ? std::string("Input") : Utf8ToCp1252(text)};
 }
 
 }  // namespace kelvora

@@ -100,12 +100,7 @@ void TemperaturePage::Initialise(const System& s) {
     }
     d.SetText(kLabel3Field, st.TempLabel3);
     d.SetText(kLabel4Field, st.TempLabel4);
-    const std::vector<ListEntry> sources = TemperatureSources(s);
-    for (int n = 0; n < kTemps; ++n) {
-        for (const ListEntry& e : sources)
-            d.AddListEntry(kSourceList + n, e.code, e.text.c_str());
-        SelectCode(kSourceList + n, st.TempSensor[n]);
-    }
+    FillSourceLists(s);
     d.FormatText(kWarnHeading, "%s%c", "Warning/\xB0", st.TempUnits);
     d.FormatText(kCriticalHeading, "%s%c", "Critical/\xB0", st.TempUnits);
     // Sensor types that the chip lets the user choose, counted from input 1; none on
@@ -115,6 +110,29 @@ void TemperaturePage::Initialise(const System& s) {
     for (int n = 0; n < kDiodes; ++n) {
         if (choosable <= n)
             d.SetEnabled(kDiodeCheck + n, false);
+    }
+}
+
+// A chip's channels take their temperatures from the sources the lists offer. Another
+// source's channels are fed by the inputs it maps: each list names its channel's input
+// and cannot be changed here, and the stored source code stays as it was.
+void TemperaturePage::FillSourceLists(const System& s) {
+    const Settings& st = s.settings;
+    Dialog& d = dialog_;
+    if (!s.source->Applies(SourceFeature::ChipRegisters)) {
+        for (int n = 0; n < kTemps; ++n) {
+            const ListEntry e = MappedTemperatureInput(s, n);
+            d.AddListEntry(kSourceList + n, e.code, e.text.c_str());
+            SelectCode(kSourceList + n, e.code);
+            d.SetEnabled(kSourceList + n, false);
+        }
+        return;
+    }
+    const std::vector<ListEntry> sources = TemperatureSources(s);
+    for (int n = 0; n < kTemps; ++n) {
+        for (const ListEntry& e : sources)
+            d.AddListEntry(kSourceList + n, e.code, e.text.c_str());
+        SelectCode(kSourceList + n, st.TempSensor[n]);
     }
 }
 

@@ -15,6 +15,9 @@ class TemperaturePage : public PropertyPage {
   protected:
     void Initialise(const System& s) override;
     void OnSpinnerChange(const System& s) override;
+
+  private:
+    void FillSourceLists(const System& s);
 };
 
 const DialogTemplate& TemperaturePageTemplate();

@@ -1,12 +1,16 @@
 // The built program against arguments and files meant to break it: every refusal is
 // one line on stderr with exit code 2, and nothing aborts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/other_user.h"
 #include "support/run_kelvora.h"
 #include "support/temp_dir.h"
 #include "support/test_names.h"
@@ -136,6 +140,103 @@ TEST(BoardSettings, ASimulatedBoardWritesAFileOfItsOwn) {
             << "the real machine's file is not touched";
         EXPECT_NE(test::ReadText(home.File(c.file)).find("\"Version\"=dword:00000130"),
                   std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// What another user may have planted at the --render directory or in it. The run
+// writes nothing through a link, into a FIFO or into a directory others can change,
+// and says so in one line with exit code 2.
+struct RenderPlant {
+    const char* what;
+    bool rootOnly;
+    // Plants at `out` (the render directory, missing before) beside `aside` (a
+    // directory of the test that must stay as it is).
+    void (*plant)(const std::string& out, const std::string& aside);
+    const char* message;
+};
+
+void ProtectedFile(const std::string& aside) {
+    test::WriteText(aside + "/protected", "root only\n");
+}
+
+const RenderPlant kRenderPlants[] = {
+    {"a link in the directory to another file", false,
+     [](const std::string& out, const std::string& aside) {
+         ProtectedFile(aside);
+         ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
+         ASSERT_EQ(::symlink((aside + "/protected").c_str(), (out + "/tooltip.txt").c_str()), 0);
+     },
+     "/pictures/tooltip.txt: it is a symbolic link"},
+    {"a link in the directory to a missing file", false,
+     [](const std::string& out, const std::string& aside) {
+         ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
+         ASSERT_EQ(::symlink((aside + "/created").c_str(), (out + "/tray-icon.png").c_str()), 0);
+     },
+     "/pictures/tray-icon.png: it is a symbolic link"},
+    {"the directory as a link to another one", false,
+     [](const std::string& out, const std::string& aside) {
+         ASSERT_EQ(::symlink(aside.c_str(), out.c_str()), 0);
+     },
+     "/pictures: it is a symbolic link"},
+    {"a FIFO in the directory", false,
+     [](const std::string& out, const std::string&) {
+         ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
+         ASSERT_EQ(::mkfifo((out + "/tooltip.txt").c_str(), 0666), 0);
+     },
+     "/pictures/tooltip.txt: it is not a regular file"},
+    {"a directory others may write", false,
+     [](const std::string& out, const std::string&) {
+         ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
+         ASSERT_EQ(::chmod(out.c_str(), 0777), 0);
+     },
+     "/pictures: it is writable by others than its owner"},
+    {"a directory of another user", true,
+     [](const std::string& out, const std::string&) {
+         ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
+         ASSERT_TRUE(test::GiveToOtherUser(out));
+     },
+     "/pictures: it belongs to another user"},
+};
+
+TEST(RenderRefusals, NothingIsWrittenThroughAPlantedName) {
+    for (const RenderPlant& c : kRenderPlants) {
+        SCOPED_TRACE(c.what);
+        if (c.rootOnly && !test::IsRoot())
+            continue;
+        Sandbox box;
+        test::TempDir aside;
+        const std::string out = box.work.File("pictures");
+        c.plant(out, aside.path());
+        // A reader on a planted FIFO, so that a run that would write into it does not
+        // wait for ever but shows what it wrote.
+        struct stat planted {};
+        const bool isFifo =
+            ::lstat((out + "/tooltip.txt").c_str(), &planted) == 0 && S_ISFIFO(planted.st_mode);
+        const int fifo =
+            isFifo ? ::open((out + "/tooltip.txt").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        const test::ProgramRun run = box.Run({"--render", out});
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(run.err.rfind("kelvora: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        // Beside: only the protected file a link pointed at, as it was.
+        std::vector<std::string> asideFiles = test::FilesBelow(aside.path());
+        std::erase(asideFiles, "protected");
+        EXPECT_EQ(asideFiles, std::vector<std::string>{}) << "nothing is created beside";
+        if (std::filesystem::exists(aside.File("protected"))) {
+            EXPECT_EQ(test::ReadText(aside.File("protected")), "root only\n");
+        }
+        if (fifo >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(fifo, &byte, 1), 0) << "nothing was written into the FIFO";
+            ::close(fifo);
+        }
     }
 }
 

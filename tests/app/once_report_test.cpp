@@ -5,14 +5,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/start_up.h"
 #include "hw/io_driver.h"
 #include "monitor/channel_tests.h"
 #include "monitor/refresh.h"
 #include "settings/defaults.h"
+#include "support/fake_channel_source.h"
 #include "support/fake_chip_ports.h"
 #include "support/monitor_rig.h"
 #include "support/sim_system.h"
@@ -214,6 +218,53 @@ TEST(OnceReport, ControlCharactersInALabelReadBack) {
                   "a\tb\x01\n");
     const auto j = nlohmann::json::parse(Capture(PrintOnceJson, *rd.b));
     EXPECT_EQ(j["fans"][1]["label"], "a\tb\x01\n");
+}
+
+// A source that is no chip has no chip record, source codes or divisors to report:
+// they are null, and the report names the source's devices and each channel's input.
+TEST(OnceReport, ASourceThatIsNoChipNamesItsDevicesAndInputs) {
+    test::SimSystem s(test::kBareBoard);
+    auto source = std::make_unique<test::FakeChannelSource>();
+    source->deviceNames = "nct6796-isa-0290, k10temp-pci-00c3";
+    s->source = std::move(source);
+    s->chip.ChipId = 0x34;  // chip records the chip's source would report
+    s->selections.fanDiv[0] = 2;
+    s->settings.TempSensor[0] = 0x10;
+    s->readings.temp[1] = 45.0;
+    s->readings.fan[0] = 2400;
+    const auto j = nlohmann::ordered_json::parse(Capture(PrintOnceJson, *s));
+    EXPECT_TRUE(j["chip"].is_null());
+    EXPECT_EQ(j["devices"],
+              nlohmann::ordered_json::parse(R"(["nct6796-isa-0290", "k10temp-pci-00c3"])"));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : j.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"chip", "devices", "units", "voltages",
+                                              "temperatures", "fans"}));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(j["voltages"][i]["input"].is_null()) << i;
+    EXPECT_EQ(j["temperatures"][0]["input"], "fake-virtual-0/temp1");
+    EXPECT_EQ(j["temperatures"][1]["input"], "fake-virtual-0/temp2");
+    EXPECT_EQ(j["temperatures"][1]["celsius"].get<double>(), 45.0);
+    EXPECT_TRUE(j["temperatures"][2]["input"].is_null());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(j["temperatures"][k]["source"].is_null()) << k;
+    EXPECT_EQ(j["fans"][0]["input"], "fake-virtual-0/fan1");
+    EXPECT_EQ(j["fans"][0]["rpm"], 2400);
+    EXPECT_TRUE(j["fans"][0]["divisor"].is_null());
+    EXPECT_TRUE(j["fans"][1]["input"].is_null());
+    const std::string table = Capture(PrintOnceTable, *s);
+    EXPECT_EQ(table.rfind("nct6796-isa-0290, k10temp-pci-00c3\nVoltage/V\n", 0), 0u) << table;
+}
+
+// The table's first line for a source that names no device.
+TEST(OnceReport, ASourceThatNamesNoDeviceSaysNone) {
+    test::SimSystem s(test::kBareBoard);
+    s->source = std::make_unique<test::FakeChannelSource>();
+    const std::string table = Capture(PrintOnceTable, *s);
+    EXPECT_EQ(table.rfind("None\nVoltage/V\n", 0), 0u) << table;
+    const auto j = nlohmann::ordered_json::parse(Capture(PrintOnceJson, *s));
+    EXPECT_EQ(j["devices"], nlohmann::ordered_json::array());
 }
 
 }  // namespace

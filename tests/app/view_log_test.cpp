@@ -7,6 +7,7 @@
 
 #include <spawn.h>
 #include <csignal>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -148,6 +149,63 @@ TEST(ViewerCheck, ASimulatedRunSaysTheMissingViewerAndStartsNothing) {
     EXPECT_EQ(notifier.boxes[0].text,
               "KelvoraHistoryLog.txt cannot be shown: the viewer \"/nonexistent/kelvora-viewer\" "
               "cannot be started: No such file or directory");
+}
+
+// A name planted in the working directory after the log was opened: the viewer is
+// handed a copy of the file the program has open, never the name, and so shows the
+// log; with no log open, the name is opened as the log itself would be, and a link
+// there is refused in the box, with no viewer started.
+TEST(ViewerHostile, AReplacedNameNeverShowsAnotherFile) {
+    const struct {
+        const char* what;
+        bool logOpen;
+        const char* shown;  // what the viewer shows; null: a box instead
+    } cases[] = {
+        {"the open log", true, "Kelvora Event Log\n"},
+        {"no log open", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScopedWorkDir dir;
+        test::TempDir aside;
+        test::WriteText(aside.File("protected"), "root only\n");
+        const std::string viewerScript = aside.File("viewer");
+        test::WriteText(viewerScript, "#!/bin/sh\ncat \"$1\" > \"$0.shown\"\n");
+        ASSERT_EQ(::chmod(viewerScript.c_str(), 0700), 0);
+        test::MonitorRig rig;
+        BoxRecorder notifier;
+        SpawnLauncher launcher("");
+        rig.s.platform.notifier = &notifier;
+        rig.s.platform.launcher = &launcher;
+        rig.s.settings.Log[0] = 1;
+        rig.Start();
+        if (!c.logOpen) {
+            CloseEventLog(rig.s);
+        }
+        // Another user swaps the name for a link to a file only root may read.
+        ::rename(kEventLogName, "moved-away.txt");
+        ASSERT_EQ(::symlink(aside.File("protected").c_str(), kEventLogName), 0);
+        const test::ScopedEnv viewer("KELVORA_VIEWER", viewerScript.c_str());
+        rig.window.OnCommand(kCommandViewEvent);
+        while (::waitpid(-1, nullptr, 0) > 0) {  // the viewer that started
+        }
+        if (c.shown != nullptr) {
+            EXPECT_TRUE(notifier.boxes.empty());
+            EXPECT_EQ(test::ReadText(viewerScript + ".shown").rfind(c.shown, 0), 0u)
+                << test::ReadText(viewerScript + ".shown");
+            // The log read back for the copy goes on being written at its end.
+            std::fputs("after the view\n", rig.s.logs.eventLog.get());
+            FlushLogEntry(rig.s, rig.s.logs.eventLog.get());
+            const std::string log = test::ReadText("moved-away.txt");
+            EXPECT_EQ(log.rfind(c.shown, 0), 0u) << log;
+            EXPECT_EQ(log.substr(log.size() - 15), "after the view\n") << log;
+        } else {
+            ASSERT_EQ(notifier.boxes.size(), 1u);
+            EXPECT_EQ(notifier.boxes[0].text,
+                      std::string(kEventLogName) + " cannot be shown: it is a symbolic link");
+            EXPECT_FALSE(std::filesystem::exists(viewerScript + ".shown")) << "no viewer";
+        }
+    }
 }
 
 // A launcher's own answer comes first: the box shows it.

@@ -51,8 +51,10 @@ TEST(X11Tray, TheIconIsEmbeddedShowsTheModelsPixelsAndTheClicksWork) {
     ASSERT_NE(trayer, nullptr) << "the notification area did not start on " << x.Display();
     test::TempDir home, work;
     test::WriteText(home.File("r.reg"), kFirstTemperatureRegistry);
-    // The log viewer writes down where it was started and what it was to show.
-    test::WriteText(home.File("viewer"), "#!/bin/sh\necho \"$PWD $1\" > \"$HOME/viewed\"\n");
+    // The log viewer writes down where it was started, what it was to show and the
+    // first line of that.
+    test::WriteText(home.File("viewer"),
+                    "#!/bin/sh\necho \"$PWD $1 $(head -n 1 \"$1\")\" > \"$HOME/viewed\"\n");
     chmod(home.File("viewer").c_str(), 0700);
     test::RunningKelvora program(
         {"--ui", "tray", "--trace", "--registry", home.File("r.reg")},
@@ -100,12 +102,14 @@ TEST(X11Tray, TheIconIsEmbeddedShowsTheModelsPixelsAndTheClicksWork) {
     EXPECT_TRUE(
         Eventually([&] { return IconFactor(Grab(x.Display(), icon.window), expected) > 0; }));
 
-    // The right click's menu: Logs, View Event by the mnemonics starts the viewer
-    // with the log's name in the working directory.
+    // The right click's menu: Logs, View Event by the mnemonics starts the viewer in
+    // the working directory with the log's private copy in the runtime directory.
     ASSERT_TRUE(OpenMenu(x.Display(), icon, program, 1));
     X(x.Display(), "xdotool key l sleep 0.3 key e");
     ASSERT_TRUE(Eventually([&] { return !test::ReadText(home.File("viewed")).empty(); }));
-    EXPECT_EQ(test::ReadText(home.File("viewed")), work.path() + " KelvoraEventLog.txt\n");
+    EXPECT_EQ(
+        test::ReadText(home.File("viewed")),
+        work.path() + " " + home.path() + "/kelvora-view/KelvoraEventLog.txt Kelvora Event Log\n");
     // Its Exit: the program ends with 0.
     ASSERT_TRUE(Eventually([&] { return ProgramWindows(x.Display()).size() == 1; }));
     ASSERT_TRUE(OpenMenu(x.Display(), icon, program, 2));

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "platform/channel_source.h"
@@ -29,6 +30,14 @@ class FakeChannelSource final : public ChannelSource {
             return "Tdie";
         return Has(kind, channel) ? "input" : "";
     }
+    // The inputs of one device "fake-virtual-0": temp1, temp2 and fan1.
+    std::string_view InputName(ChannelKind kind, int channel) const override {
+        if (!Has(kind, channel))
+            return "";
+        if (kind == ChannelKind::Fan)
+            return "fake-virtual-0/fan1";
+        return channel == 0 ? "fake-virtual-0/temp1" : "fake-virtual-0/temp2";
+    }
     std::optional<double> Nominal(ChannelKind, int) const override { return std::nullopt; }
     // While the device is away its channels are unread; a device that was not there at
     // start has no inputs either until it comes.
@@ -36,6 +45,7 @@ class FakeChannelSource final : public ChannelSource {
         return away && HasInput(kind, channel);
     }
     bool Applies(SourceFeature) const override { return false; }
+    std::string_view DeviceNames() const override { return deviceNames; }
 
     void StartCycle() override { ++cycles; }
     // An away device reads nothing: what was handed over stays.
@@ -57,8 +67,9 @@ class FakeChannelSource final : public ChannelSource {
     double boardCelsius = 30.0;
     double cpuCelsius = 45.0;
     int32_t fanRpm = 2400;
-    bool refuse = false;  // the next cycles are not kept
-    int volts = 0;        // voltage channels 0 to volts - 1, all reading voltValue
+    bool refuse = false;      // the next cycles are not kept
+    std::string deviceNames;  // as the Info page's Sensors field names them; none by default
+    int volts = 0;            // voltage channels 0 to volts - 1, all reading voltValue
     double voltValue = 3.3;
     bool away = false;             // the device is gone: every channel unread
     bool absentWhileAway = false;  // and has no input (it was not there at start)

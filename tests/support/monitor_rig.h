@@ -37,6 +37,7 @@ class RecordingTrace : public EventTrace {
 class RecordingFrontEnd : public FrontEnd {
   public:
     bool MainWindowOpen() override { return mainOpen; }
+    bool ShowsTrayIcon() override { return showsTray; }
     void OpenMainWindow() override {
         ++opens;
         mainOpen = opensWindow;
@@ -46,6 +47,7 @@ class RecordingFrontEnd : public FrontEnd {
     void RemoveTrayIcon() override { trayRemoved = true; }
     bool mainOpen = false;
     bool opensWindow = true;
+    bool showsTray = false;  // a desktop's tray, which shows boxes
     bool trayRemoved = false;
     int opens = 0, refreshes = 0, redraws = 0;
 };

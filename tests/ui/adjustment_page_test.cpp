@@ -3,11 +3,13 @@
 // code outside the list.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "sheet_rig.h"
+#include "support/fake_channel_source.h"
 #include "support/test_names.h"
 
 namespace kelvora {
@@ -176,6 +178,20 @@ TEST(AdjustmentPage, ListsTheCorrectionsAndNamesTheChannelsAndWritesInOrder) {
     EXPECT_EQ(
         std::vector<std::string>(written.end() - static_cast<long>(tail.size()), written.end()),
         tail);
+}
+
+// The board corrections rework a chip's raw inputs: a source that is no chip offers
+// none to choose, and OK keeps the stored one.
+TEST(AdjustmentPage, ASourceThatIsNoChipOffersNoCorrectionAndKeepsTheStoredOne) {
+    test::SheetRig t;
+    t.st().VoltDivider = 3;
+    t.rig.s.source = std::make_unique<test::FakeChannelSource>();
+    t.Show(kAdjustment);
+    EXPECT_FALSE(t.Enabled(kAdjustment, 1127));
+    EXPECT_EQ(t.Control(kAdjustment, 1127).list.selected, 3);
+    EXPECT_EQ(t.sheet().Select(1127, 0), SheetStep::Disabled);
+    t.Ok();
+    EXPECT_EQ(t.Dword("VoltDivider"), 3);
 }
 
 }  // namespace

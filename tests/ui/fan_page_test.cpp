@@ -252,5 +252,27 @@ TEST(FanPage, ASourceWithoutDivisorsDisablesEveryDivisor) {
     }
 }
 
+// A source that is no chip has no divisors: its spinners keep the range of a board
+// without a chip, not the profile's, and OK stores the divisors as they were.
+TEST(FanPage, ASourceThatIsNoChipKeepsTheDivisorRangeOfABoardWithoutAChip) {
+    test::SheetRig t(test::Board("chips/w83782d-isa.json"));
+    ASSERT_EQ(t.rig.s.profile.maxDivisorIndex, 7);
+    const int32_t divisors[3] = {0, 2, 3};
+    for (int n = 0; n < 3; ++n)
+        t.st().FanDivisor[n] = divisors[n];
+    t.rig.s.source = std::make_unique<test::FakeChannelSource>();
+    t.Show(kFan);
+    for (int n = 0; n < 3; ++n) {
+        const SpinnerState& spinner = t.Control(kFan, 1088 + n).spinner;
+        EXPECT_EQ(spinner.low, 0) << n;
+        EXPECT_EQ(spinner.high, 3) << n;
+        EXPECT_EQ(spinner.position, divisors[n]) << n;
+    }
+    EXPECT_EQ(t.Text(kFan, 1087), "8");
+    t.Ok();
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(t.Dword("FanDivisor" + std::to_string(n)), divisors[n]) << n;
+}
+
 }  // namespace
 }  // namespace kelvora

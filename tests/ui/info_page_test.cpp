@@ -1,11 +1,13 @@
 // The Info page shows what --info prints; the About page only its template.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
 #include "sheet_rig.h"
+#include "support/fake_channel_source.h"
 #include "support/test_names.h"
 
 namespace kelvora {
@@ -83,6 +85,17 @@ TEST(AboutPage, ShowsTheProgramIconAndVersion) {
          "rect": [40, 10, 82, 8]}
       ]})");
     EXPECT_EQ(DialogJson(t.Page(kAbout)), expected);
+}
+
+// The page's Sensors field for a source that is no chip: its devices, over a board
+// whose chip and LM75 the chip's source would show.
+TEST(InfoPage, ASourceThatIsNoChipShowsItsDevicesInTheSensorsField) {
+    test::SheetRig t(test::DemoBoard(), true);
+    auto source = std::make_unique<test::FakeChannelSource>();
+    source->deviceNames = "nct6796-isa-0290, k10temp-pci-00c3, nvme-pci-0100";
+    t.rig.s.source = std::move(source);
+    t.Show(kInfo);
+    EXPECT_EQ(t.Text(kInfo, 1053), "nct6796-isa-0290, k10temp-pci-00c3, nvme-pci-0100\n");
 }
 
 }  // namespace

@@ -237,6 +237,30 @@ TEST(MainWindowRefresh, ATemperatureWithoutSourceIsDisabledUncheckedAndItsCheckC
     EXPECT_TRUE(d.Find(1028)->enabled);  // temperature 1 has the chip as its source
 }
 
+// Another source's temperatures are there when the source has an input for them,
+// whatever source codes the settings hold: the fake has temperatures 1 and 2 only.
+TEST(MainWindowRefresh, ASourceThatIsNoChipEnablesTheTemperaturesItHas) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    Settings& st = rig.s.settings;
+    rig.s.source = std::make_unique<test::FakeChannelSource>();
+    const int32_t codes[4] = {0, 0, 0x10, 0x11};
+    for (int i = 0; i < 4; ++i) {
+        st.TempSensor[i] = codes[i];
+        st.CheckTemp[i] = 1;
+    }
+    rig.Start();
+    rig.window.OnCommand(kCommandOpen);
+    const Dialog& d = rig.frontEnd.mainWindow.Controls();
+    const bool has[4] = {true, true, false, false};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.Find(1028 + i)->enabled, has[i]) << i;
+        EXPECT_EQ(d.Find(1032 + i)->enabled, has[i]) << i;
+        EXPECT_EQ(d.Find(1028 + i)->checked, has[i]) << i;
+        EXPECT_EQ(st.CheckTemp[i], has[i] ? 1 : 0) << i;
+    }
+}
+
 struct UnitCase {
     char units;
     const char* title;

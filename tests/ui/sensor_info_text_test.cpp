@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "support/fake_channel_source.h"
 #include "support/sim_system.h"
@@ -104,6 +105,34 @@ TEST(SensorInfoText, ASourceThatIsNoChipShowsNoChipLines) {
     s->chipAccess.method = 1;
     s->source = std::make_unique<test::FakeChannelSource>();
     EXPECT_EQ(SensorInfoText(*s), "None");
+}
+
+// A source that is no chip names the devices it reads in one line, before the add-on
+// sensors' lines, and shows "None" when it names none and no sensor answered.
+TEST(SensorInfoText, ASourceThatIsNoChipNamesItsDevices) {
+    struct Case {
+        const char* what;
+        const char* devices;
+        int32_t lm75Mask;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"three devices", "nct6796-isa-0290, k10temp-pci-00c3, nvme-pci-0100", 0,
+         "nct6796-isa-0290, k10temp-pci-00c3, nvme-pci-0100\n"},
+        {"no device", "", 0, "None"},
+        {"a device and an LM75", "k10temp-pci-00c3", 0x01,
+         "k10temp-pci-00c3\nLM75 SMBus address 48h\n"},
+    };
+    for (const Case& c : cases) {
+        test::SimSystem s(R"({"name": "bare"})");
+        s->chip.ChipId = 0x34;
+        s->chipAccess.method = 1;
+        s->addOns.Lm75Mask = c.lm75Mask;
+        auto source = std::make_unique<test::FakeChannelSource>();
+        source->deviceNames = c.devices;
+        s->source = std::move(source);
+        EXPECT_EQ(SensorInfoText(*s), c.text) << c.what;
+    }
 }
 
 }  // namespace

@@ -344,5 +344,34 @@ TEST(TemperaturePage, ASourceWithoutSensorTypesDisablesEveryDiodeBox) {
         EXPECT_FALSE(t.Enabled(kTemperature, 1112 + n)) << n;
 }
 
+// A source that is no chip feeds each temperature from the input it maps: the list
+// names that input by its label (the fake's "input" and "Tdie"), or "None", offers no
+// chip, sensor or formula and cannot be changed; OK stores the source codes as they
+// were.
+TEST(TemperaturePage, ASourceThatIsNoChipNamesTheInputOfEachChannel) {
+    test::SheetRig t(test::Board("chips/w83782d-isa.json"));
+    const int32_t codes[4] = {0x10, 0x11, 0x12, 0};
+    for (int n = 0; n < 4; ++n)
+        t.st().TempSensor[n] = codes[n];
+    t.rig.s.source = std::make_unique<test::FakeChannelSource>();
+    t.Show(kTemperature);
+    const char* texts[4] = {"input", "Tdie", "None", "None"};
+    for (int n = 0; n < 4; ++n) {
+        const ListState& list = t.Control(kTemperature, kSourceList + n).list;
+        Entries shown;
+        for (const ListEntry& e : list.entries)
+            shown.emplace_back(e.text, e.code);
+        EXPECT_EQ(shown, (Entries{{texts[n], codes[n]}})) << "list of temperature " << n + 1;
+        EXPECT_EQ(list.selected, 0) << n;
+        EXPECT_FALSE(t.Enabled(kTemperature, kSourceList + n)) << n;
+    }
+    EXPECT_EQ(t.sheet().Select(kSourceList, 0), SheetStep::Disabled);
+    t.Ok();
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(t.Dword("TempSensor" + std::to_string(n)), codes[n]) << n;
+        EXPECT_EQ(t.st().TempSensor[n], codes[n]) << n;
+    }
+}
+
 }  // namespace
 }  // namespace kelvora

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "sheet_rig.h"
+#include "support/fake_channel_source.h"
 #include "support/test_names.h"
 
 namespace kelvora {
@@ -300,6 +302,20 @@ TEST(VoltagePage, OkWritesEveryValueItShowsInItsOrder) {
     EXPECT_EQ(t.rig.registry.values["VoltNominal0"].type, kRegBinary);
     EXPECT_EQ(t.rig.registry.values["VoltLabel1"].type, kRegSz);
     EXPECT_EQ(t.rig.registry.values["VoltWarnThreshold"].type, kRegDword);
+}
+
+// The rows follow the source's channels, not the chip's profile: the fake has no
+// voltage, so every nominal row is disabled on a board whose chip has them all.
+TEST(VoltagePage, ASourceWithoutVoltagesDisablesEveryNominalRow) {
+    test::SheetRig t(test::Board("chips/w83782d-isa.json"));
+    t.rig.s.source = std::make_unique<test::FakeChannelSource>();
+    t.Show(kVoltage);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(t.Enabled(kVoltage, 1054 + i)) << "field of row " << i;
+        EXPECT_FALSE(t.Enabled(kVoltage, 1059 + i)) << "spinner of row " << i;
+    }
+    EXPECT_TRUE(t.Enabled(kVoltage, 1132));
+    EXPECT_TRUE(t.Enabled(kVoltage, 1133));
 }
 
 }  // namespace

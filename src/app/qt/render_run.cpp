@@ -10,6 +10,7 @@
 #include "app/qt/desktop_application.h"
 #include "app/qt/qt_desktop.h"
 #include "app/qt/window_link.h"
+#include "platform/linux/owned_directory.h"
 #include "platform/linux/regular_file.h"
 #include "sim/simulated_machine.h"
 #include "sim/virtual_driver.h"
@@ -69,6 +70,19 @@ bool ReadSteps(const std::string& file, std::vector<ActionStep>& steps) {
     return true;
 }
 
+// The pictures of the run, written into `dir` (made when missing) as an
+// OwnedDirectory allows: never through a name another user could have planted.
+bool WriteInto(const std::string& dir, QtFrontEnd& frontEnd, System& s, std::string& why) {
+    linux_platform::OwnedDirectory out;
+    if (!out.Open(dir, why))
+        return false;
+    const RenderFileSink sink = [&out](const std::string& name, std::string_view bytes,
+                                       std::string& error) {
+        return out.Write(name, bytes, error);
+    };
+    return WriteRenderFiles(frontEnd, s, sink, why);
+}
+
 // Without --simulate the pictures show the first cycle and the first tick.
 constexpr int64_t kFirstTickMs = 200;
 
@@ -121,7 +135,7 @@ int RunRender(const Options& o) {
             });
             app.Exec();
             std::string why;
-            if (code == 0 && !WriteRenderFiles(*frontEnd, *system, o.renderDir, why)) {
+            if (code == 0 && !WriteInto(o.renderDir, *frontEnd, *system, why)) {
                 std::fprintf(stderr, "kelvora: %s\n", why.c_str());
                 code = 2;
             }

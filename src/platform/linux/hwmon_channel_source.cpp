@@ -92,7 +92,7 @@ HwmonChannelSource::Channel Resolve(std::string_view mapping, ChannelKind kind) 
             std::string label = FeatureLabel(chip, feature);
             if (label == feature->name)
                 label.clear();  // no label: the program's and the user's names stand
-            return {chip, input->number, std::move(label)};
+            return {chip, input->number, std::move(label), std::string(mapping)};
         }
         return {};
     }
@@ -349,6 +349,11 @@ bool HwmonChannelSource::Has(ChannelKind kind, int channel) const {
 std::string_view HwmonChannelSource::Label(ChannelKind kind, int channel) const {
     const Channel* c = Find(kind, channel);
     return c != nullptr ? std::string_view(c->label) : std::string_view();
+}
+
+std::string_view HwmonChannelSource::InputName(ChannelKind kind, int channel) const {
+    const Channel* c = Find(kind, channel);
+    return c != nullptr ? std::string_view(c->input) : std::string_view();
 }
 
 // A mapped voltage's rail, or for the CPU core its VID; temperatures and fans have none.

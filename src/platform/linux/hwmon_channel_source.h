@@ -91,6 +91,7 @@ class HwmonChannelSource final : public ChannelSource {
     [[nodiscard]] bool Unread(ChannelKind kind, int channel) const override;
     [[nodiscard]] bool Applies(SourceFeature feature) const override;
     [[nodiscard]] std::string_view DeviceNames() const override { return deviceNames_; }
+    [[nodiscard]] std::string_view InputName(ChannelKind kind, int channel) const override;
 
     void StartCycle() override;
     void ReadVoltsAndFans(ChannelValues& out) override;
@@ -102,6 +103,7 @@ class HwmonChannelSource final : public ChannelSource {
         const sensors_chip_name* chip = nullptr;
         int subfeature = -1;
         std::string label;  // empty where neither configuration nor driver names it
+        std::string input;  // "k10temp-pci-00c3/temp1"; empty while unresolved
         int device = -1;    // the device the mapping names, in watched_; -1: none
         // Waiting for its device: the device is missing, or came back without the input.
         bool waiting = false;

@@ -62,8 +62,8 @@ int ProgramLookupError(const std::string& program) {
     return denied ? EACCES : ENOENT;
 }
 
-std::string ViewerCheckingLauncher::ViewFile(const std::string& file) {
-    const std::string failure = recorder_.ViewFile(file);
+std::string ViewerCheckingLauncher::ViewFile(const std::string& file, std::FILE* open) {
+    const std::string failure = recorder_.ViewFile(file, open);
     if (!failure.empty())
         return failure;
     const std::string viewer = LogViewer();

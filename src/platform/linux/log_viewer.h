@@ -25,7 +25,7 @@ class ViewerCheckingLauncher : public Launcher {
   public:
     explicit ViewerCheckingLauncher(Launcher& recorder) : recorder_(recorder) {}
     void RunProgram(const std::string& path) override { recorder_.RunProgram(path); }
-    std::string ViewFile(const std::string& file) override;
+    std::string ViewFile(const std::string& file, std::FILE* open) override;
 
   private:
     Launcher& recorder_;

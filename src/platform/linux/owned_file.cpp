@@ -36,10 +36,14 @@ std::string OpenFault(int error) {
 }  // namespace
 
 int OpenOwnedFile(const std::string& path, int flags, mode_t mode, std::string& why) {
+    return OpenOwnedFileAt(AT_FDCWD, path, flags, mode, why);
+}
+
+int OpenOwnedFileAt(int dir, const std::string& path, int flags, mode_t mode, std::string& why) {
     const bool truncate = (flags & O_TRUNC) != 0;
     flags &= ~O_TRUNC;
     const int fd =
-        ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+        ::openat(dir, path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0) {
         why = OpenFault(errno);
         return -1;

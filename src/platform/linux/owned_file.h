@@ -14,4 +14,9 @@ namespace kelvora::linux_platform {
 // blocking), or -1 with the reason in `why` ("is a symbolic link" ...).
 [[nodiscard]] int OpenOwnedFile(const std::string& path, int flags, mode_t mode, std::string& why);
 
+// The same for `path` looked up in the open directory `dir` (openat(): a relative
+// path names a file of that directory, whatever its name has become since).
+[[nodiscard]] int OpenOwnedFileAt(int dir, const std::string& path, int flags, mode_t mode,
+                                  std::string& why);
+
 }  // namespace kelvora::linux_platform

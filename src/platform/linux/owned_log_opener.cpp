@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/linux/log_stream_file.h"
 #include "platform/linux/owned_file.h"
 
 namespace kelvora::linux_platform {
@@ -36,19 +37,17 @@ void OwnedLogOpener::Refuse(const char* name, const std::string& why) {
 std::FILE* OwnedLogOpener::Open(const char* name, bool clear, bool& created) {
     created = clear || !Exists(name);
     // A new file is created exclusively, so that nothing planted in between is used.
+    // Every log can be read back through its stream (a copy for the viewer).
     const int flags = !created ? O_RDWR | O_APPEND
-                      : clear  ? O_WRONLY | O_CREAT | O_TRUNC
-                               : O_WRONLY | O_CREAT | O_EXCL;
+                      : clear  ? O_RDWR | O_APPEND | O_CREAT | O_TRUNC
+                               : O_RDWR | O_APPEND | O_CREAT | O_EXCL;
     std::string why;
     const int fd = OpenOwnedFile(name, flags, 0666, why);
     if (fd < 0) {
         Refuse(name, why);
         return nullptr;
     }
-    std::FILE* f = ::fdopen(fd, created ? "w" : "a+");
-    if (f == nullptr)
-        ::close(fd);
-    return f;
+    return OpenLogStream(fd, name, created, report_);
 }
 
 }  // namespace kelvora::linux_platform

@@ -9,7 +9,9 @@ namespace kelvora::linux_platform {
 // The logs as files of the user's own (OpenOwnedFile): a link, a FIFO, a device, a
 // file of another user or a second name of another file planted under a log's name
 // is refused, never written through and never emptied, and the report says so once
-// per log; the log is then off, as for any log that cannot be opened.
+// per log; the log is then off, as for any log that cannot be opened. The streams
+// write whole lines only (OpenLogStream): what a full disk costs is said through the
+// same report, as it was when the log was opened.
 class OwnedLogOpener : public LogOpener {
   public:
     using Report = std::function<void(const std::string& message)>;

@@ -70,6 +70,13 @@ bool RegistryFile::Reload(const std::string& file, FileLinks links) {
         SayNotUsed("it " + DescribeFileRead(read, kMaxInputFileBytes));
         return true;
     }
+    // Another user's file would let that user choose this user's actions (the
+    // program run, a shutdown); it is refused as another user's link is.
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+        snapshot_.load = Load::kUnusable;
+        SayNotUsed("it belongs to another user");
+        return true;
+    }
     if (!RegeditDocument::Parse(snapshot_.text, snapshot_.doc)) {
         snapshot_.load = Load::kUnusable;
         SayNotUsed("it is not a REGEDIT4 file");

@@ -24,19 +24,19 @@ inline constexpr const char* kSettingsKeyPath =
 // batch every read asks the file system whether it has; within one, only the first
 // read does, and the others see that version (a start-up that loads eighty-odd values
 // examines the file once, reads it in one read and parses it once). It must be a
-// regular file of at most 1 MiB; a symbolic link is followed only as
-// ResolveRegistryPlace allows.
+// regular file of at most 1 MiB that belongs to the running user or root; a symbolic
+// link is followed only as ResolveRegistryPlace allows.
 //
 // Writing: every write replaces the file atomically under an exclusive lock on
 // "<file>.lock", after reading it afresh, so writers in other processes lose nothing;
 // a run of writes between BeginBatch and EndBatch holds the lock once and replaces the
 // file once, at EndBatch, and only when its text has changed.
 //
-// Where the file cannot be used (not a REGEDIT4 file, too large, not a regular file, a
-// refused link) it is neither read nor ever rewritten, and the report says once that
-// its settings are not used; where it cannot be written (no directory, no right to
-// write, a lock file that cannot be used, a failed replacement) writes fail and the
-// report says once that settings are not being saved, and why.
+// Where the file cannot be used (not a REGEDIT4 file, too large, not a regular file,
+// another user's file, a refused link) it is neither read nor ever rewritten, and the report says
+// once that its settings are not used; where it cannot be written (no directory, no right to write,
+// a lock file that cannot be used, a failed replacement) writes fail and the report says once that
+// settings are not being saved, and why.
 //
 // One process keeps one store per file: a second one writing while the first holds a
 // batch open would wait for the first's lock.

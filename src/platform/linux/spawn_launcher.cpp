@@ -8,6 +8,7 @@
 
 #include "platform/linux/atomic_file.h"
 #include "platform/linux/child_signals.h"
+#include "platform/linux/log_copy.h"
 #include "platform/linux/log_viewer.h"
 #include "platform/linux/registry_place.h"
 #include "platform/linux/trusted_path.h"
@@ -93,9 +94,13 @@ void SpawnLauncher::RunProgram(const std::string& path) {
     OpenWithDesktop(path);
 }
 
-std::string SpawnLauncher::ViewFile(const std::string& file) {
+std::string SpawnLauncher::ViewFile(const std::string& file, std::FILE* open) {
+    std::string why;
+    const std::string copy = PrivateLogCopy(open, file, why);
+    if (copy.empty())
+        return why;
     const std::string viewer = LogViewer();
-    char* const argv[] = {const_cast<char*>(viewer.c_str()), const_cast<char*>(file.c_str()),
+    char* const argv[] = {const_cast<char*>(viewer.c_str()), const_cast<char*>(copy.c_str()),
                           nullptr};
     const int error = Spawn(viewer.c_str(), argv, true);
     return error == 0 ? std::string() : ViewerFailure(viewer, error);

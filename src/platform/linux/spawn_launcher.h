@@ -22,14 +22,15 @@ std::string ProgramUnsafeReason(const std::string& program, const std::string& r
 // Starts programs with posix_spawn of the path itself (never a shell), no
 // arguments, in the current directory; a file that is not executable is handed to
 // xdg-open. A log is shown by the program $KELVORA_VIEWER names, or else xdg-open,
-// with the log's path as its one argument; a viewer that cannot be started is said
+// with the path of a private copy of it (PrivateLogCopy) as its one argument; a copy
+// that cannot be made is said in the answer, and a viewer that cannot be started is said
 // in the answer (ViewerFailure). Children are not waited for. A program that may not
 // be run (ProgramUnsafeReason) is skipped, and stderr says why, once.
 class SpawnLauncher : public Launcher {
   public:
     explicit SpawnLauncher(std::string registryPath) : registryPath_(std::move(registryPath)) {}
     void RunProgram(const std::string& path) override;
-    std::string ViewFile(const std::string& file) override;
+    std::string ViewFile(const std::string& file, std::FILE* open) override;
 
   private:
     std::string registryPath_;

@@ -1,11 +1,10 @@
 #include "ui/qt/render_files.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -35,21 +34,21 @@ class NoSheet : public PropertySheetEntry {
     void OpenPropertySheet() override {}
 };
 
-bool SavePng(const QImage& image, const std::filesystem::path& path, std::string& why) {
-    if (image.save(QString::fromStdString(path.string()), "PNG"))
-        return true;
-    why = "cannot write " + path.string();
-    return false;
+bool SavePng(const QImage& image, const RenderFileSink& sink, const std::string& name,
+             std::string& why) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        why = "cannot encode " + name;
+        return false;
+    }
+    return sink(name, std::string_view(png.constData(), static_cast<size_t>(png.size())), why);
 }
 
-bool SaveText(const std::string& text, const std::filesystem::path& path, std::string& why) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (out)
-        return true;
-    why = "cannot write " + path.string();
-    return false;
+bool SaveText(const std::string& text, const RenderFileSink& sink, const std::string& name,
+              std::string& why) {
+    return sink(name, text, why);
 }
 
 // The dump of the controls, each with the pixels its widget takes.
@@ -75,7 +74,7 @@ Json WindowJson(const Dialog& model, DialogView& controls, bool open) {
 
 // Every page the sheet has created: the window with that page in front, and the
 // page's controls.
-bool WriteSheet(SheetWindow& window, const PropertySheet& sheet, const std::filesystem::path& dir,
+bool WriteSheet(SheetWindow& window, const PropertySheet& sheet, const RenderFileSink& sink,
                 std::string& why) {
     for (int position = 0; position < kSheetPageCount; ++position) {
         if (!sheet.Created(position))
@@ -87,25 +86,25 @@ bool WriteSheet(SheetWindow& window, const PropertySheet& sheet, const std::file
         j["caption"] = dump["caption"];
         j["controls"] = ControlsWithPixels(dump["controls"], *view);
         const std::string name = "sheet-" + std::to_string(position + 1);
-        if (!SavePng(picture, dir / (name + ".png"), why) ||
-            !SaveText(j.dump(2) + "\n", dir / (name + ".json"), why))
+        if (!SavePng(picture, sink, name + ".png", why) ||
+            !SaveText(j.dump(2) + "\n", sink, name + ".json", why))
             return false;
     }
     return true;
 }
 
-bool WriteWindow(const Dialog& model, MainWindowView& view, bool open,
-                 const std::filesystem::path& dir, std::string& why) {
+bool WriteWindow(const Dialog& model, MainWindowView& view, bool open, const RenderFileSink& sink,
+                 std::string& why) {
     const QImage picture = view.grab().toImage();
     const std::string json = WindowJson(model, view.Controls(), open).dump(2) + "\n";
-    return SavePng(picture, dir / "main-window.png", why) &&
-           SaveText(json, dir / "main-window.json", why);
+    return SavePng(picture, sink, "main-window.png", why) &&
+           SaveText(json, sink, "main-window.json", why);
 }
 
 // The main window as opening it now would show it. Creating the model unchecks a
 // temperature without a source in the settings; the settings are given back as
 // they were, so that the picture changes nothing.
-bool WriteClosedWindow(System& s, const std::filesystem::path& dir, std::string& why) {
+bool WriteClosedWindow(System& s, const RenderFileSink& sink, std::string& why) {
     NoSheet noSheet;
     MainWindow preview(noSheet);
     int32_t checks[4];
@@ -113,21 +112,21 @@ bool WriteClosedWindow(System& s, const std::filesystem::path& dir, std::string&
     preview.Create(s);
     std::copy(std::begin(checks), std::end(checks), s.settings.CheckTemp);
     MainWindowView view(preview.Controls(), [](int) {});
-    return WriteWindow(preview.Controls(), view, false, dir, why);
+    return WriteWindow(preview.Controls(), view, false, sink, why);
 }
 
-bool WriteTray(QtFrontEnd& frontEnd, const std::filesystem::path& dir, std::string& why) {
+bool WriteTray(QtFrontEnd& frontEnd, const RenderFileSink& sink, std::string& why) {
     const QImage& icon = frontEnd.Tray().Picture();
     const std::string tip = frontEnd.Tray().ToolTip().toStdString() + "\n";
-    return SavePng(icon, dir / "tray-icon.png", why) &&
-           SavePng(EnlargedImage(icon, kLargeFactor), dir / "tray-icon-x8.png", why) &&
-           SaveText(tip, dir / "tooltip.txt", why);
+    return SavePng(icon, sink, "tray-icon.png", why) &&
+           SavePng(EnlargedImage(icon, kLargeFactor), sink, "tray-icon-x8.png", why) &&
+           SaveText(tip, sink, "tooltip.txt", why);
 }
 
-bool WriteLamps(const std::filesystem::path& dir, std::string& why) {
+bool WriteLamps(const RenderFileSink& sink, std::string& why) {
     for (const int lamp : kLamps) {
         const std::string name = "lamp-" + std::to_string(lamp) + ".png";
-        if (!SavePng(RgbaIconImage(*LampIcon(lamp)), dir / name, why))
+        if (!SavePng(RgbaIconImage(*LampIcon(lamp)), sink, name, why))
             return false;
     }
     return true;
@@ -135,22 +134,16 @@ bool WriteLamps(const std::filesystem::path& dir, std::string& why) {
 
 }  // namespace
 
-bool WriteRenderFiles(QtFrontEnd& frontEnd, System& s, const std::string& dir, std::string& why) {
-    const std::filesystem::path path(dir);
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec || !std::filesystem::is_directory(path)) {
-        why = "cannot make the directory " + dir + (ec ? ": " + ec.message() : "");
-        return false;
-    }
-    if (!WriteTray(frontEnd, path, why) || !WriteLamps(path, why))
+bool WriteRenderFiles(QtFrontEnd& frontEnd, System& s, const RenderFileSink& sink,
+                      std::string& why) {
+    if (!WriteTray(frontEnd, sink, why) || !WriteLamps(sink, why))
         return false;
     if (SheetWindow* sheet = frontEnd.SheetShown();
-        sheet != nullptr && !WriteSheet(*sheet, sheet->Sheet(), path, why))
+        sheet != nullptr && !WriteSheet(*sheet, sheet->Sheet(), sink, why))
         return false;
     if (MainWindowView* open = frontEnd.MainWindowShown())
-        return WriteWindow(frontEnd.MainWindowModel().Controls(), *open, true, path, why);
-    return WriteClosedWindow(s, path, why);
+        return WriteWindow(frontEnd.MainWindowModel().Controls(), *open, true, sink, why);
+    return WriteClosedWindow(s, sink, why);
 }
 
 }  // namespace kelvora

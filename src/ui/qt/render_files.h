@@ -1,12 +1,19 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace kelvora {
 
 struct System;
 class QtFrontEnd;
 
-// Writes the desktop front end as it stands into `dir`, creating it when missing:
+// Where the files go: writes `bytes` as the whole of the file `name`; false, with the
+// reason in `why`, when it cannot.
+using RenderFileSink =
+    std::function<bool(const std::string& name, std::string_view bytes, std::string& why)>;
+
+// Writes the desktop front end as it stands, each file through `sink`:
 // tray-icon.png (the picture last handed to the notification area, 16 x 16) and
 // tray-icon-x8.png (the same eight times as large, without smoothing), tooltip.txt
 // (the tooltip last handed over, UTF-8, one line), lamp-130.png to lamp-133.png (the
@@ -18,6 +25,7 @@ class QtFrontEnd;
 // for every page N (1 to 8) created so far: the sheet's window with that page in
 // front, and the page's caption and controls as main-window.json has them. False, with the reason,
 // when a file cannot be written.
-bool WriteRenderFiles(QtFrontEnd& frontEnd, System& s, const std::string& dir, std::string& why);
+bool WriteRenderFiles(QtFrontEnd& frontEnd, System& s, const RenderFileSink& sink,
+                      std::string& why);
 
 }  // namespace kelvora

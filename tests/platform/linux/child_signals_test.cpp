@@ -98,14 +98,22 @@ std::vector<pid_t> Children() {
     return children;
 }
 
-// The log viewer, as View Event starts it: the program $KELVORA_VIEWER names, with
-// the log's name as its argument (here the seconds to sleep).
+// The log viewer, as View Event starts it: the program $KELVORA_VIEWER names, here
+// one that sleeps whatever copy of the log it is handed.
 pid_t ThroughTheLauncher() {
-    const test::ScopedEnv viewer("KELVORA_VIEWER", "sleep");
+    static const test::TempDir bin;
+    const std::string sleeper = bin.File("viewer");
+    test::WriteText(sleeper, "#!/bin/sh\nexec sleep 30\n");
+    ::chmod(sleeper.c_str(), 0700);
+    const test::ScopedEnv viewer("KELVORA_VIEWER", sleeper.c_str());
+    std::FILE* log = std::tmpfile();
     // Other tests of this process may have left children of their own: the
     // viewer is the one child that was not there before.
     const std::vector<pid_t> before = Children();
-    if (!SpawnLauncher("").ViewFile("30").empty())
+    const bool viewing = log != nullptr && SpawnLauncher("").ViewFile("log.txt", log).empty();
+    if (log != nullptr)
+        std::fclose(log);
+    if (!viewing)
         return -1;
     std::vector<pid_t> started;
     for (pid_t pid : Children()) {

@@ -101,6 +101,19 @@ TEST_F(HwmonChannelSourceTest, LabelsComeFromTheDriverAndNoChipFeatureApplies) {
     EXPECT_FALSE(source_->Nominal(ChannelKind::Volt, 0).has_value());
 }
 
+// A resolved channel names its input as the mapping does; an unresolved one (a missing
+// input or device, the wrong kind, no input named, unmapped) names none.
+TEST_F(HwmonChannelSourceTest, AMappedChannelNamesItsInput) {
+    KELVORA_IN_HWMON_TREE({kTree});
+    EXPECT_EQ(source_->InputName(ChannelKind::Temp, 1), "k10temp-pci-00c3/temp1");
+    EXPECT_EQ(source_->InputName(ChannelKind::Volt, 0), "it8728-isa-0290/in0");
+    EXPECT_EQ(source_->InputName(ChannelKind::Fan, 0), "it8728-isa-0290/fan1");
+    for (int ch : {1, 4, 5, 6})
+        EXPECT_EQ(source_->InputName(ChannelKind::Volt, ch), "") << ch;
+    EXPECT_EQ(source_->InputName(ChannelKind::Temp, 3), "");
+    EXPECT_EQ(source_->InputName(ChannelKind::Fan, 3), "");  // no such channel
+}
+
 // libsensors lists a device's voltages, then its fans, then its temperatures.
 TEST_F(HwmonChannelSourceTest, ListsTheDevicesAndTheirInputs) {
     KELVORA_IN_HWMON_TREE({kTree});

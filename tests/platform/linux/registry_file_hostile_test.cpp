@@ -274,18 +274,26 @@ TEST(RegistryFileContent, AFileThatIsNoRegistryFileIsSaidOnceAndKept) {
         const char* what;
         std::string text;  // empty: a FIFO
         const char* why;
+        bool foreign;  // the file is given to another user (root only)
     } cases[] = {
-        {"not REGEDIT4", "root:x:0:0:root:/root:/bin/sh\n", "it is not a REGEDIT4 file"},
-        {"larger than 1 MiB", large, "it is larger than 1 MiB"},
-        {"a FIFO", "", "it is not a regular file"},
+        {"not REGEDIT4", "root:x:0:0:root:/root:/bin/sh\n", "it is not a REGEDIT4 file", false},
+        {"larger than 1 MiB", large, "it is larger than 1 MiB", false},
+        {"a FIFO", "", "it is not a regular file", false},
+        // Its settings would choose the actions of the user who reads it.
+        {"another user's file", kFile, "it belongs to another user", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.foreign && !test::IsRoot())
+            continue;
         const std::string path = dir.File(std::string(c.what) + ".reg");
         if (c.text.empty()) {
             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
         } else {
             WriteText(path, c.text);
+        }
+        if (c.foreign) {
+            ASSERT_TRUE(test::GiveToOtherUser(path));
         }
         FinishesInAChild([&] {
             Store s(path);
@@ -298,6 +306,8 @@ TEST(RegistryFileContent, AFileThatIsNoRegistryFileIsSaidOnceAndKept) {
         if (!c.text.empty()) {
             EXPECT_EQ(ReadText(path), c.text);
         }
+        EXPECT_EQ(Lstat(path).st_uid, c.foreign ? test::kOtherUid : ::geteuid())
+            << "not replaced by a file of the reader's";
     }
 }
 

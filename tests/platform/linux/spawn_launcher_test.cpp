@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,11 @@ using linux_platform::RegistryFileUnsafeReason;
 using linux_platform::SpawnLauncher;
 using linux_platform::UntrustedProgramReason;
 namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 struct Modes {
     const char* name;
@@ -234,10 +240,15 @@ TEST(SpawnLauncher, HandsFilesThatAreNotProgramsAndTheLogsToXdgOpen) {
     SpawnLauncher launcher(registry);
     launcher.RunProgram(document);
     waitFor(1);
-    launcher.ViewFile("KelvoraEventLog.txt");
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(launcher.ViewFile("KelvoraEventLog.txt", log), "");
+    std::fclose(log);
     waitFor(2);
     setenv("PATH", saved.c_str(), 1);
-    EXPECT_EQ(test::ReadText(bin + "/opened"), document + "\nKelvoraEventLog.txt\n");
+    const std::string asked = test::ReadText(bin + "/opened");
+    ASSERT_EQ(asked.rfind(document + "\n/", 0), 0u) << asked;
+    EXPECT_TRUE(EndsWith(asked, "/kelvora-view/KelvoraEventLog.txt\n")) << asked;
 }
 
 // The viewer of the logs: the program $KELVORA_VIEWER names, else xdg-open; either
@@ -279,7 +290,10 @@ TEST_P(LogViewer, KelvoraViewerWhenSetElseXdgOpen) {
         setenv("KELVORA_VIEWER", v == "@" ? (bin + "/viewer").c_str() : v.c_str(), 1);
     }
     SpawnLauncher launcher("");
-    launcher.ViewFile("KelvoraHistoryLog.txt");
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(launcher.ViewFile("KelvoraHistoryLog.txt", log), "");
+    std::fclose(log);
     const std::string opened = tmp.File("opened");
     const bool appeared = AppearsSoon(opened);
     for (int i = 0; i < 200 && test::ReadText(opened).find('\n') == std::string::npos; ++i)
@@ -292,8 +306,12 @@ TEST_P(LogViewer, KelvoraViewerWhenSetElseXdgOpen) {
     }
     ASSERT_TRUE(appeared);
     const std::string cwd = std::filesystem::current_path().string();
-    EXPECT_EQ(test::ReadText(opened),
-              std::string(c.expected) + " KelvoraHistoryLog.txt " + cwd + "\n");
+    // The one argument: the private copy of the log, by its absolute path.
+    const std::string line = test::ReadText(opened);
+    const std::string head = std::string(c.expected) + " /";
+    const std::string tail = "/kelvora-view/KelvoraHistoryLog.txt " + cwd + "\n";
+    EXPECT_EQ(line.rfind(head, 0), 0u) << line;
+    EXPECT_TRUE(EndsWith(line, tail)) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LogViewer,
