@@ -23,6 +23,7 @@ std::unique_ptr<HwmonHost> HwmonHost::OpenOrSay(const Options& o, RegistryUse us
     }
     std::unique_ptr<HwmonHost> host(new HwmonHost(o, use));
     source->Map(LoadHwmonMapping(&host->registry_.Store(), source->Devices(), o.hwmonMap));
+    source->TellTo(&host->deviceLines_);
     host->source_ = std::move(source);
     return host;
 }
