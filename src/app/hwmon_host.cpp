@@ -23,6 +23,7 @@ std::unique_ptr<HwmonHost> HwmonHost::OpenOrSay(const Options& o, RegistryUse us
     }
     std::unique_ptr<HwmonHost> host(new HwmonHost(o, use));
     source->Map(LoadHwmonMapping(&host->registry_.Store(), source->Devices(), o.hwmonMap));
+    source->TellTo(&host->deviceLines_);
     host->source_ = std::move(source);
     return host;
 }
@@ -39,6 +40,16 @@ Platform HwmonHost::Seams() {
     p.logs = &logs_;
     p.channels = source_.get();
     return p;
+}
+
+void HwmonHost::LendTo(Platform& p) {
+    p.io = &io_;
+    p.mutexes = &mutexes_;
+    p.cpuid = &cpuid_;
+    p.registry = &registry_.Store();
+    p.language = &language_;
+    p.logs = &logs_;
+    p.channels = source_.get();
 }
 
 }  // namespace kelvora

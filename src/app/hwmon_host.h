@@ -1,4 +1,6 @@
 #pragma once
+#include <unistd.h>
+
 #include <memory>
 
 #include "app/options.h"
@@ -6,6 +8,7 @@
 #include "platform/io_privilege.h"
 #include "platform/linux/env_language.h"
 #include "platform/linux/hwmon_channel_source.h"
+#include "platform/linux/nonblocking_output.h"
 #include "platform/linux/owned_log_opener.h"
 #include "platform/linux/stderr_notifier.h"
 #include "platform/linux/x86_cpuid.h"
@@ -38,6 +41,9 @@ class HwmonHost {
     HwmonHost& operator=(const HwmonHost&) = delete;
 
     Platform Seams();
+    // Puts this machine's channels, CPU, settings, language and logs into the seams of
+    // a run on the virtual clock, whose clock, speaker ports and power stay its own.
+    void LendTo(Platform& p);
     linux_platform::HwmonChannelSource& Source() { return *source_; }
     sim::PortSpace& Ports() { return ports_; }
 
@@ -45,6 +51,9 @@ class HwmonHost {
     HwmonHost(const Options& o, RegistryUse use) : registry_(o, use) {}
 
     ProgramRegistry registry_;
+    // Where the source says that a device went away or came back: one line each on
+    // stderr, never waiting for its reader.
+    linux_platform::NonBlockingOutput deviceLines_{STDERR_FILENO, 4096};
     std::unique_ptr<linux_platform::HwmonChannelSource> source_;
     sim::PortSpace ports_;
     NoPortPrivilege io_;

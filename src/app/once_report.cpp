@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/report_json.h"
+#include "monitor/channel_checked.h"
 #include "sensors/detect.h"
 #include "settings/display_unit.h"
 #include "settings/voltage_channels.h"
@@ -52,9 +53,13 @@ Json DevicesJson(const System& s) {
     return devices;
 }
 
-// As the main window disables them.
+// As the main window disables them: no input, or its device away.
 bool VoltAbsent(const System& s, int ch) {
-    return !s.source->Has(ChannelKind::Volt, ch);
+    return !s.source->Has(ChannelKind::Volt, ch) || s.readings.unread.volt[ch];
+}
+
+bool Checked(const System& s, ChannelKind kind, int ch) {
+    return ChannelChecked(s.settings, s.readings, kind, ch);
 }
 
 const char* State(int32_t checked, bool warning, bool critical) {
@@ -101,7 +106,7 @@ Json VoltageJson(const System& s, int i) {
     j["warn_high"] = r.warnHigh[i];
     j["crit_low"] = r.critLow[i];
     j["crit_high"] = r.critHigh[i];
-    j["checked"] = s.settings.CheckVolt[i] != 0;
+    j["checked"] = Checked(s, ChannelKind::Volt, i);
     j["warning"] = s.alarm.voltInWarning[i];
     j["critical"] = s.alarm.voltInCritical[i];
     return j;
@@ -119,7 +124,7 @@ Json TemperatureJson(const System& s, int k) {
     j["source"] = ChipSource(s) ? Json(s.settings.TempSensor[k]) : Json(nullptr);
     j["warn"] = r.tempWarn[k];
     j["crit"] = r.tempCrit[k];
-    j["checked"] = s.settings.CheckTemp[k] != 0;
+    j["checked"] = Checked(s, ChannelKind::Temp, k);
     j["warning"] = s.alarm.tempInWarning[k];
     j["critical"] = s.alarm.tempInCritical[k];
     return j;
@@ -134,11 +139,11 @@ Json FanJson(const System& s, int i) {
     if (!ChipSource(s))
         j["input"] = InputJson(s, ChannelKind::Fan, i);
     j["rpm"] = r.fan[i];
-    j["present"] = st.fanPresent[i];
+    j["present"] = st.fanPresent[i] && !r.unread.fan[i];
     j["divisor"] = ChipSource(s) ? Json(s.selections.fanDiv[i]) : Json(nullptr);
     j["warn_below"] = r.fanWarnBelow[i];
     j["crit_below"] = r.fanCritBelow[i];
-    j["checked"] = st.CheckFan[i] != 0;
+    j["checked"] = Checked(s, ChannelKind::Fan, i);
     j["warning"] = s.alarm.fanInWarning[i];
     j["critical"] = s.alarm.fanInCritical[i];
     return j;
@@ -187,18 +192,21 @@ void PrintOnceTable(const System& s, std::FILE* out) {
     std::fprintf(out, "Voltage/V\n");
     for (int i = 0; i < 9; ++i) {
         std::fprintf(out, "  %s %8.2lf  %s\n", Column(VoltLabel(s, i)).c_str(), r.volt[i],
-                     State(st.CheckVolt[i], a.voltInWarning[i], a.voltInCritical[i]));
+                     State(ChannelCheckedValue(st, r, ChannelKind::Volt, i), a.voltInWarning[i],
+                           a.voltInCritical[i]));
     }
     std::fprintf(out, "Temperature/\xC2\xB0%c\n", Fahrenheit(s) ? st.TempUnits : 'C');
     for (int k = 0; k < 4; ++k) {
         const std::string label = k == 0 ? "Motherboard" : TempLabel(s, k);
         std::fprintf(out, "  %s %8.1lf  %s\n", Column(label).c_str(), Display(s, r.temp[k]),
-                     State(st.CheckTemp[k], a.tempInWarning[k], a.tempInCritical[k]));
+                     State(ChannelCheckedValue(st, r, ChannelKind::Temp, k), a.tempInWarning[k],
+                           a.tempInCritical[k]));
     }
     std::fprintf(out, "Fan Speed/RPM\n");
     for (int i = 0; i < 3; ++i) {
         std::fprintf(out, "  %s %8d  %s\n", Column(Utf8(st.FanLabelText[i])).c_str(), r.fan[i],
-                     State(st.CheckFan[i], a.fanInWarning[i], a.fanInCritical[i]));
+                     State(ChannelCheckedValue(st, r, ChannelKind::Fan, i), a.fanInWarning[i],
+                           a.fanInCritical[i]));
     }
 }
 

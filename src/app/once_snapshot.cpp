@@ -6,6 +6,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "monitor/channel_checked.h"
 #include "sensors/detect.h"
 #include "settings/display_unit.h"
 #include "settings/voltage_channels.h"
@@ -45,6 +46,15 @@ class SnapshotWriter {
     void Ascii(const char* text) {
         Element();
         String(text, std::strlen(text), false);
+    }
+    // Text the system gives as it stands (an input's name): UTF-8.
+    void Bytes(std::string_view text) {
+        Element();
+        String(text.data(), text.size(), false);
+    }
+    void Null() {
+        Element();
+        Put("null", 4);
     }
     void Bool(bool value) {
         Element();
@@ -169,19 +179,35 @@ class SnapshotWriter {
     bool cut_ = false;
 };
 
+// Whether the channels are the board chip's: a source that is no chip has no chip
+// record, fan divisors or source codes, and names its inputs instead.
+bool ChipSource(const System& s) {
+    return s.source->Applies(SourceFeature::ChipRegisters);
+}
+
+// The input that feeds the channel, or null, for a source that is no chip.
+void Input(SnapshotWriter& w, const System& s, ChannelKind kind, int channel) {
+    if (ChipSource(s))
+        return;
+    const std::string_view name = s.source->InputName(kind, channel);
+    w.Key("input");
+    name.empty() ? w.Null() : w.Bytes(name);
+}
+
 void Voltage(SnapshotWriter& w, const System& s, int i) {
     const Readings& r = s.readings;
     w.BeginObject();
     w.Key("channel").Int(i);
     w.Key("label").Cp1252(s.settings.VoltNames[i]);
+    Input(w, s, ChannelKind::Volt, i);
     w.Key("value").Double(r.volt[i]);
-    w.Key("absent").Bool(!s.source->Has(ChannelKind::Volt, i));
+    w.Key("absent").Bool(!s.source->Has(ChannelKind::Volt, i) || r.unread.volt[i]);
     w.Key("nominal").Double(VoltChannelNominal(s.settings, i));
     w.Key("warn_low").Double(r.warnLow[i]);
     w.Key("warn_high").Double(r.warnHigh[i]);
     w.Key("crit_low").Double(r.critLow[i]);
     w.Key("crit_high").Double(r.critHigh[i]);
-    w.Key("checked").Bool(s.settings.CheckVolt[i] != 0);
+    w.Key("checked").Bool(ChannelChecked(s.settings, r, ChannelKind::Volt, i));
     w.Key("warning").Bool(s.alarm.voltInWarning[i]);
     w.Key("critical").Bool(s.alarm.voltInCritical[i]);
     w.EndObject();
@@ -192,12 +218,14 @@ void Temperature(SnapshotWriter& w, const System& s, int k) {
     w.BeginObject();
     w.Key("channel").Int(k);
     w.Key("label").Cp1252(s.settings.TempNames[k]);
+    Input(w, s, ChannelKind::Temp, k);
     w.Key("celsius").Double(r.temp[k]);
     w.Key("display").Double(ToDisplayUnit(s.settings, r.temp[k]));
-    w.Key("source").Int(s.settings.TempSensor[k]);
+    w.Key("source");
+    ChipSource(s) ? w.Int(s.settings.TempSensor[k]) : w.Null();
     w.Key("warn").Int(r.tempWarn[k]);
     w.Key("crit").Int(r.tempCrit[k]);
-    w.Key("checked").Bool(s.settings.CheckTemp[k] != 0);
+    w.Key("checked").Bool(ChannelChecked(s.settings, r, ChannelKind::Temp, k));
     w.Key("warning").Bool(s.alarm.tempInWarning[k]);
     w.Key("critical").Bool(s.alarm.tempInCritical[k]);
     w.EndObject();
@@ -209,14 +237,40 @@ void Fan(SnapshotWriter& w, const System& s, int i) {
     w.BeginObject();
     w.Key("channel").Int(i);
     w.Key("label").Cp1252(st.FanLabelText[i]);
+    Input(w, s, ChannelKind::Fan, i);
     w.Key("rpm").Int(r.fan[i]);
-    w.Key("present").Bool(st.fanPresent[i]);
-    w.Key("divisor").Int(s.selections.fanDiv[i]);
+    w.Key("present").Bool(st.fanPresent[i] && !r.unread.fan[i]);
+    w.Key("divisor");
+    ChipSource(s) ? w.Int(s.selections.fanDiv[i]) : w.Null();
     w.Key("warn_below").Int(r.fanWarnBelow[i]);
     w.Key("crit_below").Int(r.fanCritBelow[i]);
-    w.Key("checked").Bool(st.CheckFan[i] != 0);
+    w.Key("checked").Bool(ChannelChecked(st, r, ChannelKind::Fan, i));
     w.Key("warning").Bool(s.alarm.fanInWarning[i]);
     w.Key("critical").Bool(s.alarm.fanInCritical[i]);
+    w.EndObject();
+}
+
+// The chip, or for a source that is no chip null and the devices it lists.
+void Chip(SnapshotWriter& w, const System& s) {
+    w.Key("chip");
+    if (!ChipSource(s)) {
+        w.Null();
+        w.Key("devices");
+        w.BeginArray();
+        std::string_view names = s.source->DeviceNames();
+        while (!names.empty()) {
+            const size_t comma = names.find(", ");
+            w.Bytes(names.substr(0, comma));
+            names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 2);
+        }
+        w.EndArray();
+        return;
+    }
+    w.BeginObject();
+    w.Key("id").Int(s.chip.ChipId);
+    w.Key("name").Cp1252(ChipNameFor(s.chip.ChipId, s.chip.ChipCompanyId));
+    w.Key("access").Ascii(AccessKindName(s));
+    w.Key("base").Int(s.chipAccess.base & 0xFFFF);
     w.EndObject();
 }
 
@@ -225,13 +279,7 @@ void Fan(SnapshotWriter& w, const System& s, int i) {
 std::string_view FormatOnceSnapshot(const System& s, OnceSnapshotBuffer& buffer) {
     SnapshotWriter w(buffer);
     w.BeginObject();
-    w.Key("chip");
-    w.BeginObject();
-    w.Key("id").Int(s.chip.ChipId);
-    w.Key("name").Cp1252(ChipNameFor(s.chip.ChipId, s.chip.ChipCompanyId));
-    w.Key("access").Ascii(AccessKindName(s));
-    w.Key("base").Int(s.chipAccess.base & 0xFFFF);
-    w.EndObject();
+    Chip(w, s);
     const char units[2] = {s.settings.TempUnits != 'C' ? 'F' : 'C', '\0'};
     w.Key("units").Ascii(units);
     w.Key("voltages");

@@ -200,9 +200,8 @@ bool CheckDesktopCombination(const Options& o, std::string& error) {
         error = "--render cannot be combined with --list-boards, --info or --once";
         return false;
     }
-    if (o.hardware || o.hwmon) {
-        error = std::string("--render pictures a simulated board, not ") +
-                (o.hardware ? "--hardware" : "--hwmon");
+    if (o.hardware) {
+        error = "--render pictures a simulated board, not --hardware";
         return false;
     }
     if (o.ui != Options::Ui::Default) {
@@ -223,10 +222,6 @@ bool CheckHwmonCombination(const Options& o, std::string& error) {
     if (o.boardGiven || o.hardware) {
         error = std::string("--hwmon and ") + (o.hardware ? "--hardware" : "--board") +
                 " cannot be combined (--hwmon reads the kernel's sensors instead)";
-        return false;
-    }
-    if (o.simulateSeconds.has_value()) {
-        error = "--simulate runs a simulated board, not --hwmon";
         return false;
     }
     return true;

@@ -5,12 +5,27 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/desktop_privilege.h"
 #include "app/options.h"
 #include "sim/board_reader.h"
 
 namespace kelvora {
 
 namespace {
+
+// The desktop front end, as this process may run it: refused in one line where it
+// would have port access, and as root without the variables that would have Qt load
+// code from elsewhere. Both before Qt starts, in either program.
+int RunDesktop(const Options& o, DesktopUse use, DesktopRun desktop, int argc, char** argv) {
+    const ProcessPrivilege privilege = CurrentPrivilege();
+    const std::string refusal = DesktopRefusalLine(o, privilege);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return 2;
+    }
+    DropCodeLoadingVariables(privilege);
+    return desktop(o, use, argc, argv);
+}
 
 int Dispatch(const Options& o, DesktopRun desktop, int argc, char** argv) {
     if (o.help)
@@ -25,7 +40,7 @@ int Dispatch(const Options& o, DesktopRun desktop, int argc, char** argv) {
         return OnceCommand(o);
     const DesktopUse use = ChooseDesktop(o, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     if (use != DesktopUse::None)
-        return desktop(o, use, argc, argv);
+        return RunDesktop(o, use, desktop, argc, argv);
     return MonitorCommand(o);
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/board_host_seams.h"
+#include "app/hwmon_host.h"
 #include "app/monitor_runs.h"
 #include "app/monitor_start.h"
 #include "app/trace_output.h"
@@ -42,12 +44,25 @@ int RunSimulate(const Options& o) {
 
 int RunSimulate(const Options& o, const SimulatedRun& run) {
     const LocalTime start = o.startTime.value_or(kDefaultStart);
-    std::unique_ptr<sim::Machine> board = LoadBoardOrSay(o);
+    // The kernel's sensors on the virtual clock: the machine is an empty one that gives
+    // the clock, the speaker and the power; the channels, the CPU and the settings are
+    // this machine's, each cycle reading the sensors as they are when it runs.
+    std::unique_ptr<HwmonHost> hwmon;
+    if (o.hwmon) {
+        hwmon = HwmonHost::OpenOrSay(o, RegistryUse::ReadWrite);
+        if (hwmon == nullptr)
+            return 1;
+    }
+    std::unique_ptr<sim::Machine> board =
+        o.hwmon ? std::make_unique<sim::Machine>() : LoadBoardOrSay(o);
     if (board == nullptr)
         return 2;
-    BoardHostSeams host(o, *board);
+    std::optional<BoardHostSeams> host;
+    if (!o.hwmon)
+        host.emplace(o, *board);
     sim::SimulatedMachine m(std::move(board), start, true);
-    host.LendTo(m.seams);
+    if (host)
+        host->LendTo(m.seams);
     m.speaker.record = false;
     // The console report and the trace share standard output. A run on the virtual
     // clock writes all of it, however slowly it is read: its time stands still
@@ -57,6 +72,8 @@ int RunSimulate(const Options& o, const SimulatedRun& run) {
     if (o.trace)
         trace = std::make_unique<StreamTrace>(m.clock, out);
     Platform p = m.platform(trace.get());
+    if (hwmon != nullptr)
+        hwmon->LendTo(p);
     // A simulated run starts no program; a log viewer that cannot be found is still
     // said, as on the desktop, so that a picture of the run shows the box.
     linux_platform::ViewerCheckingLauncher launcher(m.launcher);

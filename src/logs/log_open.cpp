@@ -65,7 +65,9 @@ void OpenHistoryLog(System& s, int clear) {
     std::fputs("[  Date  ] [ Time ] [Vccp1  ", f);
     PutCp1252Padded(f, s.settings.VoltLabel1, sizeof s.settings.VoltLabel1, 5);
     std::fputs("  ", f);
-    const char* alt = AltVoltLabel(s);
+    // The third channel's name: the chip's for its input, else the settings' own.
+    const char* alt = s.source->Applies(SourceFeature::ChipRegisters) ? AltVoltLabel(s)
+                                                                      : s.settings.VoltLabel2;
     PutCp1252Padded(f, alt, alt != nullptr ? std::strlen(alt) : 0, 6);
     std::fputs(" +3.3V   +5V   +12V    -5V   -12V   Vbat] [ 1     2     3     4 ] [ 1    2    3]\n",
                f);

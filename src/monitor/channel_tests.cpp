@@ -1,5 +1,6 @@
 #include "monitor/channel_tests.h"
 
+#include "monitor/channel_checked.h"
 #include "system.h"
 
 namespace kelvora {
@@ -25,8 +26,8 @@ void TestVolts(System& s) {
         // A value equal to a limit is inside the band.
         const bool warning = v < r.warnLow[i] || v > r.warnHigh[i];
         const bool critical = v < r.critLow[i] || v > r.critHigh[i];
-        Record(a, s.settings.CheckVolt[i] != 0, warning, critical, a.voltInWarning[i],
-               a.voltInCritical[i]);
+        Record(a, ChannelChecked(s.settings, r, ChannelKind::Volt, i), warning, critical,
+               a.voltInWarning[i], a.voltInCritical[i]);
     }
 }
 
@@ -37,8 +38,8 @@ void TestTemps(System& s) {
         const double t = r.temp[i];
         const bool warning = t > static_cast<double>(r.tempWarn[i]);
         const bool critical = t > static_cast<double>(r.tempCrit[i]);
-        Record(a, s.settings.CheckTemp[i] != 0, warning, critical, a.tempInWarning[i],
-               a.tempInCritical[i]);
+        Record(a, ChannelChecked(s.settings, r, ChannelKind::Temp, i), warning, critical,
+               a.tempInWarning[i], a.tempInCritical[i]);
     }
 }
 
@@ -48,8 +49,8 @@ void TestFans(System& s) {
     for (int i = 0; i < 3; ++i) {
         const bool warning = r.fan[i] < r.fanWarnBelow[i];
         const bool critical = r.fan[i] < r.fanCritBelow[i];
-        Record(a, s.settings.CheckFan[i] != 0, warning, critical, a.fanInWarning[i],
-               a.fanInCritical[i]);
+        Record(a, ChannelChecked(s.settings, r, ChannelKind::Fan, i), warning, critical,
+               a.fanInWarning[i], a.fanInCritical[i]);
     }
 }
 

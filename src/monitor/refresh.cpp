@@ -24,21 +24,32 @@ int32_t FanLimit(int32_t nominal, int32_t percent) {
 
 }  // namespace
 
+// A channel the source could not read reads as an absent one: a voltage the absent
+// value, a fan 0 rpm, a temperature 0 degrees before its offset.
 void RefreshVoltsAndFans(System& s) {
     Readings& r = s.readings;
     ChannelValues v;
     std::copy(std::begin(r.volt), std::end(r.volt), std::begin(v.volt));
     std::copy(std::begin(r.fan), std::end(r.fan), std::begin(v.fan));
     s.source->ReadVoltsAndFans(v);
-    std::copy(std::begin(v.volt), std::end(v.volt), std::begin(r.volt));
-    std::copy(std::begin(v.fan), std::end(v.fan), std::begin(r.fan));
+    for (int ch = 0; ch < kVoltChannelCount; ++ch) {
+        r.unread.volt[ch] = s.source->Unread(ChannelKind::Volt, ch);
+        r.volt[ch] = r.unread.volt[ch] ? ChannelAbsent : v.volt[ch];
+    }
+    for (int i = 0; i < kFanChannelCount; ++i) {
+        r.unread.fan[i] = s.source->Unread(ChannelKind::Fan, i);
+        r.fan[i] = r.unread.fan[i] ? 0 : v.fan[i];
+    }
 }
 
 void RefreshTemps(System& s) {
+    Readings& r = s.readings;
     ChannelValues v;
     s.source->ReadTemps(v);
-    for (int k = 0; k < kTempChannelCount; ++k)
-        s.readings.temp[k] = v.temp[k] + s.settings.TempOffset[k];
+    for (int k = 0; k < kTempChannelCount; ++k) {
+        r.unread.temp[k] = s.source->Unread(ChannelKind::Temp, k);
+        r.temp[k] = (r.unread.temp[k] ? 0.0 : v.temp[k]) + s.settings.TempOffset[k];
+    }
 }
 
 void RefreshReadings(System& s) {
@@ -73,9 +84,10 @@ void ApplyLimits(System& s) {
         r.critLow[ch] = n * (negative ? highC : lowC);
         r.critHigh[ch] = n * (negative ? lowC : highC);
     }
-    // An absent channel never raises an alarm.
+    // An absent channel never raises an alarm. A channel whose device is away keeps
+    // its check: it raises nothing while unread and is checked again on its return.
     for (int ch = 0; ch < kVoltChannelCount; ++ch) {
-        if (!s.source->Has(ChannelKind::Volt, ch))
+        if (!s.source->Has(ChannelKind::Volt, ch) && !s.source->Unread(ChannelKind::Volt, ch))
             st.CheckVolt[ch] = 0;
     }
     ArmHistoryLog(s);

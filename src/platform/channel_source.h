@@ -54,9 +54,15 @@ class ChannelSource {
     // What the channel should read, where the source knows it (a rail's own voltage,
     // the CPU's VID); none when the settings' nominal value holds.
     [[nodiscard]] virtual std::optional<double> Nominal(ChannelKind kind, int channel) const = 0;
+    // Whether the channel's input cannot be read now although the settings count on it
+    // (its device unplugged, its driver unloaded, not there yet): the channel then reads,
+    // shows and tests as an absent channel does, and its settings wait unchanged for its
+    // return. A chip's channels are always read.
+    [[nodiscard]] virtual bool Unread(ChannelKind, int) const { return false; }
     [[nodiscard]] virtual bool Applies(SourceFeature feature) const = 0;
     // The devices the channels come from, as the Info page's Sensors field names them
     // ("nct6796-isa-0290, k10temp-pci-00c3"); empty for a chip, whose own lines say it.
+    // A cycle may change them (a device gone or back): the view holds until the next.
     [[nodiscard]] virtual std::string_view DeviceNames() const { return {}; }
     // The input a channel reads, as "DEVICE/INPUT" ("k10temp-pci-00c3/temp1"), for a
     // source whose inputs have names; empty for a chip and for a channel it lacks.

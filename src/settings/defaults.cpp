@@ -162,7 +162,9 @@ void DefaultSourceChannels(System& s, const ChannelValues& v) {
             ShowTemperature(st, k);
     }
     for (int j = 0; j < kFanChannelCount; ++j) {
-        st.fanPresent[j] = s.source->Has(ChannelKind::Fan, j);
+        // A fan whose device is not there yet is one: it shows as absent until it comes.
+        st.fanPresent[j] =
+            s.source->Has(ChannelKind::Fan, j) || s.source->Unread(ChannelKind::Fan, j);
         if (st.fanPresent[j] && v.fan[j] > 0) {
             st.FanNominal[j] = v.fan[j];
             st.CheckFan[j] = 1;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "monitor/channel_checked.h"
 #include "monitor/monitor_cycle.h"
 #include "monitor/refresh.h"
 #include "platform/registry_ops.h"
@@ -51,9 +52,9 @@ bool ChannelOfCheckBox(Settings& st, int id, CheckBoxChannel& c) {
     return false;
 }
 
-void DisableChannel(Dialog& d, int channel) {
-    d.SetEnabled(kCheckVoltFirst + channel, false);
-    d.SetEnabled(kValueVoltFirst + channel, false);
+void EnableVoltChannel(Dialog& d, int channel, bool enabled) {
+    d.SetEnabled(kCheckVoltFirst + channel, enabled);
+    d.SetEnabled(kValueVoltFirst + channel, enabled);
 }
 
 void WriteChecks(RegistryStore& registry, const char* format, const int32_t* values, int count) {
@@ -81,7 +82,7 @@ void MainWindow::Create(System& s) {
     open_ = true;
     for (int channel = 0; channel < kVoltChannels; ++channel) {
         if (!s.source->Has(ChannelKind::Volt, channel))
-            DisableChannel(dialog_, channel);
+            EnableVoltChannel(dialog_, channel, false);
     }
     Refresh(s);
 }
@@ -91,15 +92,19 @@ void MainWindow::Refresh(System& s) {
     const Readings& r = s.readings;
     const AlarmState& a = s.alarm;
     Dialog& d = dialog_;
-    for (int i = 0; i < kVoltChannels; ++i)
-        d.SetChecked(kCheckVoltFirst + i, st.CheckVolt[i] != 0);
+    // A channel whose device is away shows as an absent one: disabled and unchecked.
+    for (int i = 0; i < kVoltChannels; ++i) {
+        if (s.source->Has(ChannelKind::Volt, i))
+            EnableVoltChannel(d, i, !r.unread.volt[i]);
+        d.SetChecked(kCheckVoltFirst + i, ChannelChecked(st, r, ChannelKind::Volt, i));
+    }
     for (int i = 0; i < kTempChannels; ++i)
-        d.SetChecked(kCheckTempFirst + i, st.CheckTemp[i] != 0);
+        d.SetChecked(kCheckTempFirst + i, ChannelChecked(st, r, ChannelKind::Temp, i));
     for (int i = 0; i < kFanChannels; ++i) {
-        const bool present = st.fanPresent[i];
+        const bool present = st.fanPresent[i] && !r.unread.fan[i];
         d.SetEnabled(kCheckFanFirst + i, present);
         d.SetEnabled(kValueFanFirst + i, present);
-        d.SetChecked(kCheckFanFirst + i, st.CheckFan[i] != 0);
+        d.SetChecked(kCheckFanFirst + i, ChannelChecked(st, r, ChannelKind::Fan, i));
     }
     d.FormatText(kTempTitleId, "%s%c", "Temperature/\xB0", st.TempUnits);
     for (int i = 0; i < kTempChannels; ++i) {
@@ -108,9 +113,12 @@ void MainWindow::Refresh(System& s) {
         // A chip's channel has a source when the settings name one; another source
         // says which of its channels have an input.
         const bool hasSource = s.source->Has(ChannelKind::Temp, i);
-        d.SetEnabled(kCheckTempFirst + i, hasSource);
-        d.SetEnabled(kValueTempFirst + i, hasSource);
-        if (!hasSource) {
+        const bool away = r.unread.temp[i];
+        d.SetEnabled(kCheckTempFirst + i, hasSource && !away);
+        d.SetEnabled(kValueTempFirst + i, hasSource && !away);
+        // A temperature with no input loses its check; one whose device is away keeps
+        // it for its return.
+        if (!hasSource && !away) {
             st.CheckTemp[i] = 0;
             d.SetChecked(kCheckTempFirst + i, false);
         }
@@ -119,16 +127,19 @@ void MainWindow::Refresh(System& s) {
     d.SetText(kCheckVoltFirst + 2, st.VoltLabel2);
     for (int i = 0; i < kVoltChannels; ++i) {
         d.FormatText(kValueVoltFirst + i, "%.2f", r.volt[i]);
-        d.SetIcon(kLampVoltFirst + i, LampFor(st.CheckVolt[i], a.voltInWarning[i], a.blinkPhase));
+        d.SetIcon(kLampVoltFirst + i, LampFor(ChannelCheckedValue(st, r, ChannelKind::Volt, i),
+                                              a.voltInWarning[i], a.blinkPhase));
     }
     for (int i = 0; i < kTempChannels; ++i) {
         d.FormatText(kValueTempFirst + i, "%.1f", ToDisplayUnit(st, r.temp[i]));
-        d.SetIcon(kLampTempFirst + i, LampFor(st.CheckTemp[i], a.tempInWarning[i], a.blinkPhase));
+        d.SetIcon(kLampTempFirst + i, LampFor(ChannelCheckedValue(st, r, ChannelKind::Temp, i),
+                                              a.tempInWarning[i], a.blinkPhase));
     }
     for (int i = 0; i < kFanChannels; ++i) {
         d.SetText(kCheckFanFirst + i, st.FanLabelText[i]);
         d.FormatText(kValueFanFirst + i, "%d", r.fan[i]);
-        d.SetIcon(kLampFanFirst + i, LampFor(st.CheckFan[i], a.fanInWarning[i], a.blinkPhase));
+        d.SetIcon(kLampFanFirst + i, LampFor(ChannelCheckedValue(st, r, ChannelKind::Fan, i),
+                                             a.fanInWarning[i], a.blinkPhase));
     }
 }
 

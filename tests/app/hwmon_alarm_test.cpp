@@ -86,6 +86,10 @@ TEST(HwmonAlarm, ACpuThatRisesPastItsLimitsWarnsLogsAndActs) {
     EXPECT_NE(ended.find("  Critical Event, Program executed"), std::string::npos) << ended;
     EXPECT_NE(ended.find("System Suspended"), std::string::npos) << ended;
     EXPECT_EQ(test::ReadText(home.File("critical-ran")), "ran\n") << monitor.err;
+    // The history log's header names the third voltage as the settings do: no chip
+    // names its input.
+    const std::string history = test::ReadText(work.File("KelvoraHistoryLog.txt"));
+    EXPECT_NE(history.find("[Vccp1  Vccp2  +5VSB  +3.3V"), std::string::npos) << history;
 }
 
 }  // namespace

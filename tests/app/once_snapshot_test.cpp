@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/once_report.h"
 #include "app/start_up.h"
@@ -94,6 +97,50 @@ TEST(OnceSnapshot, EdgeValuesAndLabelsAreWrittenAsTheReportWritesThem) {
     std::snprintf(st.FanLabelText[2], sizeof st.FanLabelText[2], "%s", "\x80\x81\x9d/\b\f\r");
     OnceSnapshotBuffer buffer;
     EXPECT_EQ(std::string(FormatOnceSnapshot(*s, buffer)), OnceJson(*s));
+}
+
+// A source that is no chip, naming its devices and inputs, with one temperature and
+// one voltage whose device is away.
+class NamedInputs final : public ChannelSource {
+  public:
+    bool Has(ChannelKind kind, int channel) const override {
+        return kind != ChannelKind::Volt || channel < 4;
+    }
+    std::string_view Label(ChannelKind, int) const override { return {}; }
+    std::optional<double> Nominal(ChannelKind, int) const override { return std::nullopt; }
+    bool Unread(ChannelKind kind, int channel) const override {
+        return channel == 1 && kind != ChannelKind::Fan;
+    }
+    bool Applies(SourceFeature) const override { return false; }
+    std::string_view DeviceNames() const override { return "nct6796-isa-0290, k10temp-pci-00c3"; }
+    std::string_view InputName(ChannelKind kind, int channel) const override {
+        if (!Has(kind, channel))
+            return {};
+        return kind == ChannelKind::Temp ? "k10temp-pci-00c3/temp1" : "nct6796-isa-0290/in\"1";
+    }
+    void StartCycle() override {}
+    void ReadVoltsAndFans(ChannelValues& out) override {
+        out.volt[0] = 1.25;
+        out.fan[0] = 1234;
+    }
+    void ReadTemps(ChannelValues& out) override { out.temp[0] = 41.5; }
+    bool Kept() const override { return true; }
+};
+
+TEST(OnceSnapshot, ASourceThatIsNoChipIsWrittenAsTheReportWritesIt) {
+    test::SimSystem s(test::kBareBoard);
+    s->source = std::make_unique<NamedInputs>();
+    ReadOnce(*s);
+    s->settings.CheckVolt[1] = s->settings.CheckTemp[1] = 1;
+    s->settings.fanPresent[0] = true;
+    OnceSnapshotBuffer buffer;
+    const std::string report = OnceJson(*s);
+    EXPECT_EQ(std::string(FormatOnceSnapshot(*s, buffer)), report);
+    EXPECT_NE(
+        report.find("\"devices\": [\n    \"nct6796-isa-0290\",\n    \"k10temp-pci-00c3\"\n  ]"),
+        std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\"input\": null"), std::string::npos) << report;
 }
 
 // The service formats a snapshot after every cycle: nothing is allocated for it.

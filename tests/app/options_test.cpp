@@ -174,8 +174,6 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOut) {
         {{"--hardware", "--board", "demo"}, "--board and --hardware cannot be combined"},
         {{"--hwmon", "--board", "demo"}, "--hwmon and --board cannot be combined"},
         {{"--hwmon", "--hardware"}, "--hwmon and --hardware cannot be combined"},
-        {{"--hwmon", "--simulate", "5"}, "--simulate runs a simulated board, not --hwmon"},
-        {{"--hwmon", "--render", "d"}, "--render pictures a simulated board, not --hwmon"},
         {{"--hwmon-map", "temp1=k10temp-pci-00c3/temp1"}, "--hwmon-map goes with --hwmon"},
         {{"--hwmon", "--hwmon-map", "temp4=a/temp1"}, "CHANNEL volt0..volt8"},
         {{"--hwmon", "--hwmon-map", "volt9=a/in9"}, "CHANNEL volt0..volt8"},

@@ -163,6 +163,8 @@ TEST(ServiceEndToEnd, AClientWaitsForItsServiceAndTakesItBack) {
         EXPECT_EQ(service.SignalAndWait(SIGTERM, 20), 0) << service.err;
     }
     EXPECT_TRUE(client.WaitFor(silent, 2, 30, true)) << client.err;
+    // Its channels unread: shown as absent ones, unchecked and raising nothing.
+    EXPECT_TRUE(client.WaitFor("CPU       0 rpm off", 1, 30)) << client.out;
     const std::string board = SlowFanBoard(place.home);
     test::RunningKelvora again({"--board", board, "--serve", place.socket}, place.ServiceEnv(),
                                place.work.path());

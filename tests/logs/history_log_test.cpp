@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "logs/log_files.h"
+#include "monitor/refresh.h"
 #include "sim/virtual_clock.h"
+#include "support/fake_channel_source.h"
 #include "support/sim_system.h"
 #include "support/test_names.h"
 #include "support/work_dir.h"
@@ -172,6 +176,54 @@ INSTANTIATE_TEST_SUITE_P(
                                  .cycles = 6,
                                  .recordCycles = {1, 2}}),
     test::CaseName());
+
+// The last 16 fields of a record: the nine voltages, four temperatures, three fans.
+std::vector<std::string> ChannelFields(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    for (std::string f; in >> f;)
+        fields.push_back(f);
+    return std::vector<std::string>(fields.end() - std::min<size_t>(16, fields.size()),
+                                    fields.end());
+}
+
+// A record of a cycle whose device was away holds what an absent channel records: the
+// voltage 0.00, the temperature its offset alone, the fan 0.
+TEST(HistoryLog, AGoneDevicesChannelsAreRecordedAsAbsent) {
+    HistoryFixture f;
+    Settings& st = f.s().settings;
+    st.LogInterval = 0;
+    st.LogIntervalSec = 1;
+    st.TempOffset[1] = 2;
+    auto owned = std::make_unique<test::FakeChannelSource>();
+    test::FakeChannelSource* source = owned.get();
+    source->volts = 1;
+    f.s().source = std::move(owned);
+    ArmHistoryLog(f.s());
+    OpenHistoryLog(f.s(), 0);
+    RefreshReadings(f.s());
+    WriteHistoryRecord(f.s());
+    source->away = true;
+    RefreshReadings(f.s());
+    WriteHistoryRecord(f.s());
+    std::fflush(f.s().logs.historyLog.get());
+    std::istringstream text(test::ReadText(kHistoryLogName));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 2u);
+    const std::vector<std::string> read = ChannelFields(lines[lines.size() - 2]);
+    const std::vector<std::string> away = ChannelFields(lines.back());
+    ASSERT_EQ(read.size(), 16u);
+    ASSERT_EQ(away.size(), 16u);
+    EXPECT_EQ(read[0], "3.30");
+    EXPECT_EQ(read[10], "47.0");
+    EXPECT_EQ(read[13], "2400");
+    EXPECT_EQ(away[0], "0.00");
+    EXPECT_EQ(away[9], "0.0");
+    EXPECT_EQ(away[10], "2.0");
+    EXPECT_EQ(away[13], "0");
+}
 
 }  // namespace
 }  // namespace kelvora

@@ -116,6 +116,82 @@ TEST(ChannelSource, ChipRecordsStayEmpty) {
     EXPECT_TRUE(s.alarm.tempInCritical[1]);
 }
 
+// A device that goes away mid-run: its channels read as absent ones (the temperature its
+// offset alone, the fan 0 rpm), raise nothing however far over their limits the last
+// values were, and keep the user's checks for their return.
+TEST(ChannelSource, AGoneDevicesChannelsRaiseNothingAndKeepTheirChecks) {
+    SourceRig r;
+    r.Cycle();
+    r.source->cpuCelsius = 95.0;  // past the critical 85
+    r.source->fanRpm = 100;
+    r.source->away = true;
+    for (int n = 0; n < 10; ++n)
+        r.Cycle();
+    const System& s = r.rig.s;
+    EXPECT_TRUE(s.readings.unread.temp[1]);
+    EXPECT_TRUE(s.readings.unread.fan[0]);
+    EXPECT_FALSE(s.readings.unread.temp[2]);  // a channel the source lacks is absent, not away
+    EXPECT_EQ(s.readings.temp[1], 2.0);
+    EXPECT_EQ(s.readings.fan[0], 0);
+    EXPECT_FALSE(s.alarm.anyWarning);
+    EXPECT_FALSE(s.alarm.anyCritical);
+    EXPECT_EQ(s.alarm.warningCount, 0);
+    EXPECT_EQ(s.alarm.criticalCount, 0);
+    EXPECT_EQ(s.settings.CheckTemp[1], 1);
+    EXPECT_EQ(s.settings.CheckFan[0], 1);
+    // The limits applied again mid-run (the property sheet closed) take nothing away.
+    ApplyLimits(r.rig.s);
+    EXPECT_EQ(s.settings.CheckTemp[1], 1);
+}
+
+TEST(ChannelSource, AChannelBackOverItsLimitWarnsAsTheSettingsSay) {
+    SourceRig r;
+    r.source->away = true;
+    r.source->cpuCelsius = 75.0;  // 77 with its offset: over 70, under 85
+    r.Cycle();
+    r.Cycle();
+    EXPECT_FALSE(r.rig.s.alarm.anyWarning);
+    r.source->away = false;
+    r.Cycle();
+    const AlarmState& a = r.rig.s.alarm;
+    EXPECT_FALSE(r.rig.s.readings.unread.temp[1]);
+    EXPECT_EQ(r.rig.s.readings.temp[1], 77.0);
+    EXPECT_TRUE(a.tempInWarning[1]);
+    EXPECT_FALSE(a.tempInCritical[1]);
+    EXPECT_EQ(a.warningCount, 1);  // counted from the return, not from before
+    r.Cycle();
+    EXPECT_EQ(a.warningCount, 2);
+}
+
+// A voltage whose device is not there at start has no input yet: the limits leave its
+// check as the settings give it (a channel the source lacks for good is unchecked), and
+// it raises nothing until the device comes, then is tested as checked.
+TEST(ChannelSource, AVoltageWaitingForItsDeviceKeepsItsCheckThroughTheLimits) {
+    SourceRig r;
+    Settings& st = r.rig.s.settings;
+    for (int& c : st.CheckVolt)
+        c = 1;
+    r.source->volts = 2;
+    r.source->voltValue = 100.0;  // past every band
+    r.source->away = true;
+    r.source->absentWhileAway = true;
+    ApplyLimits(r.rig.s);
+    EXPECT_EQ(st.CheckVolt[0], 1);
+    EXPECT_EQ(st.CheckVolt[1], 1);
+    for (int ch = 2; ch < kVoltChannelCount; ++ch)
+        EXPECT_EQ(st.CheckVolt[ch], 0) << ch;
+    r.Cycle();
+    EXPECT_EQ(r.rig.s.readings.volt[0], ChannelAbsent);
+    EXPECT_FALSE(r.rig.s.alarm.anyWarning);
+    EXPECT_FALSE(r.rig.s.alarm.anyCritical);
+    r.source->away = false;
+    r.Cycle();
+    EXPECT_EQ(r.rig.s.readings.volt[0], 100.0);
+    EXPECT_TRUE(r.rig.s.alarm.voltInCritical[0]);
+    EXPECT_TRUE(r.rig.s.alarm.voltInCritical[1]);
+    EXPECT_FALSE(r.rig.s.alarm.voltInWarning[2]);
+}
+
 // The chip path says of its own channels what the readout shows: a voltage channel
 // it has is one the profile maps, and only a detected chip has chip lines.
 TEST(ChipChannelSource, HasTheChannelsTheProfileMaps) {

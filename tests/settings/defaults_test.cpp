@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "sim/sim_platform.h"
+#include "support/fake_channel_source.h"
 #include "support/fake_chip_ports.h"
+#include "support/sim_system.h"
 #include "support/test_names.h"
 
 namespace kelvora {
@@ -296,6 +299,25 @@ TEST(DefaultsFixed, NoChip) {
     EXPECT_EQ(st.TempStatusIcon[0], 0);
     EXPECT_EQ(st.TempSensor[1], 0x20);
     EXPECT_FALSE(st.fanPresent[0]);
+}
+
+// A source's fan whose device is not there at start is a fan of the machine: it shows as
+// an absent one until the device comes, then as any fan. It is not checked, as it read
+// no speed to take as its nominal one.
+TEST(SourceDefaults, AFanWaitingForItsDeviceIsPresentAndUnchecked) {
+    for (const bool away : {false, true}) {
+        test::SimSystem b(R"({"name": "bare", "platform": "nt"})");
+        auto source = std::make_unique<test::FakeChannelSource>();
+        source->away = away;
+        source->absentWhileAway = away;
+        b->source = std::move(source);
+        ComputeDefaults(*b);
+        const Settings& st = b->settings;
+        EXPECT_TRUE(st.fanPresent[0]) << away;
+        EXPECT_FALSE(st.fanPresent[1]) << away;
+        EXPECT_EQ(st.CheckFan[0], away ? 0 : 1) << away;
+        EXPECT_EQ(st.FanNominal[0], away ? 4400 : 2400) << away;
+    }
 }
 
 }  // namespace

@@ -6,18 +6,22 @@
 
 namespace kelvora::test {
 
-// A source with two temperatures (the board and the CPU) and one fan, no voltages,
-// no chip behind it: the test sets what the next cycle reads.
+// A source with two temperatures (the board and the CPU) and one fan, no voltages
+// unless asked, no chip behind it: the test sets what the next cycle reads, and may
+// take its device away and bring it back.
 class FakeChannelSource final : public ChannelSource {
   public:
     bool Has(ChannelKind kind, int channel) const override {
+        return !(away && absentWhileAway) && HasInput(kind, channel);
+    }
+    bool HasInput(ChannelKind kind, int channel) const {
         switch (kind) {
             case ChannelKind::Temp:
                 return channel == 0 || channel == 1;
             case ChannelKind::Fan:
                 return channel == 0;
             case ChannelKind::Volt:
-                break;
+                return channel >= 0 && channel < volts;
         }
         return false;
     }
@@ -35,12 +39,26 @@ class FakeChannelSource final : public ChannelSource {
         return channel == 0 ? "fake-virtual-0/temp1" : "fake-virtual-0/temp2";
     }
     std::optional<double> Nominal(ChannelKind, int) const override { return std::nullopt; }
+    // While the device is away its channels are unread; a device that was not there at
+    // start has no inputs either until it comes.
+    bool Unread(ChannelKind kind, int channel) const override {
+        return away && HasInput(kind, channel);
+    }
     bool Applies(SourceFeature) const override { return false; }
     std::string_view DeviceNames() const override { return deviceNames; }
 
     void StartCycle() override { ++cycles; }
-    void ReadVoltsAndFans(ChannelValues& out) override { out.fan[0] = fanRpm; }
+    // An away device reads nothing: what was handed over stays.
+    void ReadVoltsAndFans(ChannelValues& out) override {
+        if (away)
+            return;
+        out.fan[0] = fanRpm;
+        for (int ch = 0; ch < volts; ++ch)
+            out.volt[ch] = voltValue;
+    }
     void ReadTemps(ChannelValues& out) override {
+        if (away)
+            return;
         out.temp[0] = boardCelsius;
         out.temp[1] = cpuCelsius;
     }
@@ -51,6 +69,10 @@ class FakeChannelSource final : public ChannelSource {
     int32_t fanRpm = 2400;
     bool refuse = false;      // the next cycles are not kept
     std::string deviceNames;  // as the Info page's Sensors field names them; none by default
+    int volts = 0;            // voltage channels 0 to volts - 1, all reading voltValue
+    double voltValue = 3.3;
+    bool away = false;             // the device is gone: every channel unread
+    bool absentWhileAway = false;  // and has no input (it was not there at start)
     int cycles = 0;
 };
 

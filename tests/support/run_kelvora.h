@@ -31,8 +31,9 @@ inline std::vector<std::string> FilesBelow(const std::string& dir) {
 
 namespace detail {
 
-inline void ChildExec(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                      const std::string& cwd, int outFd, int errFd, bool asOtherUser) {
+inline void ChildExec(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& env, const std::string& cwd, int outFd,
+                      int errFd, bool asOtherUser) {
     dup2(outFd, 1);
     dup2(errFd, 2);
     if (!cwd.empty() && chdir(cwd.c_str()) != 0)
@@ -40,13 +41,12 @@ inline void ChildExec(const std::vector<std::string>& args, const std::vector<st
     for (const std::string& e : env)
         putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
-    static char program[] = KELVORA_BINARY;
     // As the user "nobody", through util-linux's setpriv.
     static char setpriv[] = "/usr/bin/setpriv";
     static char uid[] = "--reuid=65534", gid[] = "--regid=65534", groups[] = "--clear-groups";
     if (asOtherUser)
         argv.insert(argv.end(), {setpriv, uid, gid, groups});
-    argv.push_back(program);
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -80,12 +80,13 @@ inline void Drain(int outFd, int errFd, ProgramRun& run) {
 
 }  // namespace detail
 
-// Runs the program with `args`, in directory `cwd` (empty: the current one), with
-// `env` ("NAME=value") added to the environment, as the user "nobody" when
-// `asOtherUser` (the caller is root); returns what it printed and its exit code.
-inline ProgramRun RunKelvora(const std::vector<std::string>& args,
-                             const std::vector<std::string>& env = {}, const std::string& cwd = {},
-                             bool asOtherUser = false) {
+// Runs `program` with `args`, in directory `cwd` (empty: the current one), with
+// `env` ("NAME=value" set, "NAME" removed) changed in the environment, as the user
+// "nobody" when `asOtherUser` (the caller is root); returns what it printed and its
+// exit code.
+inline ProgramRun RunProgramFile(const std::string& program, const std::vector<std::string>& args,
+                                 const std::vector<std::string>& env = {},
+                                 const std::string& cwd = {}, bool asOtherUser = false) {
     ProgramRun run;
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0)
@@ -94,7 +95,7 @@ inline ProgramRun RunKelvora(const std::vector<std::string>& args,
     if (pid == 0) {
         close(out[0]);
         close(err[0]);
-        detail::ChildExec(args, env, cwd, out[1], err[1], asOtherUser);
+        detail::ChildExec(program, args, env, cwd, out[1], err[1], asOtherUser);
     }
     close(out[1]);
     close(err[1]);
@@ -104,6 +105,13 @@ inline ProgramRun RunKelvora(const std::vector<std::string>& args,
         run.exitCode = WEXITSTATUS(status);
     }
     return run;
+}
+
+// The same for the built kelvora program.
+inline ProgramRun RunKelvora(const std::vector<std::string>& args,
+                             const std::vector<std::string>& env = {}, const std::string& cwd = {},
+                             bool asOtherUser = false) {
+    return RunProgramFile(KELVORA_BINARY, args, env, cwd, asOtherUser);
 }
 
 }  // namespace kelvora::test
@@ -128,8 +136,8 @@ class RunningKelvora {
             if (outPipe[0] >= 0)
                 close(outPipe[0]);
             close(errPipe[0]);
-            detail::ChildExec(args, env, cwd, stdoutFd >= 0 ? stdoutFd : outPipe[1], errPipe[1],
-                              asOtherUser);
+            detail::ChildExec(KELVORA_BINARY, args, env, cwd, stdoutFd >= 0 ? stdoutFd : outPipe[1],
+                              errPipe[1], asOtherUser);
         }
         if (outPipe[1] >= 0)
             close(outPipe[1]);

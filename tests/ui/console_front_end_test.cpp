@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "monitor/monitor_cycle.h"
 #include "support/allocation_counter.h"
+#include "support/fake_channel_source.h"
 #include "support/monitor_rig.h"
 #include "support/work_dir.h"
 #include "ui/console/console_front_end.h"
@@ -50,6 +53,39 @@ TEST(ConsoleFrontEnd, ShowsTheSixteenValuesTheirStatesAndTheTooltip) {
                             "C CRIT"),
               std::string::npos)
         << critical;
+}
+
+// A channel whose device is away is shown as an absent one: its offset alone and "off",
+// though its check stays set; back, it is tested again.
+TEST(ConsoleFrontEnd, AGoneDevicesChannelShowsAsAbsent) {
+    test::ScopedWorkDir dir;
+    test::MonitorRig rig;
+    auto owned = std::make_unique<test::FakeChannelSource>();
+    test::FakeChannelSource* source = owned.get();
+    rig.s.source = std::move(owned);
+    static const char* kNames[4] = {"MB", "CPU", "Temp3", "Temp4"};
+    for (int i = 0; i < 4; ++i)
+        rig.s.settings.TempNames[i] = kNames[i];
+    rig.Start();  // 30 C from the source, 40 C offset: 70 C, over the 60 C critical limit
+    EXPECT_NE(ConsoleCycleText(rig.s, rig.window.Tray())
+                  .find("  MB      70.0 \xC2\xB0"
+                        "C CRIT"),
+              std::string::npos);
+    source->away = true;
+    MonitorCycle(rig.s, CycleWindow::Hidden, true);
+    const std::string away = ConsoleCycleText(rig.s, rig.window.Tray());
+    EXPECT_NE(away.find("  MB      40.0 \xC2\xB0"
+                        "C off"),
+              std::string::npos)
+        << away;
+    EXPECT_NE(away.find("warnings 0  critical 0"), std::string::npos) << away;
+    EXPECT_EQ(rig.s.settings.CheckTemp[0], 1);
+    source->away = false;
+    MonitorCycle(rig.s, CycleWindow::Hidden, true);
+    EXPECT_NE(ConsoleCycleText(rig.s, rig.window.Tray())
+                  .find("  MB      70.0 \xC2\xB0"
+                        "C CRIT"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/fake_channel_source.h"
 #include "support/test_names.h"
 #include "support/work_dir.h"
+#include "ui/icons.h"
 #include "ui/main_window.h"
 #include "ui/main_window_template.h"
 #include "ui/render/dialog_json.h"
@@ -653,6 +654,107 @@ TEST(MainWindowDump, EveryControlInTemplateOrderWithWhatItShows) {
     EXPECT_FALSE(byId[1032].contains("checked"));
     EXPECT_EQ(byId[1085]["kind"], "button");
     EXPECT_EQ(j["controls"].back()["id"], 1085);
+}
+
+}  // namespace
+}  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// A channel whose device goes away shows as an absent one (disabled, unchecked, the grey
+// lamp) while its setting stays checked, and is shown checked again when it returns;
+// closing the window meanwhile stores the user's checks, not what the window showed.
+TEST(MainWindowUnread, AGoneDevicesChannelsShowAsAbsentAndComeBackChecked) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    auto owned = std::make_unique<test::FakeChannelSource>();
+    test::FakeChannelSource* source = owned.get();
+    source->volts = 1;
+    rig.s.source = std::move(owned);
+    Settings& st = rig.s.settings;
+    st.CheckVolt[0] = 1;
+    st.CheckFan[0] = 1;
+    st.FanNominal[0] = 2000;
+    rig.Start();
+    rig.window.OnCommand(kCommandOpen);
+    const Dialog& d = rig.frontEnd.mainWindow.Controls();
+    struct Channel {
+        int check, value, lamp;
+    };
+    const Channel channels[] = {{kCheckVoltFirst, kValueVoltFirst, kLampVoltFirst},
+                                {kCheckTempFirst, kValueTempFirst, kLampTempFirst},
+                                {kCheckFanFirst, kValueFanFirst, kLampFanFirst}};
+    for (const Channel& c : channels) {
+        EXPECT_TRUE(d.Find(c.check)->enabled) << c.check;
+        EXPECT_TRUE(d.Find(c.check)->checked) << c.check;
+    }
+    source->away = true;
+    rig.window.OnTimer(kTimerMonitor);
+    for (const Channel& c : channels) {
+        EXPECT_FALSE(d.Find(c.check)->enabled) << c.check;
+        EXPECT_FALSE(d.Find(c.check)->checked) << c.check;
+        EXPECT_FALSE(d.Find(c.value)->enabled) << c.check;
+        EXPECT_EQ(d.Find(c.lamp)->icon, kLampGrey) << c.check;
+    }
+    EXPECT_EQ(st.CheckVolt[0], 1);
+    EXPECT_EQ(st.CheckTemp[0], 1);
+    EXPECT_EQ(st.CheckFan[0], 1);
+    source->away = false;
+    rig.window.OnTimer(kTimerMonitor);
+    for (const Channel& c : channels) {
+        EXPECT_TRUE(d.Find(c.check)->enabled) << c.check;
+        EXPECT_TRUE(d.Find(c.check)->checked) << c.check;
+        EXPECT_TRUE(d.Find(c.value)->enabled) << c.check;
+    }
+    EXPECT_EQ(d.Find(kLampTempFirst)->icon, kLampGreen);  // 30 C, under its 50 C limit
+    source->away = true;
+    rig.window.OnTimer(kTimerMonitor);
+    rig.registry.values.clear();
+    rig.frontEnd.mainWindow.OnCommand(rig.s, kCommandOk);
+    for (const char* name : {"CheckVolt0", "CheckTemp0", "CheckFan0"}) {
+        ASSERT_TRUE(rig.registry.values.contains(name)) << name;
+        EXPECT_EQ(rig.registry.values[name].data, (std::vector<uint8_t>{1, 0, 0, 0})) << name;
+    }
+}
+
+// A channel whose device is not there (no input now, as at start or after the devices
+// were listed again without it) keeps its check through the window's opening, its
+// refreshes and its closing, and is shown checked once the device is back.
+TEST(MainWindowUnread, AChannelWaitingForItsDeviceKeepsItsCheck) {
+    test::ScopedWorkDir dir;
+    test::DesktopRig rig;
+    auto owned = std::make_unique<test::FakeChannelSource>();
+    test::FakeChannelSource* source = owned.get();
+    source->volts = 1;
+    source->away = true;
+    source->absentWhileAway = true;
+    rig.s.source = std::move(owned);
+    Settings& st = rig.s.settings;
+    st.CheckVolt[0] = 1;
+    st.CheckTemp[1] = 1;
+    st.TempSensor[1] = 0x11;
+    st.CheckFan[0] = 1;
+    rig.Start();
+    rig.window.OnCommand(kCommandOpen);
+    rig.window.OnTimer(kTimerMonitor);
+    const Dialog& d = rig.frontEnd.mainWindow.Controls();
+    for (const int check :
+         {kCheckVoltFirst, kCheckTempFirst, kCheckTempFirst + 1, kCheckFanFirst}) {
+        EXPECT_FALSE(d.Find(check)->enabled) << check;
+        EXPECT_FALSE(d.Find(check)->checked) << check;
+    }
+    EXPECT_EQ(st.CheckVolt[0], 1);
+    EXPECT_EQ(st.CheckTemp[0], 1);
+    EXPECT_EQ(st.CheckTemp[1], 1);
+    EXPECT_EQ(st.CheckFan[0], 1);
+    source->away = false;
+    rig.window.OnTimer(kTimerMonitor);
+    for (const int check :
+         {kCheckVoltFirst, kCheckTempFirst, kCheckTempFirst + 1, kCheckFanFirst}) {
+        EXPECT_TRUE(d.Find(check)->enabled) << check;
+        EXPECT_TRUE(d.Find(check)->checked) << check;
+    }
 }
 
 }  // namespace

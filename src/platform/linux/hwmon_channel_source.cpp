@@ -3,11 +3,14 @@
 #include <sensors/error.h>
 #include <sensors/sensors.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/linux/hwmon_rails.h"
+#include "platform/text_output.h"
 
 namespace kelvora::linux_platform {
 
@@ -112,17 +115,6 @@ std::vector<HwmonDevice> ListDevices() {
     return devices;
 }
 
-// The input's value in volts, degrees Celsius or rpm, after the configuration's
-// `compute` line; none when the read fails (the device gone, EIO).
-std::optional<double> ReadInput(const HwmonChannelSource::Channel& channel) {
-    if (channel.chip == nullptr)
-        return std::nullopt;
-    double value = 0.0;
-    if (sensors_get_value(channel.chip, channel.subfeature, &value) < 0)
-        return std::nullopt;
-    return value;
-}
-
 // The core voltage the CPU asks its regulator for, in volts, where the device reads the
 // CPU's VID pins (cpu0_vid); none where it has no such input, or reads 0 V from pins
 // no CPU drives.
@@ -147,6 +139,90 @@ int32_t RpmOf(double value) {
     return static_cast<int32_t>(std::lround(value));
 }
 
+std::string JoinedNames(const std::vector<HwmonDevice>& devices) {
+    std::string names;
+    for (const HwmonDevice& device : devices) {
+        if (!names.empty())
+            names += ", ";
+        names += device.name;
+    }
+    return names;
+}
+
+bool Listed(const std::vector<HwmonDevice>& devices, std::string_view name) {
+    for (const HwmonDevice& device : devices) {
+        if (device.name == name)
+            return true;
+    }
+    return false;
+}
+
+// The devices the mapping names, each once, in the channels' order.
+std::vector<HwmonChannelSource::WatchedDevice> WatchedDevices(const HwmonMapping& mapping) {
+    std::vector<HwmonChannelSource::WatchedDevice> watched;
+    const auto watch = [&watched](const std::string& text) {
+        const std::string_view chip = SplitMapping(text).chip;
+        if (chip.empty())
+            return;
+        for (const HwmonChannelSource::WatchedDevice& w : watched) {
+            if (w.name == chip)
+                return;
+        }
+        watched.push_back({std::string(chip), false, false});
+    };
+    for (const std::string& text : mapping.volt)
+        watch(text);
+    for (const std::string& text : mapping.temp)
+        watch(text);
+    for (const std::string& text : mapping.fan)
+        watch(text);
+    return watched;
+}
+
+int WatchedIndex(const std::vector<HwmonChannelSource::WatchedDevice>& watched,
+                 std::string_view mapping) {
+    const std::string_view chip = SplitMapping(mapping).chip;
+    for (size_t i = 0; i < watched.size(); ++i) {
+        if (!chip.empty() && watched[i].name == chip)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The channel resolved again after the devices were listed anew (every pointer into
+// libsensors' old list is gone). A channel whose input is not found waits for it where
+// its device is missing, or where the channel waited or read before: a device that
+// comes back without the input it had is not yet back for that channel. A channel whose
+// input was never found on a device that is there stays absent.
+HwmonChannelSource::Channel Reresolved(const HwmonChannelSource::Channel& before,
+                                       std::string_view mapping, ChannelKind kind,
+                                       bool devicePresent) {
+    HwmonChannelSource::Channel after = Resolve(mapping, kind);
+    after.device = before.device;
+    if (after.chip != nullptr)
+        return after;
+    after.label = before.label;
+    after.waiting =
+        before.device >= 0 && (!devicePresent || before.waiting || before.chip != nullptr);
+    return after;
+}
+
+// "kelvora: the sensor device nvme-pci-0100 is missing; ..." into a buffer of the
+// caller's: telling allocates nothing.
+void TellLine(TextOutput& output, const std::string& device, bool present) {
+    char line[256];
+    const int n =
+        present ? std::snprintf(line, sizeof line,
+                                "kelvora: the sensor device %s is back; its channels read again\n",
+                                device.c_str())
+                : std::snprintf(line, sizeof line,
+                                "kelvora: the sensor device %s is missing; its channels read as "
+                                "absent until it returns\n",
+                                device.c_str());
+    if (n > 0)
+        output.Write(std::string_view(line, std::min(static_cast<size_t>(n), sizeof line - 1)));
+}
+
 }  // namespace
 
 std::unique_ptr<HwmonChannelSource> HwmonChannelSource::Open(std::string& error) {
@@ -157,11 +233,7 @@ std::unique_ptr<HwmonChannelSource> HwmonChannelSource::Open(std::string& error)
     }
     std::unique_ptr<HwmonChannelSource> source(new HwmonChannelSource());
     source->devices_ = ListDevices();
-    for (const HwmonDevice& device : source->devices_) {
-        if (!source->deviceNames_.empty())
-            source->deviceNames_ += ", ";
-        source->deviceNames_ += device.name;
-    }
+    source->deviceNames_ = JoinedNames(source->devices_);
     return source;
 }
 
@@ -174,13 +246,81 @@ std::unique_ptr<HwmonChannelSource> HwmonChannelSource::Open(const HwmonMapping&
 }
 
 void HwmonChannelSource::Map(const HwmonMapping& mapping) {
-    for (int ch = 0; ch < kVoltChannelCount; ++ch)
-        volt_[ch] = Resolve(mapping.volt[ch], ChannelKind::Volt);
-    for (int ch = 0; ch < kTempChannelCount; ++ch)
-        temp_[ch] = Resolve(mapping.temp[ch], ChannelKind::Temp);
-    for (int ch = 0; ch < kFanChannelCount; ++ch)
-        fan_[ch] = Resolve(mapping.fan[ch], ChannelKind::Fan);
+    mapping_ = mapping;
+    watched_ = WatchedDevices(mapping);
+    for (WatchedDevice& device : watched_)
+        device.present = Listed(devices_, device.name);
+    // A fresh mapping: no channel has read before, so only a missing device is waited for.
+    volt_ = {};
+    temp_ = {};
+    fan_ = {};
+    ResolveChannels();
     cpuVid_ = CpuVid(volt_[0].chip);
+    cyclesToLook_ = kCyclesBetweenLooks;
+}
+
+void HwmonChannelSource::ResolveChannels() {
+    const auto resolve = [this](Channel& channel, const std::string& text, ChannelKind kind) {
+        if (channel.device < 0)
+            channel.device = WatchedIndex(watched_, text);
+        const bool present = channel.device >= 0 && watched_[channel.device].present;
+        channel = Reresolved(channel, text, kind, present);
+    };
+    for (int ch = 0; ch < kVoltChannelCount; ++ch)
+        resolve(volt_[ch], mapping_.volt[ch], ChannelKind::Volt);
+    for (int ch = 0; ch < kTempChannelCount; ++ch)
+        resolve(temp_[ch], mapping_.temp[ch], ChannelKind::Temp);
+    for (int ch = 0; ch < kFanChannelCount; ++ch)
+        resolve(fan_[ch], mapping_.fan[ch], ChannelKind::Fan);
+}
+
+// libsensors lists the devices once, at sensors_init: a device that came back (under
+// another hwmonN, perhaps) is found only by starting libsensors again, which ends every
+// chip name of the old list; the channels are resolved anew from the kept mapping.
+void HwmonChannelSource::ListDevicesAgain() {
+    sensors_cleanup();
+    devices_ = sensors_init(nullptr) == 0 ? ListDevices() : std::vector<HwmonDevice>();
+    deviceNames_ = JoinedNames(devices_);
+    for (WatchedDevice& device : watched_)
+        device.present = Listed(devices_, device.name);
+    ResolveChannels();
+}
+
+// Each device's going and return, told once.
+void HwmonChannelSource::Tell() {
+    for (WatchedDevice& device : watched_) {
+        if (device.present == !device.toldMissing)
+            continue;
+        device.toldMissing = !device.present;
+        if (output_ != nullptr)
+            TellLine(*output_, device.name, device.present);
+    }
+}
+
+// The input's value in volts, degrees Celsius or rpm, after the configuration's
+// `compute` line; none when the channel is unmapped or waits for its device. A read that
+// fails (the attribute gone with its device, ENODEV, EIO) counts the device as gone: its
+// channels wait for it from now on.
+std::optional<double> HwmonChannelSource::Read(Channel& channel) {
+    if (channel.chip == nullptr || channel.waiting)
+        return std::nullopt;
+    double value = 0.0;
+    if (sensors_get_value(channel.chip, channel.subfeature, &value) >= 0)
+        return value;
+    if (channel.device < 0)
+        return std::nullopt;
+    watched_[channel.device].present = false;
+    const auto wait = [&channel](Channel& c) {
+        if (c.device == channel.device)
+            c.waiting = true;
+    };
+    for (Channel& c : volt_)
+        wait(c);
+    for (Channel& c : temp_)
+        wait(c);
+    for (Channel& c : fan_)
+        wait(c);
+    return std::nullopt;
 }
 
 HwmonChannelSource::~HwmonChannelSource() {
@@ -223,28 +363,46 @@ std::optional<double> HwmonChannelSource::Nominal(ChannelKind kind, int channel)
     return channel == 0 ? cpuVid_ : HwmonRailNominal(channel);
 }
 
+bool HwmonChannelSource::Unread(ChannelKind kind, int channel) const {
+    const Channel* c = Find(kind, channel);
+    return c != nullptr && c->waiting;
+}
+
 bool HwmonChannelSource::Applies(SourceFeature) const {
     return false;  // no divisors, sensor types, board formulas, chip lines or shared input
 }
 
-void HwmonChannelSource::StartCycle() {}
+// While a mapped device is missing, the devices are listed again every few cycles (not
+// every cycle: that reads the whole class directory and the configuration again).
+void HwmonChannelSource::StartCycle() {
+    bool missing = false;
+    for (const WatchedDevice& device : watched_)
+        missing = missing || !device.present;
+    if (missing && --cyclesToLook_ <= 0) {
+        cyclesToLook_ = kCyclesBetweenLooks;
+        ListDevicesAgain();
+    }
+    Tell();
+}
 
 void HwmonChannelSource::ReadVoltsAndFans(ChannelValues& out) {
     for (int ch = 0; ch < kVoltChannelCount; ++ch) {
-        if (const std::optional<double> v = ReadInput(volt_[ch]))
+        if (const std::optional<double> v = Read(volt_[ch]))
             out.volt[ch] = *v;
     }
     for (int ch = 0; ch < kFanChannelCount; ++ch) {
-        if (const std::optional<double> v = ReadInput(fan_[ch]))
+        if (const std::optional<double> v = Read(fan_[ch]))
             out.fan[ch] = RpmOf(*v);
     }
+    Tell();
 }
 
 void HwmonChannelSource::ReadTemps(ChannelValues& out) {
     for (int ch = 0; ch < kTempChannelCount; ++ch) {
-        if (const std::optional<double> v = ReadInput(temp_[ch]))
+        if (const std::optional<double> v = Read(temp_[ch]))
             out.temp[ch] = *v;
     }
+    Tell();
 }
 
 bool HwmonChannelSource::Kept() const {

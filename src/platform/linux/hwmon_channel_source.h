@@ -11,6 +11,10 @@
 
 struct sensors_chip_name;
 
+namespace kelvora {
+class TextOutput;
+}
+
 namespace kelvora::linux_platform {
 
 // Which kernel sensor feeds each of the sixteen channels, as "CHIP/INPUT": CHIP the
@@ -46,6 +50,13 @@ struct HwmonDevice {
 // touched. The mapping is resolved to libsensors' inputs once, when it is given; a
 // cycle then reads the mapped inputs alone, without allocating in this code.
 // libsensors keeps one library-wide state: one source is open at a time.
+//
+// A device the mapping names may go away while the program runs (a disk unplugged, a
+// driver unloaded, a read that fails with EIO) or be missing at start: its channels
+// are then unread, and every few cycles the source lists the kernel's devices again
+// (libsensors keeps the list it read at start) and takes the device back when it is
+// there, under whatever hwmonN the kernel gave it. Each going and coming is told once,
+// one line, to the output the program gives.
 class HwmonChannelSource final : public ChannelSource {
   public:
     // Opens libsensors and lists the devices, with every channel unmapped; none, with
@@ -58,15 +69,26 @@ class HwmonChannelSource final : public ChannelSource {
     ~HwmonChannelSource() override;
 
     // Resolves the channels to the devices' inputs; a channel whose device or input is
-    // missing is absent.
+    // missing is absent. The mapping is kept, to resolve it again when a device returns.
     void Map(const HwmonMapping& mapping);
 
-    // The devices found and their inputs, in the order libsensors lists them.
+    // Where a device's going and return are told, one line each ("kelvora: the sensor
+    // device nvme-pci-0100 is missing; ..."); null: nowhere.
+    void TellTo(TextOutput* output) { output_ = output; }
+
+    // The devices found and their inputs, in the order libsensors lists them. A cycle
+    // that looks for a missing device lists them again: a reference or a view taken from
+    // this or from DeviceNames() holds until the next cycle.
     [[nodiscard]] const std::vector<HwmonDevice>& Devices() const { return devices_; }
+
+    // While a mapped device is missing, every this many cycles the devices are listed
+    // again.
+    static constexpr int kCyclesBetweenLooks = 5;
 
     [[nodiscard]] bool Has(ChannelKind kind, int channel) const override;
     [[nodiscard]] std::string_view Label(ChannelKind kind, int channel) const override;
     [[nodiscard]] std::optional<double> Nominal(ChannelKind kind, int channel) const override;
+    [[nodiscard]] bool Unread(ChannelKind kind, int channel) const override;
     [[nodiscard]] bool Applies(SourceFeature feature) const override;
     [[nodiscard]] std::string_view DeviceNames() const override { return deviceNames_; }
     [[nodiscard]] std::string_view InputName(ChannelKind kind, int channel) const override;
@@ -82,12 +104,30 @@ class HwmonChannelSource final : public ChannelSource {
         int subfeature = -1;
         std::string label;  // empty where neither configuration nor driver names it
         std::string input;  // "k10temp-pci-00c3/temp1"; empty while unresolved
+        int device = -1;    // the device the mapping names, in watched_; -1: none
+        // Waiting for its device: the device is missing, or came back without the input.
+        bool waiting = false;
+    };
+
+    // A device the mapping names, and whether it is there now.
+    struct WatchedDevice {
+        std::string name;
+        bool present = false;
+        bool toldMissing = false;  // its absence has been told, its return not yet
     };
 
   private:
     HwmonChannelSource() = default;
     [[nodiscard]] const Channel* Find(ChannelKind kind, int channel) const;
+    [[nodiscard]] std::optional<double> Read(Channel& channel);
+    void ListDevicesAgain();
+    void ResolveChannels();
+    void Tell();
 
+    HwmonMapping mapping_;
+    TextOutput* output_ = nullptr;
+    std::vector<WatchedDevice> watched_;
+    int cyclesToLook_ = kCyclesBetweenLooks;
     std::vector<HwmonDevice> devices_;
     std::string deviceNames_;  // "nct6796-isa-0290, k10temp-pci-00c3"
     std::array<Channel, kVoltChannelCount> volt_{};

@@ -46,6 +46,10 @@ const char* ConnectFailure(int error) {
     }
 }
 
+// A Unix socket's queue of connections waiting to be taken is full: the service takes
+// them within moments, so the connection is tried again until the deadline.
+constexpr long kQueueFullRetryMs = 10;
+
 class Connection {
   public:
     Connection() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
@@ -71,18 +75,28 @@ ServiceChannelSource::ServiceChannelSource(std::string socketPath)
         std::memcpy(address_.sun_path, path_.data(), path_.size());
 }
 
+bool ServiceChannelSource::Connect(int fd, long long deadlineMs) const {
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) == 0)
+            return true;
+        if (errno != EAGAIN || NowMs() + kQueueFullRetryMs > deadlineMs)
+            return false;
+        const timespec pause{0, kQueueFullRetryMs * 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
 std::optional<size_t> ServiceChannelSource::ReadAnswer() {
     if (!addressFits_) {
         failure_ = "the socket path is empty or too long";
         return std::nullopt;
     }
     Connection c;
-    if (c.Fd() < 0 ||
-        ::connect(c.Fd(), reinterpret_cast<const sockaddr*>(&address_), sizeof address_) != 0) {
+    const long long deadline = NowMs() + kReadMs;
+    if (c.Fd() < 0 || !Connect(c.Fd(), deadline)) {
         failure_ = ConnectFailure(errno);
         return std::nullopt;
     }
-    const long long deadline = NowMs() + kReadMs;
     size_t used = 0;
     for (;;) {
         const ssize_t n = ::read(c.Fd(), buffer_.data() + used, buffer_.size() - used);
@@ -119,12 +133,14 @@ bool ServiceChannelSource::Fetch() {
     const std::optional<size_t> size = ReadAnswer();
     bool read = false;
     if (size) {
-        read = ParseServiceSnapshot(std::string_view(buffer_.data(), *size), snapshot_);
+        read = ParseServiceSnapshot(std::string_view(buffer_.data(), *size), incoming_);
         if (!read)
             failure_ = "what the service sent is not a reading";
     }
     if (read) {
         failure_ = "";
+        snapshot_ = incoming_;
+        Remember();
         const int n = std::snprintf(deviceNames_, sizeof deviceNames_, "%.*s (kelvora service)",
                                     static_cast<int>(snapshot_.chipSize), snapshot_.chip);
         deviceNamesSize_ = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof deviceNames_ - 1);
@@ -150,7 +166,7 @@ void ServiceChannelSource::Tell(bool answering) {
 }
 
 const ServiceChannel* ServiceChannelSource::Find(ChannelKind kind, int channel) const {
-    if (!answering_ || channel < 0)
+    if (channel < 0)
         return nullptr;
     switch (kind) {
         case ChannelKind::Volt:
@@ -163,19 +179,42 @@ const ServiceChannel* ServiceChannelSource::Find(ChannelKind kind, int channel) 
     return channel < kFanChannelCount ? &snapshot_.fan[channel] : nullptr;
 }
 
+bool ServiceChannelSource::Reported(ChannelKind kind, int channel) const {
+    return Find(kind, channel) != nullptr && reported_[static_cast<int>(kind)][channel];
+}
+
+void ServiceChannelSource::Remember() {
+    everRead_ = true;
+    for (int ch = 0; ch < kVoltChannelCount; ++ch)
+        reported_[static_cast<int>(ChannelKind::Volt)][ch] |= snapshot_.volt[ch].present;
+    for (int ch = 0; ch < kTempChannelCount; ++ch)
+        reported_[static_cast<int>(ChannelKind::Temp)][ch] |= snapshot_.temp[ch].present;
+    for (int ch = 0; ch < kFanChannelCount; ++ch)
+        reported_[static_cast<int>(ChannelKind::Fan)][ch] |= snapshot_.fan[ch].present;
+}
+
 bool ServiceChannelSource::Has(ChannelKind kind, int channel) const {
+    return Reported(kind, channel);
+}
+
+bool ServiceChannelSource::Unread(ChannelKind kind, int channel) const {
     const ServiceChannel* c = Find(kind, channel);
-    return c != nullptr && c->present;
+    if (c == nullptr)
+        return false;
+    if (!everRead_)
+        return true;  // not there yet: whatever the settings count on waits
+    return Reported(kind, channel) && !(answering_ && c->present);
 }
 
 std::string_view ServiceChannelSource::Label(ChannelKind kind, int channel) const {
     const ServiceChannel* c = Find(kind, channel);
-    return c != nullptr ? std::string_view(c->label, c->labelSize) : std::string_view();
+    return c != nullptr && Reported(kind, channel) ? std::string_view(c->label, c->labelSize)
+                                                   : std::string_view();
 }
 
 std::optional<double> ServiceChannelSource::Nominal(ChannelKind kind, int channel) const {
     const ServiceChannel* c = Find(kind, channel);
-    if (c == nullptr || !c->present || !c->hasNominal)
+    if (c == nullptr || !Reported(kind, channel) || !c->hasNominal)
         return std::nullopt;
     return c->nominal;
 }
@@ -198,11 +237,11 @@ void ServiceChannelSource::ReadVoltsAndFans(ChannelValues& out) {
     if (!fetched_)
         Fetch();
     for (int ch = 0; ch < kVoltChannelCount; ++ch) {
-        if (Has(ChannelKind::Volt, ch))
+        if (answering_ && snapshot_.volt[ch].present)
             out.volt[ch] = snapshot_.volt[ch].value;
     }
     for (int ch = 0; ch < kFanChannelCount; ++ch) {
-        if (Has(ChannelKind::Fan, ch))
+        if (answering_ && snapshot_.fan[ch].present)
             out.fan[ch] = RpmOf(snapshot_.fan[ch].value);
     }
 }
@@ -211,13 +250,13 @@ void ServiceChannelSource::ReadTemps(ChannelValues& out) {
     if (!fetched_)
         Fetch();
     for (int ch = 0; ch < kTempChannelCount; ++ch) {
-        if (Has(ChannelKind::Temp, ch))
+        if (answering_ && snapshot_.temp[ch].present)
             out.temp[ch] = snapshot_.temp[ch].value;
     }
 }
 
 bool ServiceChannelSource::Kept() const {
-    return answering_;
+    return true;  // a silent service's channels are unread, not kept from before
 }
 
 }  // namespace kelvora::linux_platform

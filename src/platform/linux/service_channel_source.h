@@ -13,12 +13,13 @@ namespace kelvora::linux_platform {
 
 // The channels as a service reports them (kelvora --serve): each cycle the latest
 // snapshot is read from the service's socket and the sixteen channels take its values,
-// labels and nominal voltages; a channel the service lacks is absent. A service that
-// does not answer (nothing listens, the connection closes without a reading, what
-// comes is no reading, or nothing comes within kReadMs) leaves every channel absent and
-// the cycle not kept, so that nothing is evaluated on values not read; that is said
-// once on stderr, and again when the service answers once more. Nothing is written to
-// the service. A cycle allocates nothing.
+// labels and nominal voltages. A channel the service has reported is one the source has
+// for the rest of the run; while the service does not answer (nothing listens, the
+// connection closes without a reading, what comes is no reading, or nothing comes
+// within kReadMs), or reports such a channel absent, the channel is unread: it reads as
+// an absent one and its settings wait for its return. Before a first reading every
+// channel is unread. Silence is said once on stderr, and the return too. Nothing is
+// written to the service. A cycle allocates nothing.
 class ServiceChannelSource final : public ChannelSource {
   public:
     static constexpr size_t kMostBytes = 64 * 1024;  // a longer answer is no reading
@@ -41,6 +42,7 @@ class ServiceChannelSource final : public ChannelSource {
     [[nodiscard]] bool Has(ChannelKind kind, int channel) const override;
     [[nodiscard]] std::string_view Label(ChannelKind kind, int channel) const override;
     [[nodiscard]] std::optional<double> Nominal(ChannelKind kind, int channel) const override;
+    [[nodiscard]] bool Unread(ChannelKind kind, int channel) const override;
     [[nodiscard]] bool Applies(SourceFeature feature) const override;
     [[nodiscard]] std::string_view DeviceNames() const override;
 
@@ -50,7 +52,13 @@ class ServiceChannelSource final : public ChannelSource {
     [[nodiscard]] bool Kept() const override;
 
   private:
+    // The channel in the latest reading; null for a channel number out of range.
     [[nodiscard]] const ServiceChannel* Find(ChannelKind kind, int channel) const;
+    [[nodiscard]] bool Reported(ChannelKind kind, int channel) const;
+    void Remember();
+    // Connects `fd` to the socket, trying again while its queue is full, until the
+    // deadline (CLOCK_MONOTONIC milliseconds).
+    bool Connect(int fd, long long deadlineMs) const;
     // Reads the answer into buffer_: its length, or none with failure_ set.
     std::optional<size_t> ReadAnswer();
     void Tell(bool answering);
@@ -59,7 +67,11 @@ class ServiceChannelSource final : public ChannelSource {
     sockaddr_un address_{};
     bool addressFits_ = false;
     std::vector<char> buffer_;
-    ServiceSnapshot snapshot_;
+    ServiceSnapshot snapshot_;  // the latest reading
+    ServiceSnapshot incoming_;  // the one being read
+    // The channels any reading so far has had.
+    bool reported_[3][kVoltChannelCount] = {};
+    bool everRead_ = false;
     bool fetched_ = false;
     bool answering_ = false;
     bool tell_ = true;

@@ -284,8 +284,14 @@ bool ReadChannel(Cursor& c, const KindKeys& keys, int index, ServiceChannel& ch)
             valued = true;
             return c.NumberOrNull(ch.value, hasValue);
         }
+        if (key == keys.presence && keys.presence == "source") {
+            bool coded = false;  // null: a source with no codes, whose inputs are named
+            const bool read = c.NumberOrNull(presence, coded);
+            presence = coded ? presence : 1;
+            return read;
+        }
         if (key == keys.presence)
-            return keys.presence == "source" ? c.Number(presence) : c.Bool(flag);
+            return c.Bool(flag);
         if (key == "nominal" && keys.count == kVoltChannelCount)
             return c.NumberOrNull(ch.nominal, ch.hasNominal);
         if (key == "label") {

@@ -20,9 +20,9 @@ struct ServiceChannel {
 };
 
 // What a client takes from the service's snapshot (the document `--once --json`
-// prints): the chip's name and, for each of the sixteen channels, whether it is there
-// (a voltage not "absent", a temperature with a "source", a fan "present"), its value
-// ("value", "celsius", "rpm"; null: not there), label and nominal value.
+// prints): the chip's name and, for each of the sixteen channels, whether it is read
+// (a voltage not "absent", a temperature whose "source" is not 0, a fan "present"), its
+// value ("value", "celsius", "rpm"; null: not there), label and nominal value.
 struct ServiceSnapshot {
     char chip[kServiceLabelBytes] = {};
     size_t chipSize = 0;

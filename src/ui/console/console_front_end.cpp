@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "monitor/channel_checked.h"
 #include "platform/clock.h"
 #include "settings/display_unit.h"
 #include "settings/voltage_channels.h"
@@ -84,7 +85,8 @@ std::string_view FormatConsoleCycle(System& s, const TrayState& tray,
         out.Printf("  ");
         out.Field(VoltChannelLabel(st, i), 6);
         out.Printf("%7.2f V %s", r.volt[i],
-                   State(st.CheckVolt[i], a.voltInWarning[i], a.voltInCritical[i]));
+                   State(ChannelCheckedValue(st, r, ChannelKind::Volt, i), a.voltInWarning[i],
+                         a.voltInCritical[i]));
         if (i % 3 == 2)
             out.Printf("\n");
     }
@@ -93,14 +95,16 @@ std::string_view FormatConsoleCycle(System& s, const TrayState& tray,
         out.Field(st.TempNames[i], 6);
         out.Printf("%6.1f \xC2\xB0%c %s", ToDisplayUnit(st, r.temp[i]),
                    st.TempUnits == 'C' ? 'C' : 'F',
-                   State(st.CheckTemp[i], a.tempInWarning[i], a.tempInCritical[i]));
+                   State(ChannelCheckedValue(st, r, ChannelKind::Temp, i), a.tempInWarning[i],
+                         a.tempInCritical[i]));
     }
     out.Printf("\n");
     for (int i = 0; i < 3; ++i) {
         out.Printf("  ");
         out.Field(st.FanLabelText[i], 6);
         out.Printf("%5d rpm %s", r.fan[i],
-                   State(st.CheckFan[i], a.fanInWarning[i], a.fanInCritical[i]));
+                   State(ChannelCheckedValue(st, r, ChannelKind::Fan, i), a.fanInWarning[i],
+                         a.fanInCritical[i]));
     }
     out.Printf("\n  tooltip: ");
     out.Text(tray.toolTip);

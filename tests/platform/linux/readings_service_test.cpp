@@ -76,6 +76,7 @@ TEST(ReadingsService, AClientTakesThePublishedReading) {
     EXPECT_FALSE(client.Fetch());
     EXPECT_NE(std::string(client.Failure()).find("without a reading"), std::string::npos);
     EXPECT_FALSE(client.Has(ChannelKind::Volt, 0));
+    EXPECT_TRUE(client.Unread(ChannelKind::Volt, 0)) << "not there yet: the settings wait";
 
     const std::string text = DemoSnapshot();
     server->Publish(text);
@@ -91,21 +92,24 @@ TEST(ReadingsService, AClientTakesThePublishedReading) {
     EXPECT_EQ(v.temp[1], 47.5);
     EXPECT_EQ(v.fan[0], 4500);
     EXPECT_TRUE(client.Has(ChannelKind::Temp, 0));
+    EXPECT_FALSE(client.Unread(ChannelKind::Temp, 0));
     EXPECT_FALSE(client.Has(ChannelKind::Temp, 3));
+    EXPECT_FALSE(client.Unread(ChannelKind::Temp, 3)) << "the service has none: absent";
     EXPECT_EQ(client.Label(ChannelKind::Volt, 0), "Vccp1");
     EXPECT_EQ(client.Nominal(ChannelKind::Volt, 3), 3.3);
     EXPECT_FALSE(client.Applies(SourceFeature::ChipRegisters));
     EXPECT_EQ(client.DeviceNames(), "W83782D (kelvora service)");
 }
 
-// The service gone, the client's channels are absent and its cycle not kept; the
-// values stay those of the last reading. The service back, the channels are back.
+// The service gone, the channels it had are unread (they read as absent ones while
+// their settings wait); the service back, they are read again.
 TEST(ReadingsService, AServiceThatGoesAndComesBackIsTakenBack) {
     Place place;
     const std::string text = DemoSnapshot();
     ServiceChannelSource client(place.socket);
     client.StartCycle();
-    EXPECT_FALSE(client.Kept());
+    EXPECT_TRUE(client.Kept());
+    EXPECT_TRUE(client.Unread(ChannelKind::Volt, 2));
     EXPECT_NE(std::string(client.Failure()).find("there is no socket"), std::string::npos);
     std::string error;
     for (int round = 0; round < 2; ++round) {
@@ -115,19 +119,43 @@ TEST(ReadingsService, AServiceThatGoesAndComesBackIsTakenBack) {
             ASSERT_NE(server, nullptr) << error;
             server->Publish(text);
             client.StartCycle();
-            EXPECT_TRUE(client.Kept()) << client.Failure();
+            EXPECT_TRUE(client.Answering()) << client.Failure();
             EXPECT_TRUE(client.Has(ChannelKind::Volt, 2));
+            EXPECT_FALSE(client.Unread(ChannelKind::Volt, 2));
         }
         struct stat st {};
         EXPECT_NE(::lstat(place.socket.c_str(), &st), 0) << "the socket goes with the service";
         client.StartCycle();
-        EXPECT_FALSE(client.Kept());
-        EXPECT_FALSE(client.Has(ChannelKind::Volt, 2));
+        EXPECT_FALSE(client.Answering());
+        EXPECT_TRUE(client.Kept());
+        EXPECT_TRUE(client.Has(ChannelKind::Volt, 2)) << "still the service's channel";
+        EXPECT_TRUE(client.Unread(ChannelKind::Volt, 2));
+        EXPECT_FALSE(client.Unread(ChannelKind::Temp, 3)) << "never the service's: absent";
+        EXPECT_EQ(client.Label(ChannelKind::Volt, 2), "+5Vsb");
         ChannelValues v;
         v.volt[2] = 7.0;
         client.ReadVoltsAndFans(v);
-        EXPECT_EQ(v.volt[2], 7.0) << "nothing read: the value stays";
+        EXPECT_EQ(v.volt[2], 7.0) << "nothing read";
     }
+}
+
+// A channel the service reports absent in a later reading is unread, not gone.
+TEST(ReadingsService, AChannelTheServiceNoLongerReadsIsUnread) {
+    Place place;
+    std::string error;
+    auto server = place.Open(error);
+    ASSERT_NE(server, nullptr) << error;
+    std::string text = DemoSnapshot();
+    server->Publish(text);
+    ServiceChannelSource client(place.socket);
+    ASSERT_TRUE(client.Fetch()) << client.Failure();
+    const size_t at = text.find("\"absent\": false", text.find("\"channel\": 4"));
+    ASSERT_NE(at, std::string::npos);
+    server->Publish(text.replace(at, 15, "\"absent\": true"));
+    ASSERT_TRUE(client.Fetch()) << client.Failure();
+    EXPECT_TRUE(client.Has(ChannelKind::Volt, 4));
+    EXPECT_TRUE(client.Unread(ChannelKind::Volt, 4));
+    EXPECT_FALSE(client.Unread(ChannelKind::Volt, 3));
 }
 
 // What is not a reading makes the channels absent, as silence does.
@@ -141,6 +169,7 @@ TEST(ReadingsService, GarbageIsNoReading) {
     EXPECT_FALSE(client.Fetch());
     EXPECT_NE(std::string(client.Failure()).find("not a reading"), std::string::npos);
     EXPECT_FALSE(client.Has(ChannelKind::Fan, 0));
+    EXPECT_TRUE(client.Unread(ChannelKind::Fan, 0));
 }
 
 // An earlier run's socket, which no one answers, is replaced; a service that answers,
