@@ -152,6 +152,22 @@ TEST(FrozenMonitor, ALockHeldFromTheStartRaisesNoCriticalAction) {
     EXPECT_EQ(test::RunningKelvora::Count(log, "  No reading for 6 cycles"), 1) << log;
 }
 
+// The one-shot report reads as the first cycle does: with the lock held past its tries
+// the channels are reported as not read, none of them critical.
+TEST(FrozenMonitor, TheReportOfALockHeldThroughoutReadsNothing) {
+    Place place;
+    const std::string boards = place.home.File("kelvora-boards");
+    ASSERT_EQ(::mkdir(boards.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((boards + "/demo").c_str(), 0700), 0);
+    const HeldLock lock(boards + "/demo/Access_ISA.HTP.Method.lock", false);
+    ASSERT_TRUE(lock.Held());
+    const test::ProgramRun run = test::RunKelvora({"--once"}, place.Env(), place.work.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("critical"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  +12V             0.00  unchecked"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  CPU               0.0  unchecked"), std::string::npos) << run.out;
+}
+
 // Whether `pid` blocks `signal`: the real-clock loop takes SIGINT and SIGTERM from a
 // descriptor, so it blocks them once it is running.
 bool Blocks(pid_t pid, int signal) {
