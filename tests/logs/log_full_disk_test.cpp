@@ -76,7 +76,9 @@ int FillUpAndFree(const FullLog& c) {
         static_cast<off_t>(full.size()) != header + 2 * entry)
         faults |= kPartialLine;
     const std::string lost = "lines of the log " + std::string(c.name) + " are lost: ";
-    if (said.size() != 1 || said[0].rfind(lost, 0) != 0 || s.logs.lossToTell != c.name)
+    // By name: the same text may lie at two addresses in two files of the program.
+    if (said.size() != 1 || said[0].rfind(lost, 0) != 0 || s.logs.lossToTell == nullptr ||
+        std::string(s.logs.lossToTell) != c.name)
         faults |= kNotToldOnce;
     ::setrlimit(RLIMIT_FSIZE, &old);
     c.write(s);
