@@ -1,6 +1,8 @@
 #include "ui/qt/history_graph_view.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QLabel>
 #include <QList>
 #include <QPointF>
@@ -104,8 +106,10 @@ QValueAxis* ValueAxis(const QChart& chart) {
 
 void FillPanel(QChart& chart, const HistoryLogData& data, int panel, const Panel& p) {
     chart.removeAllSeries();
-    for (QAbstractAxis* axis : chart.axes())
+    for (QAbstractAxis* axis : chart.axes()) {
         chart.removeAxis(axis);
+        delete axis;  // given back to the caller by the chart
+    }
     chart.setTitle(PanelTitle(panel, data.unit));
     const size_t step = std::max<size_t>(1, (data.records.size() + kMostPoints - 1) / kMostPoints);
     for (int c = p.first; c < p.first + p.count; ++c) {
@@ -114,6 +118,7 @@ void FillPanel(QChart& chart, const HistoryLogData& data, int panel, const Panel
     }
     QDateTimeAxis* time = TimeAxis(data);
     QValueAxis* values = ValueAxis(chart);
+    values->setLabelFormat(panel == 2 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
     chart.addAxis(time, Qt::AlignBottom);
     chart.addAxis(values, Qt::AlignLeft);
     for (QAbstractSeries* s : chart.series()) {
@@ -154,13 +159,18 @@ void HistoryGraphView::Draw(const HistoryLogData& log, const QString& note) {
         FillPanel(*panels_[static_cast<size_t>(i)]->chart(), log, i, kPanels[i]);
 }
 
+QImage HistoryGraphView::Picture() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return grab().toImage();
+}
+
 QImage DrawHistoryGraph(const HistoryLogData& data, QSize size) {
     HistoryGraphView view;
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);
     view.Draw(data, QString());
     view.show();
-    QImage image = view.grab().toImage();
+    QImage image = view.Picture();
     view.hide();
     return image;
 }

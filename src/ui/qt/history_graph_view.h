@@ -23,6 +23,9 @@ class HistoryGraphView : public QWidget {
     // Draws these records; `note`, when not empty, is shown above the panels (why
     // there is nothing to draw).
     void Draw(const HistoryLogData& log, const QString& note);
+    // The window as drawn now, with the charts' layouts (their axes, legends) brought
+    // up to date first: a chart lays itself out only when the event loop comes round.
+    QImage Picture();
 
   private:
     std::array<QChartView*, 3> panels_{};

@@ -143,7 +143,7 @@ bool WriteRenderFiles(QtFrontEnd& frontEnd, System& s, const RenderFileSink& sin
         sheet != nullptr && !WriteSheet(*sheet, sheet->Sheet(), sink, why))
         return false;
     if (HistoryGraphView* graph = frontEnd.GraphShown();
-        graph != nullptr && !SavePng(graph->grab().toImage(), sink, "graph.png", why))
+        graph != nullptr && !SavePng(graph->Picture(), sink, "graph.png", why))
         return false;
     if (MainWindowView* open = frontEnd.MainWindowShown())
         return WriteWindow(frontEnd.MainWindowModel().Controls(), *open, true, sink, why);
