@@ -110,6 +110,27 @@ TEST(HistoryPlot, MalformedLinesAreSkippedAndCountedInOneWarning) {
     EXPECT_EQ(QImage(QString::fromStdString(place.work.File("day.png"))).size(), QSize(1200, 900));
 }
 
+// The picture replaces what stood under its name (a link is replaced, never written
+// through); a picture that cannot be written is one line and exit code 1.
+TEST(HistoryPlot, ThePictureReplacesALinkAndAnUnwritablePlaceIsSaid) {
+    GraphPlace place;
+    place.SimulateDay();
+    const std::string victim = place.home.File("victim.txt");
+    test::WriteText(victim, "untouched");
+    const std::string picture = place.work.File("day.png");
+    ASSERT_EQ(symlink(victim.c_str(), picture.c_str()), 0);
+    test::ProgramRun run = place.Run({"--plot", place.Log(), "--output", picture});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(test::ReadText(victim), "untouched");
+    EXPECT_FALSE(std::filesystem::is_symlink(picture));
+    EXPECT_EQ(QImage(QString::fromStdString(picture)).size(), QSize(1200, 900));
+    const std::string nowhere = place.work.File("no/such/dir/day.png");
+    run = place.Run({"--plot", place.Log(), "--output", nowhere});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("kelvora: " + nowhere + " cannot be written: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
 struct Unplottable {
     const char* name;
     std::string text;  // the file's content; "/dir" makes it a directory
@@ -122,10 +143,14 @@ TEST_P(HistoryPlotRefuses, OneLineExitCodeOneAndNoPicture) {
     const Unplottable& c = GetParam();
     GraphPlace place;
     const std::string file = place.work.File("log.txt");
-    if (c.text == "/dir")
+    if (c.text == "/dir") {
         std::filesystem::create_directory(file);
-    else if (c.text != "/missing")
+    } else if (c.text == "/large") {
+        test::WriteText(file, "Kelvora History Log\n");
+        std::filesystem::resize_file(file, (size_t{64} << 20) + 1);  // sparse: no disk taken
+    } else if (c.text != "/missing") {
         test::WriteText(file, c.text);
+    }
     const std::string picture = place.work.File("out.png");
     const test::ProgramRun run = place.Run({"--plot", file, "--output", picture});
     EXPECT_EQ(run.exitCode, 1);
@@ -148,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "is not a history log of Kelvora (it does not begin with \"Kelvora "
                     "History Log\")"},
         Unplottable{"Missing", "/missing", "does not exist"},
-        Unplottable{"Directory", "/dir", "is not a regular file"}),
+        Unplottable{"Directory", "/dir", "is not a regular file"},
+        Unplottable{"LargerThan64MiB", "/large", "is larger than 64 MiB"}),
     test::CaseName());
 
 TEST(HistoryPlot, ItsOptionsGoTogether) {
