@@ -139,8 +139,9 @@ HistoryGraphView::HistoryGraphView() {
     layout->setSpacing(0);
     note_ = new QLabel(this);
     note_->setAlignment(Qt::AlignCenter);
+    note_->setWordWrap(true);
     note_->hide();
-    layout->addWidget(note_);
+    layout->addWidget(note_, 0);
     for (QChartView*& view : panels_) {
         auto* chart = new QChart();
         chart->legend()->setAlignment(Qt::AlignRight);
@@ -155,8 +156,12 @@ HistoryGraphView::HistoryGraphView() {
 void HistoryGraphView::Draw(const HistoryLogData& log, const QString& note) {
     note_->setText(note);
     note_->setVisible(!note.isEmpty());
-    for (int i = 0; i < 3; ++i)
-        FillPanel(*panels_[static_cast<size_t>(i)]->chart(), log, i, kPanels[i]);
+    // Without a record there is no time to draw over: the note alone is shown.
+    for (int i = 0; i < 3; ++i) {
+        QChartView* view = panels_[static_cast<size_t>(i)];
+        FillPanel(*view->chart(), log, i, kPanels[i]);
+        view->setVisible(!log.records.empty());
+    }
 }
 
 QImage HistoryGraphView::Picture() {

@@ -21,7 +21,7 @@ class HistoryGraphView : public QWidget {
   public:
     HistoryGraphView();
     // Draws these records; `note`, when not empty, is shown above the panels (why
-    // there is nothing to draw).
+    // there is nothing to draw; without a record it is all the window shows).
     void Draw(const HistoryLogData& log, const QString& note);
     // The window as drawn now, with the charts' layouts (their axes, legends) brought
     // up to date first: a chart lays itself out only when the event loop comes round.
