@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -84,6 +85,47 @@ TEST(ManPage, HeadsAnEntryForEveryOptionOfTheHelpAndForNoOther) {
         << "options of --help the page lacks:" << Joined(Missing(helped, documented));
     EXPECT_EQ(Missing(documented, helped), std::set<std::string>())
         << "options of the page --help lacks:" << Joined(Missing(documented, helped));
+}
+
+// The text of a file.
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every environment variable the program's sources read by name.
+std::set<std::string> VariablesRead() {
+    static const std::regex read(
+        R"re(\b(?:getenv|env|qgetenv|qEnvironmentVariableIsEmpty)\("([A-Z_]+)"\))re");
+    static const std::regex named(R"re(constexpr char k\w+\[\] = "([A-Z][A-Z_]*_[A-Z_]+)";)re");
+    std::set<std::string> found;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(KELVORA_TEST_DIR "/../src")) {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        const std::string text = FileText(entry.path());
+        for (const std::regex* pattern : {&read, &named}) {
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), *pattern);
+                 it != std::sregex_iterator(); ++it)
+                found.insert((*it)[1].str());
+        }
+    }
+    return found;
+}
+
+// Every variable the program reads is told in the ENVIRONMENT section.
+TEST(ManPage, TellsEveryEnvironmentVariableTheProgramReads) {
+    const std::string page = FileText(KELVORA_TEST_DIR "/../docs/kelvora.1");
+    const size_t start = page.find("\n.SH ENVIRONMENT\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::string section = page.substr(start, page.find("\n.SH ", start + 1) - start);
+    const std::set<std::string> read = VariablesRead();
+    ASSERT_TRUE(read.contains("KELVORA_REGISTRY"));
+    ASSERT_TRUE(read.contains("DBUS_SESSION_BUS_ADDRESS"));
+    for (const std::string& name : read)
+        EXPECT_NE(section.find(name), std::string::npos) << name;
 }
 
 // The parts a reader of a manual page looks for.
