@@ -26,11 +26,11 @@ kelvora_ensure_packages() {
 }
 
 # kelvora_build PRESET [TARGET]: configures and builds the preset, or only TARGET
-# and what it needs.
+# and what it needs, with $KELVORA_JOBS jobs (default: one a core).
 kelvora_build() {
     local preset="$1"
     local target=()
     [ -n "${2:-}" ] && target=(--target "$2")
     cmake --preset "$preset" >/dev/null &&
-        cmake --build --preset "$preset" -j "$(nproc)" "${target[@]}"
+        cmake --build --preset "$preset" -j "${KELVORA_JOBS:-$(nproc)}" "${target[@]}"
 }

@@ -12,6 +12,9 @@
 #ifndef KELVORA_DESKTOP_PROGRAM
 #error "KELVORA_DESKTOP_PROGRAM names the installed kelvora-qt"
 #endif
+#ifndef KELVORA_DESKTOP_PROGRAM_FROM_BIN
+#error "KELVORA_DESKTOP_PROGRAM_FROM_BIN names kelvora-qt relative to the installed kelvora"
+#endif
 
 namespace kelvora {
 
@@ -37,7 +40,10 @@ std::string ProgramDirectory() {
 int ExecDesktopProgram(const Options&, DesktopUse, int argc, char** argv) {
     const std::string directory = ProgramDirectory();
     const std::string beside = directory.empty() ? "" : directory + "/" + kDesktopProgramName;
-    const std::string candidates[] = {beside, KELVORA_DESKTOP_PROGRAM};
+    // The installed layout wherever the tree was put (a package unpacked elsewhere).
+    const std::string installed =
+        directory.empty() ? "" : directory + "/" + KELVORA_DESKTOP_PROGRAM_FROM_BIN;
+    const std::string candidates[] = {beside, installed, KELVORA_DESKTOP_PROGRAM};
     for (const std::string& program : candidates) {
         if (program.empty() || program.front() != '/' || access(program.c_str(), X_OK) != 0)
             continue;

@@ -29,7 +29,10 @@ constexpr Formula kFormulas[] = {{0xF0, "Asus CUSL2"}, {0xF1, "Tekram"}};
 
 void Add(std::vector<ListEntry>& out, int32_t code, const char* format, auto... args) {
     char text[64];
-    std::snprintf(text, sizeof text, format, args...);
+    if constexpr (sizeof...(args) == 0)
+        std::snprintf(text, sizeof text, "%s", format);  // a name, no format
+    else
+        std::snprintf(text, sizeof text, format, args...);
     out.push_back(ListEntry{code, text});
 }
 

@@ -135,5 +135,23 @@ TEST(QtFreePaths, WithoutTheDesktopProgramTheTrayAndRenderEndInOneLine) {
     }
 }
 
+// The installed tree moved elsewhere (a package unpacked into another root): kelvora
+// finds kelvora-qt where the install put it relative to itself, and --render draws.
+TEST(QtFreePaths, AnInstalledTreeElsewhereFindsItsDesktopProgram) {
+    Place place;
+    const std::filesystem::path bin = place.home.File("usr/bin");
+    const std::filesystem::path desktop = bin / KELVORA_DESKTOP_PROGRAM_FROM_BIN;
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(desktop.parent_path());
+    std::filesystem::copy_file(KELVORA_BINARY, bin / "kelvora");
+    std::filesystem::copy_file(KELVORA_DESKTOP_BINARY, desktop);
+    const ShellRun run =
+        Shell("cd " + place.work.path() + " && KELVORA_LOCK_DIR=" + place.home.path() +
+              " KELVORA_REGISTRY=" + place.home.path() + "/r.reg " + (bin / "kelvora").string() +
+              " --render pictures 2>&1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(place.work.File("pictures/main-window.png"))) << run.output;
+}
+
 }  // namespace
 }  // namespace kelvora

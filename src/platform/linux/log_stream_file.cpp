@@ -48,8 +48,10 @@ ssize_t WritePiece(void* cookie, const char* data, size_t size) {
         log.losing = false;
         return static_cast<ssize_t>(size);
     }
-    if (start >= 0)
-        static_cast<void>(::ftruncate(log.fd, start));
+    // Whatever part of the piece reached the file is cut off again; should that fail
+    // too, the loss is told all the same.
+    const bool cutOff = start >= 0 && ::ftruncate(log.fd, start) == 0;
+    static_cast<void>(cutOff);
     if (!log.losing)
         log.report("lines of the log " + log.name + " are lost: " + std::strerror(error) +
                    " (later lines are written once the file takes them)");

@@ -54,8 +54,10 @@ int OpenOwnedFileAs(int dir, const std::string& path, int flags, mode_t mode, st
     }
     // A file made here for the user who started the run is theirs; should that fail it
     // stays root's, as it would be without sudo.
-    if (owner && (created || truncate))
-        static_cast<void>(::fchown(fd, owner->uid, owner->gid));
+    if (owner && (created || truncate)) {
+        const bool given = ::fchown(fd, owner->uid, owner->gid) == 0;
+        static_cast<void>(given);
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
