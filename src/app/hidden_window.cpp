@@ -58,6 +58,8 @@ void HiddenWindow::OnTimer(int id) {
         case kTimerMonitor:
             MonitorCycle(s_, CycleWindow::Hidden, true);
             frontEnd_.CycleDone(tray_);
+            if (cycleListener_ != nullptr)
+                cycleListener_->Evaluated(s_, true);
             TellLostLogEntries();
             break;
         case kTimerBlink:
@@ -233,6 +235,8 @@ void HiddenWindow::OnPropertySheetClosed() {
     WriteSensorTypes(s_, st.TempDiode[0], st.TempDiode[1], st.TempDiode[2]);
     ApplyLimits(s_);
     MonitorCycle(s_, CycleWindow::Hidden, false);
+    if (cycleListener_ != nullptr)
+        cycleListener_->Evaluated(s_, false);
 }
 
 void HiddenWindow::DispatchPosted() {

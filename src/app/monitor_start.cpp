@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/init_instance.h"
+#include "app/metrics_export.h"
 #include "system.h"
 #include "ui/console/console_front_end.h"
 
@@ -28,6 +29,11 @@ int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
 
 int StartMonitor(const Platform& p, const Options& o, const FrontEndMaker& makeFrontEnd,
                  const MonitorLoopRun& run) {
+    // The metrics endpoint binds first: an address that cannot be bound ends the start
+    // in one line before anything is read or shown.
+    MetricsExport metrics;
+    if (MetricsExport::Wanted(o) && !metrics.Start(o))
+        return 1;
     System s(p);
     s.noSmbus = o.noSmbus;
     FrontEnd& frontEnd = makeFrontEnd(s);
@@ -42,7 +48,14 @@ int StartMonitor(const Platform& p, const Options& o, const FrontEndMaker& makeF
             break;
     }
     InitInstance(s, window, loop, frontEnd);
-    return run(loop, window);
+    if (MetricsExport::Wanted(o)) {
+        // The start-up's reading is served until the first cycle's.
+        metrics.Evaluated(s, false);
+        window.SetCycleListener(&metrics);
+    }
+    const int code = run(loop, window);
+    window.SetCycleListener(nullptr);
+    return code;
 }
 
 }  // namespace kelvora

@@ -130,6 +130,26 @@ bool SetHwmonMap(Options& o, const std::string& v, std::string& error) {
     return true;
 }
 
+bool SetMetrics(Options& o, const std::string& v, std::string& error) {
+    if (!ParseListenAddress(v, o.metricsAddress, o.metricsPort)) {
+        error =
+            "--metrics needs [ADDR:]PORT with PORT 1 to 65535 (\"9232\", \"0.0.0.0:9232\", "
+            "\"[::1]:9232\"), not \"" +
+            v + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool SetTextfile(Options& o, const std::string& v, std::string& error) {
+    if (v.empty()) {
+        error = "--textfile needs a file name";
+        return false;
+    }
+    o.textfile = v;
+    return true;
+}
+
 constexpr OptionSpec kOptions[] = {
     {"board", nullptr, "NAME|FILE", SetBoard},
     {"list-boards", &Options::listBoards, "", nullptr},
@@ -148,6 +168,9 @@ constexpr OptionSpec kOptions[] = {
     {"start-time", nullptr, "\"YYYY-MM-DD HH:MM:SS\"", SetStartTime},
     {"render", nullptr, "DIR", SetRender},
     {"actions", nullptr, "FILE", SetActions},
+    {"metrics", nullptr, "[ADDR:]PORT", SetMetrics},
+    {"textfile", nullptr, "FILE", SetTextfile},
+    {"alert-rules", &Options::alertRules, "", nullptr},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -204,13 +227,29 @@ bool CheckHwmonCombination(const Options& o, std::string& error) {
     return true;
 }
 
-// Combinations that cannot be carried out together.
-bool CheckCombination(const Options& o, std::string& error) {
-    const int commands = o.listBoards + o.info + o.once + o.simulateSeconds.has_value();
-    if (commands > 1) {
-        error = "--list-boards, --info, --once and --simulate cannot be combined";
+// The metrics are served and written while the program monitors.
+bool CheckMetricsCombination(const Options& o, std::string& error) {
+    if (o.metricsPort == 0 && o.textfile.empty())
+        return true;
+    if (o.listBoards || o.info || o.once || o.alertRules || !o.renderDir.empty()) {
+        error =
+            "--metrics and --textfile go with a monitor run, not with --list-boards, --info, "
+            "--once, --alert-rules or --render";
         return false;
     }
+    return true;
+}
+
+// Combinations that cannot be carried out together.
+bool CheckCombination(const Options& o, std::string& error) {
+    const int commands =
+        o.listBoards + o.info + o.once + o.simulateSeconds.has_value() + o.alertRules;
+    if (commands > 1) {
+        error = "--list-boards, --info, --once, --simulate and --alert-rules cannot be combined";
+        return false;
+    }
+    if (!CheckMetricsCombination(o, error))
+        return false;
     if (o.json && !o.info && !o.once) {
         error = "--json goes with --info or --once";
         return false;
@@ -271,6 +310,35 @@ bool IsHwmonChannelName(std::string_view name) {
             return name.back() >= '0' && name.back() <= k.last;
     }
     return false;
+}
+
+bool ParseListenAddress(std::string_view text, std::string& address, int& port) {
+    std::string_view host = "127.0.0.1";
+    std::string_view digits = text;
+    const size_t colon = text.rfind(':');
+    if (colon != std::string_view::npos) {
+        host = text.substr(0, colon);
+        digits = text.substr(colon + 1);
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
+        else if (host.find(':') != std::string_view::npos)
+            return false;  // an IPv6 address goes in brackets
+        if (host.empty())
+            return false;
+    }
+    if (digits.empty() || digits.size() > 5)
+        return false;
+    int value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 65535)
+        return false;
+    address = std::string(host);
+    port = value;
+    return true;
 }
 
 bool ParseStartTime(const std::string& text, LocalTime& time) {
