@@ -40,8 +40,9 @@ __attribute__((visibility("default"))) void kelvora_metrics_http_publish(Kelvora
 }
 
 __attribute__((visibility("default"))) void kelvora_metrics_http_stop(KelvoraMetricsHttp* http) {
-    http->server.Stop();
-    delete http;
+    // A server whose threads have not all ended keeps its text for them.
+    if (http->server.Stop())
+        delete http;
 }
 
 }  // extern "C"

@@ -6,7 +6,10 @@
 
 #include <httplib.h>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace kelvora::linux_platform {
@@ -34,9 +37,15 @@ void ListeningSocketOptions(socket_t sock) {
 
 }  // namespace
 
+// How long Stop waits for the connections that are kept open to end.
+constexpr auto kStopWait = std::chrono::seconds(1);
+
 struct MetricsServer::Impl {
     httplib::Server server;
     std::thread thread;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool listening = false;
 };
 
 MetricsServer::MetricsServer(PublishedText& text, const char* contentType)
@@ -79,15 +88,37 @@ bool MetricsServer::Start(const std::string& address, int port, std::string& why
         return false;
     }
     port_ = port;
-    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    impl_->listening = true;
+    impl_->thread = std::thread([impl = impl_.get()] {
+        impl->server.listen_after_bind();
+        std::lock_guard<std::mutex> hold(impl->mutex);
+        impl->listening = false;
+        impl->ended.notify_all();
+    });
     return true;
 }
 
-void MetricsServer::Stop() {
+bool MetricsServer::Stop() {
+    if (impl_ == nullptr)
+        return false;
     if (!impl_->thread.joinable())
-        return;
+        return true;
     impl_->server.stop();
-    impl_->thread.join();
+    bool ended = false;
+    {
+        std::unique_lock<std::mutex> hold(impl_->mutex);
+        ended = impl_->ended.wait_for(hold, kStopWait, [this] { return !impl_->listening; });
+    }
+    if (ended) {
+        impl_->thread.join();
+        return true;
+    }
+    // A thread still waits on a connection kept open (the library looks at it again only
+    // when its keep-alive time is up): the program is ending, so the threads are left to
+    // end with it, and what they use is never freed.
+    impl_->thread.detach();
+    (void)impl_.release();
+    return false;
 }
 
 }  // namespace kelvora::linux_platform

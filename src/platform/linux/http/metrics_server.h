@@ -24,7 +24,9 @@ class MetricsServer {
     bool Start(const std::string& address, int port, std::string& why);
     // The port bound (the one chosen, when 0 was asked for); 0 before Start.
     [[nodiscard]] int Port() const { return port_; }
-    void Stop();
+    // Stops serving. False when a thread still serves a connection kept open after a
+    // short wait: it is then left running, and the text it reads must outlive it.
+    bool Stop();
 
   private:
     struct Impl;
