@@ -12,6 +12,7 @@ namespace kelvora {
 
 std::string RegistryPathOf(const Options& o) {
     const SettingsOwner owner = o.hwmon      ? SettingsOwner::Hwmon
+                                : o.connect  ? SettingsOwner::Connect
                                 : o.hardware ? SettingsOwner::Hardware
                                              : SettingsOwner::Board;
     return ChosenRegistryPath(owner, o.board, o.registryFile);

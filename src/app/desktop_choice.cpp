@@ -8,9 +8,11 @@ bool Set(const char* variable) {
     return variable != nullptr && *variable != '\0';
 }
 
-// A command of its own, which never shows the tray by default.
+// A command of its own, which never shows the tray by default; nor does the service,
+// which has no front end but the console.
 bool OtherCommand(const Options& o) {
-    return o.help || o.version || o.listBoards || o.info || o.once || o.simulateSeconds.has_value();
+    return o.help || o.version || o.listBoards || o.info || o.once ||
+           o.simulateSeconds.has_value() || o.serve;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "app/monitor_start.h"
 #include "app/options.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
@@ -25,6 +26,24 @@ struct SimulatedMachine;
 using RealClockRun =
     std::function<int(Platform& p, const Options& o, Clock& clock, Power* power, TextOutput& out)>;
 [[nodiscard]] int RunMonitor(const Options& options, const RealClockRun& run);
+// The same for a caller that holds a single-instance token of its own (the service).
+[[nodiscard]] int RunMonitorWithoutToken(const Options& options, const RealClockRun& run);
+
+// The console or no front end on the real clock, as `makeFrontEnd` makes it: the
+// monitor's start-up, then (after `beforeLoop`, when given) the loop until SIGTERM,
+// SIGINT, SIGHUP or SIGQUIT. `publisher`, when given, is told after every evaluation
+// beside the run's metrics (StartMonitor).
+[[nodiscard]] int RunOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power,
+                                 const FrontEndMaker& makeFrontEnd,
+                                 const std::function<void()>& beforeLoop = {},
+                                 CycleListener* publisher = nullptr);
+
+// The monitor as a service (--serve): no front end but the console, and after every
+// cycle the reading published on the readings socket. The socket's lock is its
+// single-instance token, so that a client of the same user runs beside it; a second
+// service on the same socket, a refused directory or a path that is no socket is said
+// in one line and ends the run with 1.
+[[nodiscard]] int RunService(const Options& options);
 
 // The same for a run on the virtual clock of the simulated machine `m`.
 using SimulatedRun = std::function<int(Platform& p, const Options& o, sim::SimulatedMachine& m,

@@ -27,8 +27,28 @@ int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
     return StartMonitor(p, o, make, run);
 }
 
+namespace {
+
+// The publishers of one run, told in turn.
+class Publishers : public CycleListener {
+  public:
+    Publishers(CycleListener* first, CycleListener* second) : listeners_{first, second} {}
+    [[nodiscard]] bool Any() const { return listeners_[0] != nullptr || listeners_[1] != nullptr; }
+    void Evaluated(const System& s, bool cycle) override {
+        for (CycleListener* l : listeners_) {
+            if (l != nullptr)
+                l->Evaluated(s, cycle);
+        }
+    }
+
+  private:
+    CycleListener* listeners_[2];
+};
+
+}  // namespace
+
 int StartMonitor(const Platform& p, const Options& o, const FrontEndMaker& makeFrontEnd,
-                 const MonitorLoopRun& run) {
+                 const MonitorLoopRun& run, CycleListener* publisher) {
     // The metrics endpoint binds first: an address that cannot be bound ends the start
     // in one line before anything is read or shown.
     MetricsExport metrics;
@@ -48,10 +68,11 @@ int StartMonitor(const Platform& p, const Options& o, const FrontEndMaker& makeF
             break;
     }
     InitInstance(s, window, loop, frontEnd);
-    if (MetricsExport::Wanted(o)) {
-        // The start-up's reading is served until the first cycle's.
-        metrics.Evaluated(s, false);
-        window.SetCycleListener(&metrics);
+    Publishers publishers(MetricsExport::Wanted(o) ? &metrics : nullptr, publisher);
+    if (publishers.Any()) {
+        // The start-up's reading is published until the first cycle's.
+        publishers.Evaluated(s, false);
+        window.SetCycleListener(&publishers);
     }
     const int code = run(loop, window);
     window.SetCycleListener(nullptr);

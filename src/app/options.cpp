@@ -14,13 +14,16 @@ constexpr int64_t kMaxSimulateSeconds = 3155760000;
 
 using Setter = bool (*)(Options&, const std::string& value, std::string& error);
 
-// An option: a flag sets its field; an option with a value hands it to its setter.
+// An option: a flag sets its field; an option with a value hands it to its setter. An
+// option whose value may be left out sets its flag and hands the value, when given, to
+// its setter.
 struct OptionSpec {
     std::string_view name;  // without the leading "--"
     bool Options::*flag;
     std::string_view valueName;
     Setter set;
     bool repeatable = false;  // may be given more than once
+    bool optionalValue = false;
 };
 
 bool SetBoard(Options& o, const std::string& v, std::string&) {
@@ -150,12 +153,32 @@ bool SetTextfile(Options& o, const std::string& v, std::string& error) {
     return true;
 }
 
+// A socket path of --serve or --connect, when one is given: not empty.
+bool SocketPath(const char* option, const std::string& v, std::string& into, std::string& error) {
+    if (v.empty()) {
+        error = std::string(option) + "= needs a socket path (or none, for the default)";
+        return false;
+    }
+    into = v;
+    return true;
+}
+
+bool SetServeSocket(Options& o, const std::string& v, std::string& error) {
+    return SocketPath("--serve", v, o.serveSocket, error);
+}
+
+bool SetConnectSocket(Options& o, const std::string& v, std::string& error) {
+    return SocketPath("--connect", v, o.connectSocket, error);
+}
+
 constexpr OptionSpec kOptions[] = {
     {"board", nullptr, "NAME|FILE", SetBoard},
     {"list-boards", &Options::listBoards, "", nullptr},
     {"hardware", &Options::hardware, "", nullptr},
     {"hwmon", &Options::hwmon, "", nullptr},
     {"hwmon-map", nullptr, "CHANNEL=CHIP/INPUT", SetHwmonMap, true},
+    {"serve", &Options::serve, "[SOCKET]", SetServeSocket, false, true},
+    {"connect", &Options::connect, "[SOCKET]", SetConnectSocket, false, true},
     {"registry", nullptr, "FILE", SetRegistry},
     {"help", &Options::help, "", nullptr},
     {"version", &Options::version, "", nullptr},
@@ -240,6 +263,45 @@ bool CheckMetricsCombination(const Options& o, std::string& error) {
     return true;
 }
 
+// The service publishes a chip's readings (the machine's ports, or a simulated board
+// for tests and demonstrations) from a monitor without a front end; its client reads
+// them instead of a board, the ports or the kernel's sensors.
+bool CheckServiceCombination(const Options& o, std::string& error) {
+    if (o.serve) {
+        if (o.hwmon || o.connect) {
+            error = std::string("--serve publishes a chip's readings, not with ") +
+                    (o.hwmon ? "--hwmon" : "--connect") + " (which needs no service)";
+            return false;
+        }
+        if (o.listBoards || o.info || o.once || o.simulateSeconds.has_value() ||
+            !o.renderDir.empty()) {
+            error =
+                "--serve is a monitor on the real clock: not with --list-boards, --info, --once, "
+                "--simulate or --render";
+            return false;
+        }
+        if (o.ui == Options::Ui::Tray) {
+            error = "--serve runs without the desktop front end (--ui console or none)";
+            return false;
+        }
+    }
+    if (!o.connect)
+        return true;
+    if (o.boardGiven || o.hardware || o.hwmon) {
+        error = std::string("--connect reads a service's channels, not with ") +
+                (o.hwmon      ? "--hwmon"
+                 : o.hardware ? "--hardware"
+                              : "--board");
+        return false;
+    }
+    if (o.simulateSeconds.has_value() || !o.renderDir.empty()) {
+        error = std::string("--connect runs on the real clock, not with ") +
+                (o.simulateSeconds.has_value() ? "--simulate" : "--render");
+        return false;
+    }
+    return true;
+}
+
 // Combinations that cannot be carried out together.
 bool CheckCombination(const Options& o, std::string& error) {
     const int commands =
@@ -258,7 +320,8 @@ bool CheckCombination(const Options& o, std::string& error) {
         error = "--board and --hardware cannot be combined (a board is a simulated machine)";
         return false;
     }
-    return CheckHwmonCombination(o, error) && CheckDesktopCombination(o, error);
+    return CheckServiceCombination(o, error) && CheckHwmonCombination(o, error) &&
+           CheckDesktopCombination(o, error);
 }
 
 // Takes the option at argv[i] and its value (the rest after "=", or the next argument
@@ -276,6 +339,16 @@ bool TakeOption(int argc, const char* const* argv, int& i, std::set<std::string_
     if (!seen.insert(spec->name).second && !spec->repeatable) {
         error = "--" + name + " is given twice";
         return false;
+    }
+    if (spec->optionalValue) {
+        o.*(spec->flag) = true;
+        // The value is the rest after "=", or the next argument that is no option or
+        // legacy switch; without either, the option stands alone.
+        if (eq != std::string::npos)
+            return spec->set(o, arg.substr(eq + 1), error);
+        if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0')
+            return spec->set(o, argv[++i], error);
+        return true;
     }
     if (spec->flag != nullptr) {
         if (eq != std::string::npos) {

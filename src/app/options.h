@@ -27,6 +27,13 @@ struct Options {
         std::string input;
     };
     std::vector<HwmonMap> hwmonMap;
+    // --serve [SOCKET]: the monitor as a service without a front end, publishing each
+    // cycle's readings on a Unix socket; --connect [SOCKET]: the channels read from such
+    // a service. The socket empty: the default place.
+    bool serve = false;
+    std::string serveSocket;
+    bool connect = false;
+    std::string connectSocket;
     // --metrics [ADDR:]PORT: GET /metrics served there while the program monitors
     // (port 0: not given; the address 127.0.0.1 when only a port is given).
     std::string metricsAddress;

@@ -3,6 +3,7 @@
 #include "app/program_platform.h"
 
 #include "app/board_loader.h"
+#include "app/connect_host.h"
 #include "app/hwmon_host.h"
 #include "app/lock_choice.h"
 #include "app/program_registry.h"
@@ -84,9 +85,21 @@ class HwmonPlatform : public ProgramPlatform {
     explicit HwmonPlatform(std::unique_ptr<HwmonHost> host) : host_(std::move(host)) {}
     Platform Seams() override { return host_->Seams(); }
     HwmonHost* Hwmon() override { return host_.get(); }
+    sim::PortSpace* OwnPorts() override { return &host_->Ports(); }
 
   private:
     std::unique_ptr<HwmonHost> host_;
+};
+
+// A readings service's client: no port is touched.
+class ConnectPlatform : public ProgramPlatform {
+  public:
+    explicit ConnectPlatform(std::unique_ptr<ConnectHost> host) : host_(std::move(host)) {}
+    Platform Seams() override { return host_->Seams(); }
+    sim::PortSpace* OwnPorts() override { return &host_->Ports(); }
+
+  private:
+    std::unique_ptr<ConnectHost> host_;
 };
 
 }  // namespace
@@ -97,6 +110,12 @@ std::unique_ptr<ProgramPlatform> MakeProgramPlatform(const Options& options, Reg
         if (host == nullptr)
             return nullptr;
         return std::make_unique<HwmonPlatform>(std::move(host));
+    }
+    if (options.connect) {
+        std::unique_ptr<ConnectHost> host = ConnectHost::OpenOrSay(options, use);
+        if (host == nullptr)
+            return nullptr;
+        return std::make_unique<ConnectPlatform>(std::move(host));
     }
     if (options.hardware)
         return std::make_unique<HardwarePlatform>(options, use);

@@ -14,6 +14,8 @@ std::string ChosenRegistryPath(SettingsOwner owner, const std::string& board,
             return linux_platform::DefaultRegistryPath();
         case SettingsOwner::Hwmon:
             return linux_platform::DefaultHwmonRegistryPath();
+        case SettingsOwner::Connect:
+            return linux_platform::DefaultConnectRegistryPath();
         case SettingsOwner::Board:
             break;
     }

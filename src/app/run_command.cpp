@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/board_host_seams.h"
-#include "app/hwmon_host.h"
 #include "app/monitor_runs.h"
 #include "app/monitor_start.h"
 #include "app/options.h"
@@ -18,8 +18,10 @@
 #include "platform/linux/realtime_driver.h"
 #include "platform/linux/spawn_launcher.h"
 #include "sim/pc_speaker.h"
+#include "sim/port_space.h"
 #include "sim/sim_platform.h"
 #include "sim/sim_runtime.h"
+#include "ui/console/console_front_end.h"
 
 namespace kelvora {
 
@@ -28,22 +30,19 @@ using namespace linux_platform;
 namespace {
 
 // The console run (or none): start-up, then the loop on this clock.
-int RunOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power, TextOutput& out) {
-    IgnoreChildEnds();  // started programs are never waited for
-    // Before the start-up: a SIGTERM while the program starts is taken by the loop
-    // and ends it through the destroy sequence, instead of killing it half started.
-    const int endSignals = OpenEndSignals();
-    const int code = StartMonitor(p, o, o.ui != Options::Ui::None ? &out : nullptr,
-                                  [&](MessageLoop& loop, HiddenWindow& window) {
-                                      return RunRealTime(loop, window, clock, power, endSignals);
-                                  });
-    if (endSignals >= 0)
-        close(endSignals);
-    return code;
+int RunConsoleOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power,
+                          TextOutput& out) {
+    FrontEnd none;
+    std::optional<ConsoleFrontEnd> console;
+    return RunOnRealClock(p, o, clock, power, [&](System& s) -> FrontEnd& {
+        if (o.ui == Options::Ui::None)
+            return none;
+        return console.emplace(s, out);
+    });
 }
 
-// This machine: its ports or its kernel's sensors, logind for suspend and power-off and
-// their notifications.
+// This machine: its ports, its kernel's sensors or a readings service, logind for suspend and
+// power-off and their notifications.
 int RunOnHardware(const Options& o, TextOutput& out, const RealClockRun& run) {
     std::unique_ptr<ProgramPlatform> platform = MakeProgramPlatform(o, RegistryUse::ReadWrite);
     if (platform == nullptr)
@@ -58,9 +57,9 @@ int RunOnHardware(const Options& o, TextOutput& out, const RealClockRun& run) {
     // board, in the program's own port space.
     sim::PcSpeaker speaker(clock, trace.get());
     speaker.record = false;
-    if (HwmonHost* hwmon = platform->Hwmon()) {
-        hwmon->Ports().Claim(0x42, 0x43, &speaker);
-        hwmon->Ports().Claim(0x61, 0x61, &speaker);
+    if (sim::PortSpace* own = platform->OwnPorts()) {
+        own->Claim(0x42, 0x43, &speaker);
+        own->Claim(0x61, 0x61, &speaker);
     }
     Platform p = platform->Seams();
     p.clock = &clock;
@@ -100,8 +99,38 @@ int RunOnSimulatedBoard(const Options& o, TextOutput& out, const RealClockRun& r
 
 }  // namespace
 
+int RunOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power,
+                   const FrontEndMaker& makeFrontEnd, const std::function<void()>& beforeLoop,
+                   CycleListener* publisher) {
+    IgnoreChildEnds();  // started programs are never waited for
+    // Before the start-up: a SIGTERM while the program starts is taken by the loop
+    // and ends it through the destroy sequence, instead of killing it half started.
+    const int endSignals = OpenEndSignals();
+    const int code = StartMonitor(
+        p, o, makeFrontEnd,
+        [&](MessageLoop& loop, HiddenWindow& window) {
+            if (beforeLoop)
+                beforeLoop();
+            return RunRealTime(loop, window, clock, power, endSignals);
+        },
+        publisher);
+    if (endSignals >= 0)
+        close(endSignals);
+    return code;
+}
+
 int RunMonitor(const Options& o) {
-    return RunMonitor(o, RunOnRealClock);
+    if (o.serve)
+        return RunService(o);
+    return RunMonitor(o, RunConsoleOnRealClock);
+}
+
+int RunMonitorWithoutToken(const Options& o, const RealClockRun& run) {
+    // The console report and the trace share standard output, which never stops the
+    // monitor when no one reads it.
+    NonBlockingOutput out(STDOUT_FILENO);
+    return o.hardware || o.hwmon || o.connect ? RunOnHardware(o, out, run)
+                                              : RunOnSimulatedBoard(o, out, run);
 }
 
 int RunMonitor(const Options& o, const RealClockRun& run) {
@@ -111,10 +140,7 @@ int RunMonitor(const Options& o, const RealClockRun& run) {
     LockFileInstance instance;
     if (!instance.Acquire())
         return EndAsSecondMonitor();
-    // The console report and the trace share standard output, which never stops the
-    // monitor when no one reads it.
-    NonBlockingOutput out(STDOUT_FILENO);
-    return o.hardware || o.hwmon ? RunOnHardware(o, out, run) : RunOnSimulatedBoard(o, out, run);
+    return RunMonitorWithoutToken(o, run);
 }
 
 }  // namespace kelvora

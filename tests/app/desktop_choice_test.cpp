@@ -43,6 +43,9 @@ TEST(DesktopChoice, TheTrayIsTheDefaultWhereADisplayIsAndNoOtherCommandIsGiven) 
         {{"--list-boards"}, ":0", nullptr, DesktopUse::None},
         {{"--help"}, ":0", nullptr, DesktopUse::None},
         {{"--version"}, ":0", nullptr, DesktopUse::None},
+        {{"--hardware", "--serve"}, ":0", nullptr, DesktopUse::None},  // no front end
+        {{"--serve", "--ui", "console"}, ":0", nullptr, DesktopUse::None},
+        {{"--connect"}, ":0", nullptr, DesktopUse::Tray},  // the desktop user's client
         {{"--render", "out"}, nullptr, nullptr, DesktopUse::Render},
         {{"--render", "out", "--simulate", "60", "--actions", "a.json"},
          ":0",

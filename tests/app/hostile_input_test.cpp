@@ -242,3 +242,36 @@ TEST(RenderRefusals, NothingIsWrittenThroughAPlantedName) {
 
 }  // namespace
 }  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// `sudo kelvora` from the user's directory: the logs it creates there are the user's,
+// so that the user's own runs in that directory go on writing them.
+TEST(SudoLogs, ARootRunStartedThroughSudoLeavesLogsTheUserCanGoOnWith) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root (to be the run sudo starts)";
+    test::TempDir home, work;
+    ASSERT_EQ(::chown(home.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(work.path().c_str(), 65534, 65534), 0);
+    const std::vector<std::string> env = {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
+                                          "XDG_RUNTIME_DIR=" + home.path(),
+                                          "XDG_CONFIG_HOME=" + home.path() + "/config"};
+    std::vector<std::string> sudoEnv = env;
+    sudoEnv.insert(sudoEnv.end(), {"SUDO_UID=65534", "SUDO_GID=65534", "SUDO_USER=nobody",
+                                   "KELVORA_REGISTRY=" + home.File("root.reg")});
+    const test::ProgramRun root = test::RunKelvora({"--simulate", "5"}, sudoEnv, work.path());
+    ASSERT_EQ(root.exitCode, 0) << root.err;
+    for (const char* log : {"KelvoraEventLog.txt", "KelvoraHistoryLog.txt"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(work.File(log).c_str(), &st), 0) << log;
+        EXPECT_EQ(st.st_uid, 65534u) << log;
+        EXPECT_EQ(st.st_gid, 65534u) << log;
+    }
+    const test::ProgramRun user = test::RunKelvora({"--simulate", "5"}, env, work.path(), true);
+    ASSERT_EQ(user.exitCode, 0) << user.err;
+    EXPECT_EQ(user.err.find("not writing the log"), std::string::npos) << user.err;
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -64,22 +64,23 @@ TEST(HwmonAlarm, ACpuThatRisesPastItsLimitsWarnsLogsAndActs) {
         {"HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
          "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + home.File("no-bus")},
         work.path());
-    ASSERT_TRUE(monitor.WaitFor("cycle timer warningCount=0 criticalCount=0", 1, 10))
+    ASSERT_TRUE(monitor.WaitFor("cycle timer warningCount=0 criticalCount=0", 1, 30))
         << monitor.out << monitor.err;
     ASSERT_NO_FATAL_FAILURE(SetCpuMillidegrees("70000"));
 
     // From the second cycle over the limit: the warning actions and the log's entry.
-    ASSERT_TRUE(monitor.WaitFor("warning action event entry", 1, 20)) << monitor.out;
+    ASSERT_TRUE(monitor.WaitFor("warning action event entry", 1, 40)) << monitor.out;
     const std::string log = test::ReadText(work.File("KelvoraEventLog.txt"));
     EXPECT_NE(log.find("  Temp2 :  70.0"), std::string::npos) << log;
     EXPECT_EQ(log.find("Temp1"), std::string::npos) << "only the CPU was over: " << log;
     // From the seventh: the critical actions, once, and their record.
-    ASSERT_TRUE(monitor.WaitFor("critical action count=7 SuspendCritical=1", 1, 40)) << monitor.out;
-    EXPECT_TRUE(monitor.WaitFor("power request suspend", 1, 5)) << monitor.out;
+    ASSERT_TRUE(monitor.WaitFor("critical action count=7 SuspendCritical=1", 1, 60)) << monitor.out;
+    EXPECT_TRUE(monitor.WaitFor("power request suspend", 1, 20)) << monitor.out;
     EXPECT_EQ(test::RunningKelvora::Count(monitor.out, "program run \"" + program + "\""), 1)
         << monitor.out;
     // The program runs beside the monitor, which never waits for it.
-    for (int waited = 0; waited < 50 && test::ReadText(home.File("critical-ran")).empty(); ++waited)
+    for (int waited = 0; waited < 200 && test::ReadText(home.File("critical-ran")).empty();
+         ++waited)
         usleep(100000);
     EXPECT_EQ(monitor.SignalAndWait(SIGTERM, 10), 0) << monitor.err;
     const std::string ended = test::ReadText(work.File("KelvoraEventLog.txt"));

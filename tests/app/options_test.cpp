@@ -96,6 +96,36 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(s.startTime->second, 59);
 }
 
+// --serve and --connect take a socket or none: "=PATH", or the next argument when it
+// is no option and no legacy switch.
+TEST(CommandLine, TheServiceOptionsTakeASocketOrNone) {
+    struct Case {
+        std::vector<std::string> args;
+        bool serve, connect;
+        std::string serveSocket, connectSocket, legacy;
+    } cases[] = {
+        {{"--hardware", "--serve"}, true, false, "", "", ""},
+        {{"--serve", "/run/x.sock"}, true, false, "/run/x.sock", "", ""},
+        {{"--serve=rel.sock", "--board", "demo"}, true, false, "rel.sock", "", ""},
+        {{"--serve", "--board", "demo"}, true, false, "", "", ""},
+        {{"--serve", "-nosmbus"}, true, false, "", "", "-nosmbus"},
+        {{"--serve", "--ui", "console"}, true, false, "", "", ""},
+        {{"--connect"}, false, true, "", "", ""},
+        {{"--connect", "/tmp/s", "--once", "--json"}, false, true, "", "/tmp/s", ""},
+        {{"--connect=/tmp/s", "x"}, false, true, "", "/tmp/s", "x"},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, o, error)) << c.args[0] << ": " << error;
+        EXPECT_EQ(o.serve, c.serve) << c.args[0];
+        EXPECT_EQ(o.connect, c.connect) << c.args[0];
+        EXPECT_EQ(o.serveSocket, c.serveSocket);
+        EXPECT_EQ(o.connectSocket, c.connectSocket);
+        EXPECT_EQ(o.legacyCommandLine, c.legacy);
+    }
+}
+
 TEST(CommandLine, EachFrontEndByItsName) {
     const struct {
         std::vector<std::string> args;
@@ -154,6 +184,22 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOut) {
         {{"--hwmon", "--hwmon-map", "temp1=/temp1"}, "needs CHIP/INPUT"},
         {{"--hwmon", "--hwmon-map", "temp1=k10temp-pci-00c3/"}, "needs CHIP/INPUT"},
         {{"--hwmon", "--hwmon"}, "--hwmon is given twice"},
+        {{"--serve="}, "--serve= needs a socket path"},
+        {{"--connect="}, "--connect= needs a socket path"},
+        {{"--serve", "--serve"}, "--serve is given twice"},
+        {{"--serve", "--hwmon"}, "--serve publishes a chip's readings, not with --hwmon"},
+        {{"--hardware", "--serve", "--connect"}, "not with --connect"},
+        {{"--serve", "--once"}, "--serve is a monitor on the real clock"},
+        {{"--serve", "--info"}, "--serve is a monitor on the real clock"},
+        {{"--serve", "--simulate", "5"}, "--serve is a monitor on the real clock"},
+        {{"--serve", "--render", "d"}, "--serve is a monitor on the real clock"},
+        {{"--serve", "--ui", "tray"}, "--serve runs without the desktop front end"},
+        {{"--connect", "--board", "demo"},
+         "--connect reads a service's channels, not with --board"},
+        {{"--connect", "--hardware"}, "not with --hardware"},
+        {{"--connect", "--hwmon"}, "not with --hwmon"},
+        {{"--connect", "--simulate", "5"}, "--connect runs on the real clock, not with --simulate"},
+        {{"--connect", "--render", "d"}, "--connect runs on the real clock, not with --render"},
     };
     for (const Case& c : cases) {
         Options o;

@@ -124,9 +124,10 @@ class RunningKelvora {
   public:
     // Starts the program as RunKelvora does. With `stdoutFd` >= 0 the program's
     // standard output is that descriptor (a pipe the test leaves unread) and only
-    // stderr is collected.
+    // stderr is collected. With `asOtherUser` (the caller is root) it runs as the user
+    // "nobody".
     RunningKelvora(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                   const std::string& cwd, int stdoutFd = -1) {
+                   const std::string& cwd, int stdoutFd = -1, bool asOtherUser = false) {
         int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
         if ((stdoutFd < 0 && pipe(outPipe) != 0) || pipe(errPipe) != 0)
             return;
@@ -136,7 +137,7 @@ class RunningKelvora {
                 close(outPipe[0]);
             close(errPipe[0]);
             detail::ChildExec(KELVORA_BINARY, args, env, cwd, stdoutFd >= 0 ? stdoutFd : outPipe[1],
-                              errPipe[1], false);
+                              errPipe[1], asOtherUser);
         }
         if (outPipe[1] >= 0)
             close(outPipe[1]);

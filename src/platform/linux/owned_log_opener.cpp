@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/linux/invoking_user.h"
 #include "platform/linux/log_stream_file.h"
 #include "platform/linux/owned_file.h"
 
@@ -24,7 +25,7 @@ bool Exists(const char* name) {
 
 }  // namespace
 
-OwnedLogOpener::OwnedLogOpener() : report_(ToStderr) {}
+OwnedLogOpener::OwnedLogOpener() : report_(ToStderr), owner_(InvokingUser()) {}
 
 void OwnedLogOpener::Refuse(const char* name, const std::string& why) {
     const std::string key = std::string(name) + "\n";
@@ -42,7 +43,7 @@ std::FILE* OwnedLogOpener::Open(const char* name, bool clear, bool& created) {
                       : clear  ? O_RDWR | O_APPEND | O_CREAT | O_TRUNC
                                : O_RDWR | O_APPEND | O_CREAT | O_EXCL;
     std::string why;
-    const int fd = OpenOwnedFile(name, flags, 0666, why);
+    const int fd = OpenOwnedFile(name, flags, 0666, why, owner_);
     if (fd < 0) {
         Refuse(name, why);
         return nullptr;

@@ -60,6 +60,13 @@ std::string HwmonRegistryPathFrom(const EnvLookup& env, bool root, const std::st
     return dir.empty() ? "" : dir + "/hwmon.reg";
 }
 
+std::string ConnectRegistryPathFrom(const EnvLookup& env, bool root, const std::string& home) {
+    if (const char* explicitPath = env("KELVORA_REGISTRY"); Set(explicitPath))
+        return explicitPath;
+    const std::string dir = SettingsDirectory(env, root, home);
+    return dir.empty() ? "" : dir + "/connect.reg";
+}
+
 std::string DefaultRegistryPath() {
     return RegistryPathFrom(ProcessEnv, ::geteuid() == 0, PasswdHome());
 }
@@ -74,6 +81,14 @@ namespace kelvora::linux_platform {
 
 std::string DefaultHwmonRegistryPath() {
     return HwmonRegistryPathFrom(ProcessEnv, ::geteuid() == 0, PasswdHome());
+}
+
+}  // namespace kelvora::linux_platform
+
+namespace kelvora::linux_platform {
+
+std::string DefaultConnectRegistryPath() {
+    return ConnectRegistryPathFrom(ProcessEnv, ::geteuid() == 0, PasswdHome());
 }
 
 }  // namespace kelvora::linux_platform

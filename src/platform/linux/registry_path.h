@@ -26,9 +26,15 @@ std::string BoardRegistryPathFrom(const EnvLookup& env, bool root, const std::st
 // the real machine's file.
 std::string HwmonRegistryPathFrom(const EnvLookup& env, bool root, const std::string& home);
 
+// Where a client of the readings service (--connect) keeps its settings, the desktop
+// user's own: $KELVORA_REGISTRY when set and not empty, else "connect.reg" beside the
+// real machine's file.
+std::string ConnectRegistryPathFrom(const EnvLookup& env, bool root, const std::string& home);
+
 // The same for this process: its environment, its effective user, its passwd entry.
 std::string DefaultRegistryPath();
 std::string DefaultBoardRegistryPath(const std::string& board);
 std::string DefaultHwmonRegistryPath();
+std::string DefaultConnectRegistryPath();
 
 }  // namespace kelvora::linux_platform
