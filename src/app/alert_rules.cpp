@@ -32,14 +32,16 @@ std::string Checked(const char* kind) {
            "\"} == 1";
 }
 
-// One rule; `kind`, when given, labels the alerts of a family that has no `kind` of its own.
+// One rule; `kind`, when given, labels the alerts of a family that has no `kind` of its own
+// (the summary's template sees only the expression's labels, so it is written there too).
 std::string Rule(const char* name, const std::string& expr, const std::string& holdFor,
                  const char* severity, const char* summary, const char* kind = nullptr) {
     return std::string("      - alert: ") + name + "\n        expr: '" + expr +
            "'\n        for: " + holdFor + "\n        labels:\n          severity: " + severity +
            (kind != nullptr ? std::string("\n          kind: ") + kind : std::string()) +
-           "\n        annotations:\n          summary: '{{ $labels.label }} ({{ $labels.kind }} " +
-           "channel {{ $labels.channel }}) " + summary + " on {{ $labels.instance }}'\n";
+           "\n        annotations:\n          summary: '{{ $labels.label }} (" +
+           (kind != nullptr ? std::string(kind) : std::string("{{ $labels.kind }}")) +
+           " channel {{ $labels.channel }}) " + summary + " on {{ $labels.instance }}'\n";
 }
 
 }  // namespace
