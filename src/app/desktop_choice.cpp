@@ -18,6 +18,8 @@ bool OtherCommand(const Options& o) {
 }  // namespace
 
 DesktopUse ChooseDesktop(const Options& o, const char* display, const char* waylandDisplay) {
+    if (!o.plotLog.empty())
+        return DesktopUse::Plot;
     if (!o.renderDir.empty())
         return DesktopUse::Render;
     if (o.ui == Options::Ui::Tray)

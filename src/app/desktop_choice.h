@@ -6,7 +6,8 @@ namespace kelvora {
 
 // Whether a run shows the desktop front end: the tray on this desktop, or its
 // pictures drawn offscreen (--render).
-enum class DesktopUse { None, Tray, Render };
+// --plot draws a history log's graph with the same toolkit, offscreen.
+enum class DesktopUse { None, Tray, Render, Plot };
 
 // --render draws; --ui tray, or no command and no --ui while a display is available
 // ($DISPLAY or $WAYLAND_DISPLAY not empty), shows the tray; everything else runs

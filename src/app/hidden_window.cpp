@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/history_graph_read.h"
 #include "hw/io_driver.h"
 #include "logs/log_files.h"
 #include "monitor/alarm_actions.h"
@@ -60,6 +61,7 @@ void HiddenWindow::OnTimer(int id) {
             frontEnd_.CycleDone(tray_);
             if (cycleListener_ != nullptr)
                 cycleListener_->Evaluated(s_, true);
+            RefreshHistoryGraph();
             TellLostLogEntries();
             break;
         case kTimerBlink:
@@ -95,7 +97,7 @@ void HiddenWindow::OnTrayMessage(int mouseMessage) {
         OnTrayLeftButton();
     } else if (mouseMessage == kMouseRightButtonUp) {
         TraceF(s_.platform.trace, "tray menu");
-        frontEnd_.ShowTrayMenu(TrayMenuPopup());
+        frontEnd_.ShowTrayMenu(TrayMenuPopup(s_.logs.historyLog != nullptr));
     }
 }
 
@@ -134,6 +136,9 @@ void HiddenWindow::OnCommand(int command) {
             break;
         case kCommandViewHistory:
             ViewLog(kHistoryLogName, s_.logs.historyLog.get());
+            break;
+        case kCommandViewGraph:
+            ViewHistoryGraph();
             break;
         case kCommandClearEvent:
             ClearLog(false);
@@ -177,6 +182,34 @@ void HiddenWindow::ViewLog(const char* file, std::FILE* open) {
     const std::string text = std::string(file) + " cannot be shown: " + failure;
     TraceF(s_.platform.trace, "view fails: %s", Cp1252ToUtf8(text).c_str());
     s_.platform.notifier->MessageBox(text, "Kelvora", MessageIcon::Warning, MessageButtons::Ok);
+}
+
+// The graph of the history log the program has open; the command is greyed without
+// one, and does nothing if it comes all the same.
+void HiddenWindow::ViewHistoryGraph() {
+    std::FILE* log = s_.logs.historyLog.get();
+    if (log == nullptr)
+        return;
+    TraceF(s_.platform.trace, "history graph opens");
+    HistoryLogData data;
+    graphLogSize_ = OpenLogSize(log);
+    frontEnd_.ShowHistoryGraph(data, ReadOpenHistoryLog(log, data));
+}
+
+// An open graph is drawn again once the log has grown or shrunk (a record, a
+// clear): the size of its file is looked at after each cycle, nothing more.
+void HiddenWindow::RefreshHistoryGraph() {
+    if (!frontEnd_.HistoryGraphOpen())
+        return;
+    std::FILE* log = s_.logs.historyLog.get();
+    const int64_t size = OpenLogSize(log);
+    if (size == graphLogSize_)
+        return;
+    graphLogSize_ = size;
+    HistoryLogData data;
+    const std::string note = ReadOpenHistoryLog(log, data);
+    TraceF(s_.platform.trace, "history graph redrawn: %zu records", data.records.size());
+    frontEnd_.RedrawHistoryGraph(data, note);
 }
 
 void HiddenWindow::ClearLog(bool history) {

@@ -80,6 +80,8 @@ class HiddenWindow : public MonitorHost, public LoopWindow, public PropertySheet
     void ViewLog(const char* file, std::FILE* open);
     void TellLostLogEntries();
     void ClearLog(bool history);
+    void ViewHistoryGraph();
+    void RefreshHistoryGraph();
     void EndFanHold();
 
     System& s_;
@@ -91,6 +93,7 @@ class HiddenWindow : public MonitorHost, public LoopWindow, public PropertySheet
     bool clearingHistory_ = false;
     bool destroyed_ = false;
     CycleListener* cycleListener_ = nullptr;
+    int64_t graphLogSize_ = -1;  // the size of the history log the graph last drew
 };
 
 }  // namespace kelvora

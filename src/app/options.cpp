@@ -110,6 +110,49 @@ bool SetActions(Options& o, const std::string& v, std::string& error) {
     return true;
 }
 
+bool SetPlot(Options& o, const std::string& v, std::string& error) {
+    if (v.empty()) {
+        error = "--plot needs a history log";
+        return false;
+    }
+    o.plotLog = v;
+    return true;
+}
+
+bool SetOutput(Options& o, const std::string& v, std::string& error) {
+    if (v.empty()) {
+        error = "--output needs a file name";
+        return false;
+    }
+    o.plotOutput = v;
+    return true;
+}
+
+// "WxH" in pixels: large enough for three panels with their axes, small enough to be
+// drawn in memory (at four bytes a pixel, 16000 x 16000 is 1 GB).
+constexpr int kPlotLeast = 300;
+constexpr int kPlotMost = 8000;
+
+bool SetSize(Options& o, const std::string& v, std::string& error) {
+    int w = 0;
+    int h = 0;
+    char end = 0;
+    const size_t x = v.find('x');
+    const bool digits = x != std::string::npos && x > 0 && x + 1 < v.size() &&
+                        v.find_first_not_of("0123456789x") == std::string::npos &&
+                        v.find('x', x + 1) == std::string::npos && x <= 5 && v.size() - x <= 6;
+    if (!digits || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &end) != 2 || w < kPlotLeast ||
+        h < kPlotLeast || w > kPlotMost || h > kPlotMost) {
+        error = "--size needs WIDTHxHEIGHT in pixels, each " + std::to_string(kPlotLeast) + " to " +
+                std::to_string(kPlotMost) + " (\"1200x900\"), not \"" + v + "\"";
+        return false;
+    }
+    o.plotWidth = w;
+    o.plotHeight = h;
+    o.plotSizeGiven = true;
+    return true;
+}
+
 // "CHANNEL=CHIP/INPUT": the channel as the registry numbers it, the input as libsensors
 // names it; an empty input unmaps the channel.
 bool SetHwmonMap(Options& o, const std::string& v, std::string& error) {
@@ -194,6 +237,9 @@ constexpr OptionSpec kOptions[] = {
     {"metrics", nullptr, "[ADDR:]PORT", SetMetrics},
     {"textfile", nullptr, "FILE", SetTextfile},
     {"alert-rules", &Options::alertRules, "", nullptr},
+    {"plot", nullptr, "LOG", SetPlot},
+    {"output", nullptr, "PNG", SetOutput},
+    {"size", nullptr, "WxH", SetSize},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -263,6 +309,31 @@ bool CheckMetricsCombination(const Options& o, std::string& error) {
     return true;
 }
 
+// --plot draws a log that is there already: it runs no monitor and reads no board.
+bool CheckPlotCombination(const Options& o, std::string& error) {
+    if (o.plotLog.empty()) {
+        if (!o.plotOutput.empty() || o.plotSizeGiven) {
+            error = "--output and --size go with --plot";
+            return false;
+        }
+        return true;
+    }
+    if (o.plotOutput.empty()) {
+        error = "--plot needs --output PNG, the picture to write";
+        return false;
+    }
+    const bool other = o.boardGiven || o.listBoards || o.hardware || o.hwmon || o.info || o.once ||
+                       o.json || o.trace || o.ui != Options::Ui::Default || o.simulateSeconds ||
+                       o.startTime || !o.renderDir.empty() || !o.registryFile.empty() ||
+                       !o.hwmonMap.empty() || o.serve || o.connect || o.metricsPort != 0 ||
+                       !o.textfile.empty() || o.alertRules;
+    if (other) {
+        error = "--plot draws a history log; it goes only with --output and --size";
+        return false;
+    }
+    return true;
+}
+
 // The service publishes a chip's readings (the machine's ports, or a simulated board
 // for tests and demonstrations) from a monitor without a front end; its client reads
 // them instead of a board, the ports or the kernel's sensors.
@@ -304,6 +375,8 @@ bool CheckServiceCombination(const Options& o, std::string& error) {
 
 // Combinations that cannot be carried out together.
 bool CheckCombination(const Options& o, std::string& error) {
+    if (!CheckPlotCombination(o, error))
+        return false;
     const int commands =
         o.listBoards + o.info + o.once + o.simulateSeconds.has_value() + o.alertRules;
     if (commands > 1) {

@@ -55,6 +55,13 @@ struct Options {
     // FILE: the user steps replayed first. Empty: not given.
     std::string renderDir;
     std::string actionsFile;
+    // --plot LOG --output PNG [--size WxH]: the graph of a history log drawn into a
+    // picture of that size. Empty: not given.
+    std::string plotLog;
+    std::string plotOutput;
+    int plotWidth = 1200;
+    int plotHeight = 900;
+    bool plotSizeGiven = false;
 
     // The non-option arguments joined by single spaces, and whether that text is
     // exactly "-nosmbus".

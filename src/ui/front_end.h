@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/file_dialog.h"
+#include "ui/history_log_data.h"
 #include "ui/property_sheet_entry.h"
 #include "ui/tray_menu.h"
 #include "ui/tray_shell.h"
@@ -59,6 +60,16 @@ class FrontEnd : public TrayShell,
     virtual void TrayIconRedrawn(int value, bool blinkOn) { (void)value, (void)blinkOn; }
     // A timer-driven monitor cycle has finished; `tray` holds the tooltip it built.
     virtual void CycleDone(const TrayState& tray) { (void)tray; }
+    // The graph of the history log: opens its window (or brings the open one to the
+    // front) drawing these records, and draws the open one again when the log has
+    // grown. `note` says why there is nothing to draw (empty when there is).
+    virtual void ShowHistoryGraph(const HistoryLogData& data, const std::string& note) {
+        (void)data, (void)note;
+    }
+    virtual void RedrawHistoryGraph(const HistoryLogData& data, const std::string& note) {
+        (void)data, (void)note;
+    }
+    virtual bool HistoryGraphOpen() { return false; }
 
   private:
     PropertySheetEntry* sheetOwner_ = nullptr;

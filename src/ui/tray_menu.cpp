@@ -9,6 +9,7 @@ using Kind = MenuItem::Kind;
 constexpr MenuItem kLogsItems[] = {
     {Kind::Command, "View &Event", kCommandViewEvent, {}},
     {Kind::Command, "View &History", kCommandViewHistory, {}},
+    {Kind::Command, "View &Graph", kCommandViewGraph, {}},
     {Kind::Separator, "", 0, {}},
     {Kind::Command, "Clear E&vent...", kCommandClearEvent, {}},
     {Kind::Command, "Clear H&istory...", kCommandClearHistory, {}},
@@ -43,8 +44,12 @@ const Menu& TrayMenu() {
     return kTrayMenu;
 }
 
-MenuPopup TrayMenuPopup() {
-    return MenuPopup{&kTrayMenu, kCommandOpen};
+MenuPopup TrayMenuPopup(bool historyLogOpen) {
+    return MenuPopup{&kTrayMenu, kCommandOpen, historyLogOpen ? 0 : kCommandViewGraph};
+}
+
+bool MenuCommandGreyed(const MenuPopup& popup, int command) {
+    return command != 0 && popup.greyedCommand == command;
 }
 
 const MenuItem* FindMenuCommand(const Menu& menu, int command) {

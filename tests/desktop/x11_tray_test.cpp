@@ -157,6 +157,33 @@ TEST(X11Tray, ThePropertySheetOpensFromTheMenuAndItsOkStores) {
     })) << "the closed sheet's window stayed";
 }
 
+// The menu's Logs > View Graph opens the history graph's window on a real desktop,
+// and the next record the monitor adds draws it again.
+TEST(X11Tray, TheHistoryGraphOpensFromTheMenuAndFollowsTheLog) {
+    REQUIRE_X11_TOOLS();
+    XServer x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+    const std::unique_ptr<Child> trayer = StartTrayer(x.Display());
+    ASSERT_NE(trayer, nullptr) << "the notification area did not start on " << x.Display();
+    test::TempDir home, work;
+    test::WriteText(home.File("r.reg"),
+                    "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Orvantis\\Kelvora\\1.30]\n"
+                    "\"Log1\"=dword:00000001\n\"LogInterval\"=dword:00000000\n"
+                    "\"LogIntervalSec\"=dword:00000001\n");
+    test::RunningKelvora program({"--ui", "tray", "--trace", "--registry", home.File("r.reg")},
+                                 DesktopEnv(x.Display(), home), work.path());
+    Geometry icon;
+    ASSERT_TRUE(Eventually([&] { return TrayIconWindow(x.Display(), icon); })) << program.err;
+    ASSERT_TRUE(OpenMenu(x.Display(), icon, program, 1));
+    X(x.Display(), "xdotool key l sleep 0.3 key g");
+    ASSERT_TRUE(program.WaitFor("history graph opens", 1, 10)) << program.out;
+    EXPECT_TRUE(Eventually([&] {
+        return !X(x.Display(), "xdotool search --onlyvisible --name '^Kelvora History Graph$'")
+                    .empty();
+    })) << program.out;
+    EXPECT_TRUE(program.WaitFor("history graph redrawn", 1, 15)) << program.out;
+}
+
 // Without port access the start-up shows why in a warning box titled "Kelvora";
 // once it is answered, the program ends with exit code 1.
 TEST(X11Tray, NoPortAccessIsAWarningBoxAndExitCodeOne) {

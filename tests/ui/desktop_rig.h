@@ -86,6 +86,19 @@ class DesktopFrontEnd : public FrontEnd {
         ++menus;
         lastMenu = popup;
     }
+    // The history graph: shown (and open from then on) or redrawn, with what it got.
+    void ShowHistoryGraph(const HistoryLogData& data, const std::string& note) override {
+        ++graphShows;
+        graphOpen = true;
+        graphRecords = data.records.size();
+        graphNote = note;
+    }
+    void RedrawHistoryGraph(const HistoryLogData& data, const std::string& note) override {
+        ++graphRedraws;
+        graphRecords = data.records.size();
+        graphNote = note;
+    }
+    bool HistoryGraphOpen() override { return graphOpen; }
 
     // What the shell holds now.
     int iconId = 0;
@@ -100,6 +113,10 @@ class DesktopFrontEnd : public FrontEnd {
     PixelSize frontWindow, workArea;
     int adds = 0, modifies = 0, removes = 0, sheetOpens = 0, opens = 0, menus = 0;
     int sheetShows = 0, sheetDestroys = 0;
+    int graphShows = 0, graphRedraws = 0;
+    bool graphOpen = false;
+    size_t graphRecords = 0;
+    std::string graphNote;
     MenuPopup lastMenu;
     PresetFileDialog files;
 

@@ -41,6 +41,7 @@ TEST(TrayMenu, ItemsIdsSeparatorsAndTheLogsSubMenu) {
         "&Logs>",
         "  View &Event=40024",
         "  View &History=40025",
+        "  View &Graph=40028",
         "  -",
         "  Clear E&vent...=40026",
         "  Clear H&istory...=40027",
@@ -60,8 +61,10 @@ TEST(TrayMenu, TheRightClickShowsItWithOpenAsTheDefaultItem) {
 
 TEST(TrayMenu, CommandsAreFoundInTheSubMenuToo) {
     const Menu& menu = TrayMenu();
-    const std::pair<int, const char*> commands[] = {
-        {40019, "E&xit"}, {40026, "Clear E&vent..."}, {40025, "View &History"}};
+    const std::pair<int, const char*> commands[] = {{40019, "E&xit"},
+                                                    {40026, "Clear E&vent..."},
+                                                    {40025, "View &History"},
+                                                    {40028, "View &Graph"}};
     for (const auto& [command, text] : commands) {
         const MenuItem* item = FindMenuCommand(menu, command);
         ASSERT_NE(item, nullptr) << command;
@@ -69,6 +72,17 @@ TEST(TrayMenu, CommandsAreFoundInTheSubMenuToo) {
     }
     for (const int unknown : {0, 40020, 40023, 1})
         EXPECT_EQ(FindMenuCommand(menu, unknown), nullptr) << unknown;
+}
+
+TEST(TrayMenu, TheGraphIsGreyedWithoutAHistoryLogAndNothingElseEver) {
+    const MenuPopup with = TrayMenuPopup(true);
+    const MenuPopup without = TrayMenuPopup(false);
+    EXPECT_FALSE(MenuCommandGreyed(with, kCommandViewGraph));
+    EXPECT_TRUE(MenuCommandGreyed(without, kCommandViewGraph));
+    for (const int command : {40021, 40022, 40024, 40025, 40026, 40027, 40019}) {
+        EXPECT_FALSE(MenuCommandGreyed(with, command)) << command;
+        EXPECT_FALSE(MenuCommandGreyed(without, command)) << command;
+    }
 }
 
 }  // namespace

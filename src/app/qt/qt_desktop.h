@@ -19,4 +19,10 @@ int RunTray(const Options& o);
 // cannot be written; 1 without port access.
 int RunRender(const Options& o);
 
+// `--plot LOG --output PNG [--size WxH]`: the history log's graph drawn offscreen and
+// written as a PNG picture. 0; 1 when the log cannot be read, holds no records or is
+// no history log, or the picture cannot be written (one line on stderr). Lines that
+// are no record are skipped and counted in one warning.
+int RunPlot(const Options& o);
+
 }  // namespace kelvora

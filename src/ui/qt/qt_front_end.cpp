@@ -6,6 +6,7 @@
 #include <QFileDialog>
 
 #include "ui/qt/hidden_window_link.h"
+#include "ui/qt/history_graph_view.h"
 #include "ui/qt/main_window_view.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/sheet_window.h"
@@ -70,6 +71,24 @@ void QtFrontEnd::OnTrayClick(QSystemTrayIcon::ActivationReason reason) {
 
 void QtFrontEnd::ShowTrayMenu(const MenuPopup& popup) {
     menu_.Popup(popup, QCursor::pos());
+}
+
+void QtFrontEnd::ShowHistoryGraph(const HistoryLogData& data, const std::string& note) {
+    if (graph_ == nullptr)
+        graph_ = std::make_unique<HistoryGraphView>();
+    graph_->Draw(data, QString::fromStdString(note));
+    ToFront(*graph_);
+}
+
+void QtFrontEnd::RedrawHistoryGraph(const HistoryLogData& data, const std::string& note) {
+    if (graph_ != nullptr)
+        graph_->Draw(data, QString::fromStdString(note));
+}
+
+// Closed with its close box, the window is only hidden; the next View Graph shows it
+// again.
+bool QtFrontEnd::HistoryGraphOpen() {
+    return graph_ != nullptr && graph_->isVisible();
 }
 
 void QtFrontEnd::OpenMainWindow() {

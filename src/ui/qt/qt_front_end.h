@@ -16,6 +16,7 @@ struct System;
 class HiddenWindowLink;
 class MainWindowView;
 class SheetWindow;
+class HistoryGraphView;
 
 // The desktop front end: the tray icon, its menu, the main window, the property
 // sheet, the message boxes and the file dialogs as Qt widgets that draw the models
@@ -60,6 +61,10 @@ class QtFrontEnd : public FrontEnd {
     // program (Exit is posted): the window is then its only way in.
     void MainWindowCommand(int command) override;
     void ShowTrayMenu(const MenuPopup& popup) override;
+    // The history graph's window.
+    void ShowHistoryGraph(const HistoryLogData& data, const std::string& note) override;
+    void RedrawHistoryGraph(const HistoryLogData& data, const std::string& note) override;
+    bool HistoryGraphOpen() override;
 
     // The views, for the pictures of a render and the scripted steps.
     TrayView& Tray() { return tray_; }
@@ -68,6 +73,8 @@ class QtFrontEnd : public FrontEnd {
     MainWindowView* MainWindowShown() { return view_.get(); }
     // The property sheet's window while the sheet is open, else null.
     SheetWindow* SheetShown() { return sheetWindow_.get(); }
+    // The history graph's window while it is open, else null.
+    HistoryGraphView* GraphShown() { return HistoryGraphOpen() ? graph_.get() : nullptr; }
     // The open window that came to the front last (the main window or the property
     // sheet's), else null.
     QWidget* FrontWindow();
@@ -90,6 +97,7 @@ class QtFrontEnd : public FrontEnd {
     MainWindow mainWindow_;
     std::unique_ptr<MainWindowView> view_;
     std::unique_ptr<SheetWindow> sheetWindow_;
+    std::unique_ptr<HistoryGraphView> graph_;
     // The closed windows the Qt loop has yet to delete.
     std::vector<QPointer<QWidget>> closing_;
     QPointer<QWidget> front_;

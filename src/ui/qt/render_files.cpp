@@ -13,6 +13,7 @@
 #include "ui/main_window.h"
 #include "ui/property_sheet.h"
 #include "ui/property_sheet_entry.h"
+#include "ui/qt/history_graph_view.h"
 #include "ui/qt/icon_images.h"
 #include "ui/qt/main_window_view.h"
 #include "ui/qt/qt_front_end.h"
@@ -140,6 +141,9 @@ bool WriteRenderFiles(QtFrontEnd& frontEnd, System& s, const RenderFileSink& sin
         return false;
     if (SheetWindow* sheet = frontEnd.SheetShown();
         sheet != nullptr && !WriteSheet(*sheet, sheet->Sheet(), sink, why))
+        return false;
+    if (HistoryGraphView* graph = frontEnd.GraphShown();
+        graph != nullptr && !SavePng(graph->Picture(), sink, "graph.png", why))
         return false;
     if (MainWindowView* open = frontEnd.MainWindowShown())
         return WriteWindow(frontEnd.MainWindowModel().Controls(), *open, true, sink, why);

@@ -23,7 +23,8 @@ using RenderFileSink =
 // closed main window is pictured as it would appear if it were opened now, without
 // changing anything. With the property sheet open, also sheet-N.png and sheet-N.json
 // for every page N (1 to 8) created so far: the sheet's window with that page in
-// front, and the page's caption and controls as main-window.json has them. False, with the reason,
+// front, and the page's caption and controls as main-window.json has them. With the
+// history graph's window open, graph.png: that window as drawn. False, with the reason,
 // when a file cannot be written.
 bool WriteRenderFiles(QtFrontEnd& frontEnd, System& s, const RenderFileSink& sink,
                       std::string& why);

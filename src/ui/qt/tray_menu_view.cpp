@@ -47,14 +47,14 @@ TrayMenuView::~TrayMenuView() {
     delete menu_.data();
 }
 
-void TrayMenuView::Fill(QMenu& menu, std::span<const MenuItem> items, int defaultCommand) {
+void TrayMenuView::Fill(QMenu& menu, std::span<const MenuItem> items, const MenuPopup& popup) {
     for (const MenuItem& item : items) {
         switch (item.kind) {
             case MenuItem::Kind::Separator:
                 menu.addSeparator();
                 break;
             case MenuItem::Kind::SubMenu:
-                Fill(*menu.addMenu(ProgramText(item.text)), item.items, defaultCommand);
+                Fill(*menu.addMenu(ProgramText(item.text)), item.items, popup);
                 break;
             case MenuItem::Kind::Command: {
                 QAction* action = menu.addAction(ProgramText(item.text));
@@ -64,8 +64,9 @@ void TrayMenuView::Fill(QMenu& menu, std::span<const MenuItem> items, int defaul
                     if (chosen_)
                         chosen_(command);
                 });
-                if (command == defaultCommand)
+                if (command == popup.defaultCommand)
                     menu.setDefaultAction(action);
+                action->setEnabled(!MenuCommandGreyed(popup, command));
                 break;
             }
         }
@@ -76,7 +77,7 @@ void TrayMenuView::Popup(const MenuPopup& popup, QPoint cursor) {
     Dismiss();
     auto* menu = new QMenu();
     menu->setTitle(ProgramText(popup.menu->title));
-    Fill(*menu, popup.menu->items, popup.defaultCommand);
+    Fill(*menu, popup.menu->items, popup);
     QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] { menu->deleteLater(); });
     menu_ = menu;
     const QSize size = menu->sizeHint();
@@ -93,6 +94,11 @@ bool TrayMenuView::Choose(int command, std::string& why) {
     QAction* way = nullptr;
     if (!FindAction(*menu, command, item, way)) {
         why = "the tray menu has no item " + std::to_string(command);
+        Dismiss();
+        return false;
+    }
+    if (!item->isEnabled()) {
+        why = "the tray menu's item " + std::to_string(command) + " is greyed";
         Dismiss();
         return false;
     }

@@ -30,13 +30,14 @@ class TrayMenuView {
 
     // Chooses the item with `command` from the open menu as the keyboard does:
     // through the sub-menu that holds it, then Enter. False, with the reason, when no
-    // menu is open or it has no such item (the menu is then closed).
+    // menu is open, it has no such item or the item is greyed (the menu is then
+    // closed).
     bool Choose(int command, std::string& why);
     // Closes the open menu without a choice, as Escape does.
     void Dismiss();
 
   private:
-    void Fill(QMenu& menu, std::span<const MenuItem> items, int defaultCommand);
+    void Fill(QMenu& menu, std::span<const MenuItem> items, const MenuPopup& popup);
 
     ChoiceHandler chosen_;
     QPointer<QMenu> menu_;
