@@ -6,6 +6,7 @@
 #include "logs/log_state.h"
 #include "monitor/alarm_state.h"
 #include "monitor/chip_channel_source.h"
+#include "monitor/reading_age.h"
 #include "monitor/readings.h"
 #include "platform/channel_source.h"
 #include "platform/platform.h"
@@ -55,6 +56,7 @@ struct System {
     AddOnSensors addOns;
     CpuInfo cpu;
     Readings readings;
+    ReadingAge readingAge;
     AlarmState alarm;
     Settings settings;
     LogState logs;

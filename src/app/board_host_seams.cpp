@@ -30,7 +30,8 @@ std::unique_ptr<sim::Machine> LoadBoardOrSay(const Options& o) {
 BoardHostSeams::BoardHostSeams(const Options& o, const sim::Machine& board)
     : file_(RegistryPathOf(o)),
       registry_(file_, board.registry),
-      mutexes_(ChosenLockDirectory(false, o.board)) {}
+      mutexes_(ChosenLockDirectory(false, o.board), linux_platform::kLockWaitMs,
+               ChosenLockFileMode()) {}
 
 void BoardHostSeams::LendTo(sim::SimPlatform& seams) {
     seams.registry = &registry_;

@@ -33,8 +33,9 @@ int RunOnceCommand(System& s, bool json, std::FILE* out) {
     if (OpenIoDriver(s) == 0)
         return 1;
     StartUpReadingOnly(s);
-    RefreshVoltsAndFans(s);
-    RefreshTemps(s);
+    // As the monitor's first cycle reads: a few tries, and with a bus lock held past
+    // them the channels are not read, rather than reported as the empty readings.
+    RefreshReadings(s);
     EvaluateChannelTests(s, false);
     if (json) {
         PrintOnceJson(s, out);

@@ -119,8 +119,9 @@ Json TemperatureJson(const System& s, int k) {
     j["label"] = TempLabel(s, k);
     if (!ChipSource(s))
         j["input"] = InputJson(s, ChannelKind::Temp, k);
-    j["celsius"] = r.temp[k];
-    j["display"] = Display(s, r.temp[k]);
+    // A temperature that was not read has no value (its offset alone is no reading).
+    j["celsius"] = r.unread.temp[k] ? Json(nullptr) : Json(r.temp[k]);
+    j["display"] = r.unread.temp[k] ? Json(nullptr) : Json(Display(s, r.temp[k]));
     j["source"] = ChipSource(s) ? Json(s.settings.TempSensor[k]) : Json(nullptr);
     j["warn"] = r.tempWarn[k];
     j["crit"] = r.tempCrit[k];

@@ -219,8 +219,14 @@ void Temperature(SnapshotWriter& w, const System& s, int k) {
     w.Key("channel").Int(k);
     w.Key("label").Cp1252(s.settings.TempNames[k]);
     Input(w, s, ChannelKind::Temp, k);
-    w.Key("celsius").Double(r.temp[k]);
-    w.Key("display").Double(ToDisplayUnit(s.settings, r.temp[k]));
+    // A temperature that was not read has no value (its offset alone is no reading).
+    if (r.unread.temp[k]) {
+        w.Key("celsius").Null();
+        w.Key("display").Null();
+    } else {
+        w.Key("celsius").Double(r.temp[k]);
+        w.Key("display").Double(ToDisplayUnit(s.settings, r.temp[k]));
+    }
     w.Key("source");
     ChipSource(s) ? w.Int(s.settings.TempSensor[k]) : w.Null();
     w.Key("warn").Int(r.tempWarn[k]);

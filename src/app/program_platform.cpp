@@ -31,7 +31,8 @@ class SimulatedPlatform : public ProgramPlatform {
     SimulatedPlatform(const Options& o, RegistryUse use)
         : machine_(LoadBoard(o.board)),
           seams_(*machine_, true),
-          mutexes_(ChosenLockDirectory(false, o.board)),
+          mutexes_(ChosenLockDirectory(false, o.board), linux_platform::kLockWaitMs,
+                   ChosenLockFileMode()),
           registry_(o, use),
           presets_(registry_.Store(), machine_->registry) {
         seams_.mutexes = &mutexes_;
@@ -54,7 +55,9 @@ class SimulatedPlatform : public ProgramPlatform {
 class HardwarePlatform : public ProgramPlatform {
   public:
     HardwarePlatform(const Options& o, RegistryUse use)
-        : mutexes_(ChosenLockDirectory(true, o.board)), registry_(o, use) {}
+        : mutexes_(ChosenLockDirectory(true, o.board), linux_platform::kLockWaitMs,
+                   ChosenLockFileMode()),
+          registry_(o, use) {}
     Platform Seams() override {
         Platform p;
         p.ports = &ports_;

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@ namespace kelvora {
 using namespace linux_platform;
 
 namespace {
+
+// What the monitor says on standard error while it runs waits here for the reader,
+// never stopping the monitor.
+constexpr size_t kWarningBytes = 4096;
 
 // The console run (or none): start-up, then the loop on this clock.
 int RunConsoleOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power,
@@ -61,11 +66,13 @@ int RunOnHardware(const Options& o, TextOutput& out, const RealClockRun& run) {
         own->Claim(0x42, 0x43, &speaker);
         own->Claim(0x61, 0x61, &speaker);
     }
+    NonBlockingOutput warnings(STDERR_FILENO, kWarningBytes);
     Platform p = platform->Seams();
     p.clock = &clock;
     p.launcher = &launcher;
     p.power = &power;
     p.trace = trace.get();
+    p.warnings = &warnings;
     return run(p, o, clock, &power, out);
 }
 
@@ -89,11 +96,13 @@ int RunOnSimulatedBoard(const Options& o, TextOutput& out, const RealClockRun& r
     host.LendTo(seams);
     sim::SimPower power;
     SpawnLauncher launcher(RegistryPathOf(o));
+    NonBlockingOutput warnings(STDERR_FILENO, kWarningBytes);
     Platform p = seams.platform();
     p.clock = &clock;
     p.launcher = &launcher;
     p.power = &power;
     p.trace = trace.get();
+    p.warnings = &warnings;
     return run(p, o, clock, nullptr, out);
 }
 

@@ -71,7 +71,9 @@ int RunSimulate(const Options& o, const SimulatedRun& run) {
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
         trace = std::make_unique<StreamTrace>(m.clock, out);
+    linux_platform::BlockingOutput warnings(STDERR_FILENO);
     Platform p = m.platform(trace.get());
+    p.warnings = &warnings;
     if (hwmon != nullptr)
         hwmon->LendTo(p);
     // A simulated run starts no program; a log viewer that cannot be found is still

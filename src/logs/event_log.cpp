@@ -46,4 +46,15 @@ void WriteEventEntry(System& s) {
     FlushLogEntry(s, f);
 }
 
+void WriteEventNote(System& s, const char* text) {
+    std::FILE* f = s.logs.eventLog.get();
+    if (f == nullptr)
+        return;
+    WriteTimeStamp(s, f);
+    std::fputs("\n  ", f);
+    std::fputs(text, f);
+    std::fputs("\n\n", f);
+    FlushLogEntry(s, f);
+}
+
 }  // namespace kelvora

@@ -25,6 +25,9 @@ void WriteTimeStamp(System& s, std::FILE* log);
 
 // One warning entry: the time stamp, every channel in warning, an empty line.
 void WriteEventEntry(System& s);
+// An entry of the program's own (no reading for many cycles): the time stamp, the
+// one-line `text` indented as a channel's line is, an empty line.
+void WriteEventNote(System& s, const char* text);
 
 // Counts one monitor cycle down and writes a history record when it is due.
 void WriteHistoryRecord(System& s);

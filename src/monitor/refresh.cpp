@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 #include "logs/log_files.h"
+#include "monitor/reading_age.h"
+#include "platform/text_output.h"
 #include "settings/voltage_channels.h"
 #include "system.h"
 
@@ -52,13 +55,95 @@ void RefreshTemps(System& s) {
     }
 }
 
-void RefreshReadings(System& s) {
+namespace {
+
+static_assert(kMissedCyclesTold == 6, "the notes say how many cycles went without a reading");
+constexpr const char* kNoReadingNote =
+    "No reading for 6 cycles: another program holds a bus lock; the channels show as not read";
+constexpr const char* kReadingBackNote = "Readings again: the channels are read";
+
+// One try at the cycle's reading; false when the source did not keep it.
+bool TryReading(System& s) {
     s.source->StartCycle();
-    const Readings before = s.readings;
     RefreshVoltsAndFans(s);
     RefreshTemps(s);
-    if (!s.source->Kept())
-        s.readings = before;
+    return s.source->Kept();
+}
+
+// Says `note` on standard error and, when the event log is kept, in it.
+void Tell(System& s, const char* note, std::string_view line) {
+    if (s.platform.warnings != nullptr)
+        s.platform.warnings->Write(line);
+    if (s.settings.Log[0] != 0)
+        WriteEventNote(s, note);
+}
+
+// Every channel with an input reads, shows and tests as not read, as one whose device
+// is away does: absent values, no alarm, its settings untouched.
+void ShowNotRead(System& s) {
+    Readings& r = s.readings;
+    const ChannelSource& src = *s.source;
+    for (int ch = 0; ch < kVoltChannelCount; ++ch) {
+        if (src.Has(ChannelKind::Volt, ch) || src.Unread(ChannelKind::Volt, ch)) {
+            r.unread.volt[ch] = true;
+            r.volt[ch] = ChannelAbsent;
+        }
+    }
+    for (int i = 0; i < kFanChannelCount; ++i) {
+        if (src.Has(ChannelKind::Fan, i) || src.Unread(ChannelKind::Fan, i)) {
+            r.unread.fan[i] = true;
+            r.fan[i] = 0;
+        }
+    }
+    for (int k = 0; k < kTempChannelCount; ++k) {
+        if (src.Has(ChannelKind::Temp, k) || src.Unread(ChannelKind::Temp, k)) {
+            r.unread.temp[k] = true;
+            r.temp[k] = s.settings.TempOffset[k];
+        }
+    }
+}
+
+void ReadingKept(System& s) {
+    ReadingAge& age = s.readingAge;
+    if (age.told) {
+        Tell(s, kReadingBackNote,
+             "kelvora: the channels are read again: the bus lock is no longer held\n");
+    }
+    age = ReadingAge{.taken = true, .missed = 0, .told = false};
+}
+
+// The readings of before stand for two cycles; before the first reading of the run and
+// once they are older, the channels are not read.
+void ReadingMissed(System& s, const Readings& before) {
+    ReadingAge& age = s.readingAge;
+    s.readings = before;
+    if (age.missed < kMissedCyclesTold)
+        ++age.missed;
+    if (!age.taken || age.missed > kReadingLifeCycles)
+        ShowNotRead(s);
+    if (age.missed == kMissedCyclesTold && !age.told) {
+        age.told = true;
+        Tell(s, kNoReadingNote,
+             "kelvora: no reading for 6 cycles: another program holds a bus lock; the channels "
+             "show as not read and raise no alarm until a reading is taken\n");
+    }
+}
+
+}  // namespace
+
+void RefreshReadings(System& s) {
+    const Readings before = s.readings;
+    // The run's first cycle waits a little longer for a first reading: a lock taken for
+    // one bus transaction elsewhere is soon let go.
+    const bool first = !s.readingAge.taken && s.readingAge.missed == 0;
+    const int tries = first ? kFirstReadingTries : 1;
+    for (int i = 0; i < tries; ++i) {
+        if (TryReading(s)) {
+            ReadingKept(s);
+            return;
+        }
+    }
+    ReadingMissed(s, before);
 }
 
 void ApplyLimits(System& s) {

@@ -16,6 +16,7 @@ class SingleInstance;
 class EventTrace;
 class LogOpener;
 class ChannelSource;
+class TextOutput;
 
 // The seams through which the program's subsystems reach the outside world. The
 // objects are owned elsewhere (the simulated machine, the Linux platform, or a test)
@@ -37,6 +38,9 @@ struct Platform {
     // Where the channels are read: null, the board's monitor chip and SMBus sensors
     // found through the ports; else a source the platform found (the kernel's sensors).
     ChannelSource* channels = nullptr;
+    // Where the monitor tells the user, in whole lines, what it finds on its own while
+    // it runs (no reading for many cycles): standard error; null, nowhere.
+    TextOutput* warnings = nullptr;
 };
 
 }  // namespace kelvora

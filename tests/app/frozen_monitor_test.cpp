@@ -123,6 +123,51 @@ TEST(FrozenMonitor, ALockOnTheRealMachinesBusDoesNotStallASimulatedBoard) {
     }
 }
 
+// Held from the start by another user, the demo board's ISA lock leaves the run without
+// a single reading: none of the channels is tested (the empty readings would be
+// critical on every voltage), the critical action the user chose (a suspend) never
+// comes, and the sixth cycle without a reading is said once on stderr and in the
+// event log.
+TEST(FrozenMonitor, ALockHeldFromTheStartRaisesNoCriticalAction) {
+    Place place;
+    const std::string boards = place.home.File("kelvora-boards");
+    ASSERT_EQ(::mkdir(boards.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((boards + "/demo").c_str(), 0700), 0);
+    const HeldLock lock(boards + "/demo/Access_ISA.HTP.Method.lock", false);
+    ASSERT_TRUE(lock.Held());
+    test::WriteText(place.home.File("registry.reg"),
+                    "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Orvantis\\Kelvora\\1.30]\n"
+                    "\"Log0\"=dword:00000001\n\"SuspendCritical\"=dword:00000001\n");
+    // Nine cycles on the virtual clock, each waiting about a second for the lock.
+    const test::ProgramRun run = test::RunKelvora(
+        {"--simulate", "40", "--ui", "console", "--trace"}, place.Env(), place.work.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("CRIT"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("critical action"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("power request"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("+12V     0.00 V off"), std::string::npos) << run.out;
+    EXPECT_EQ(test::RunningKelvora::Count(run.err, "kelvora: no reading for 6 cycles"), 1)
+        << run.err;
+    const std::string log = test::ReadText(place.work.File("KelvoraEventLog.txt"));
+    EXPECT_EQ(test::RunningKelvora::Count(log, "  No reading for 6 cycles"), 1) << log;
+}
+
+// The one-shot report reads as the first cycle does: with the lock held past its tries
+// the channels are reported as not read, none of them critical.
+TEST(FrozenMonitor, TheReportOfALockHeldThroughoutReadsNothing) {
+    Place place;
+    const std::string boards = place.home.File("kelvora-boards");
+    ASSERT_EQ(::mkdir(boards.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((boards + "/demo").c_str(), 0700), 0);
+    const HeldLock lock(boards + "/demo/Access_ISA.HTP.Method.lock", false);
+    ASSERT_TRUE(lock.Held());
+    const test::ProgramRun run = test::RunKelvora({"--once"}, place.Env(), place.work.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("critical"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  +12V             0.00  unchecked"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  CPU               0.0  unchecked"), std::string::npos) << run.out;
+}
+
 // Whether `pid` blocks `signal`: the real-clock loop takes SIGINT and SIGTERM from a
 // descriptor, so it blocks them once it is running.
 bool Blocks(pid_t pid, int signal) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/lock_choice.h"
+#include "platform/linux/flock_mutex.h"
 #include "support/temp_dir.h"
 
 namespace kelvora {
@@ -46,6 +47,30 @@ TEST(ChosenLockDirectory, SharedNamesOnlyWithHardware) {
         struct stat st {};
         EXPECT_EQ(::stat(got.c_str(), &st), 0);
     }
+}
+
+// Root's run on the real machine keeps its locks where only root can write, created
+// so that only root can open them; $KELVORA_LOCK_DIR still names the place.
+TEST(ChosenLockDirectory, RootsOwnPlaceWithTheHardware) {
+    test::TempDir dir;
+    const std::string run = dir.File("run"), shared = dir.File("shared");
+    ASSERT_EQ(::mkdir(run.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    const auto none = [](const char*) -> const char* { return nullptr; };
+    const auto overridden = [&](const char* name) -> const char* {
+        return std::string(name) == "KELVORA_LOCK_DIR" ? shared.c_str() : nullptr;
+    };
+    std::string why;
+    if (::geteuid() == 0) {
+        EXPECT_EQ(ChosenLockDirectory(true, "demo", none, 0, why, run), run + "/kelvora/locks")
+            << why;
+    }
+    EXPECT_EQ(ChosenLockDirectory(true, "demo", overridden, 0, why, run), shared);
+    EXPECT_EQ(
+        ChosenLockDirectory(true, "demo", none, 1000, why, run),
+        linux_platform::ChooseLockDirectory(nullptr, nullptr, linux_platform::WritableDirectory));
+    EXPECT_EQ(ChosenLockFileMode(0), 0600u);
+    EXPECT_EQ(ChosenLockFileMode(1000), 0644u);
 }
 
 }  // namespace

@@ -143,6 +143,21 @@ TEST(OnceSnapshot, ASourceThatIsNoChipIsWrittenAsTheReportWritesIt) {
     EXPECT_NE(report.find("\"input\": null"), std::string::npos) << report;
 }
 
+// A temperature that was not read is written without a value, by both.
+TEST(OnceSnapshot, ATemperatureNotReadHasNoValue) {
+    test::SimSystem s("demo");
+    ReadOnce(*s);
+    s->readings.unread.temp[1] = true;
+    OnceSnapshotBuffer buffer;
+    const std::string report = OnceJson(*s);
+    EXPECT_EQ(std::string(FormatOnceSnapshot(*s, buffer)), report);
+    const size_t cpu = report.find("\"channel\": 1", report.find("\"temperatures\""));
+    ASSERT_NE(cpu, std::string::npos) << report;
+    const std::string entry = report.substr(cpu, report.find('}', cpu) - cpu);
+    EXPECT_NE(entry.find("\"celsius\": null"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\"display\": null"), std::string::npos) << entry;
+}
+
 // The service formats a snapshot after every cycle: nothing is allocated for it.
 TEST(OnceSnapshot, FormattingASnapshotAllocatesNothing) {
     test::SimSystem s("demo");

@@ -62,12 +62,13 @@ class FakeChannelSource final : public ChannelSource {
         out.temp[0] = boardCelsius;
         out.temp[1] = cpuCelsius;
     }
-    bool Kept() const override { return !refuse; }
+    bool Kept() const override { return !refuse && cycles > refusedTries; }
 
     double boardCelsius = 30.0;
     double cpuCelsius = 45.0;
     int32_t fanRpm = 2400;
     bool refuse = false;      // the next cycles are not kept
+    int refusedTries = 0;     // the first this many tries (StartCycle) are not kept
     std::string deviceNames;  // as the Info page's Sensors field names them; none by default
     int volts = 0;            // voltage channels 0 to volts - 1, all reading voltValue
     double voltValue = 3.3;

@@ -83,8 +83,8 @@ class FlockMutex : public NamedMutex {
         said_ = true;
         report_("another program holds the lock \"" + name_ + "\" (" + path_ + ") for more than " +
                 std::to_string(waitMs_) +
-                " ms: what it guards is not read while it does, and the readings taken before "
-                "are kept");
+                " ms: what it guards is not read while it does; the readings taken before stand "
+                "for two cycles, and the channels then show as not read");
     }
 
     int fd_;
@@ -101,12 +101,12 @@ constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLO
 // opened as it is: in a sticky shared directory O_CREAT on someone else's file may be
 // refused, and a read-only descriptor is enough for flock(). -1 with errno when it
 // cannot be opened; ELOOP for a link.
-int OpenLockFile(const std::string& path) {
+int OpenLockFile(const std::string& path, mode_t mode) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         int fd = open(path.c_str(), kOpenFlags);
         if (fd >= 0 || errno != ENOENT)
             return fd;
-        fd = open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0644);
+        fd = open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
         // Another process created it in between: open that one.
@@ -120,8 +120,8 @@ void ToStderr(const std::string& message) {
 
 }  // namespace
 
-FlockMutexFactory::FlockMutexFactory(std::string directory, int waitMs)
-    : directory_(std::move(directory)), waitMs_(waitMs), report_(ToStderr) {}
+FlockMutexFactory::FlockMutexFactory(std::string directory, int waitMs, unsigned fileMode)
+    : directory_(std::move(directory)), waitMs_(waitMs), fileMode_(fileMode), report_(ToStderr) {}
 
 std::string FlockMutexFactory::LockFilePath(const std::string& name) const {
     std::string file = name;
@@ -136,7 +136,7 @@ std::unique_ptr<NamedMutex> FlockMutexFactory::Create(const std::string& name) {
     if (directory_.empty())
         return nullptr;
     const std::string path = LockFilePath(name);
-    const int fd = OpenLockFile(path);
+    const int fd = OpenLockFile(path, static_cast<mode_t>(fileMode_));
     if (fd < 0) {
         if (errno == ELOOP)
             report_("not using the lock file " + path +

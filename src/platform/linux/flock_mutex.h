@@ -11,12 +11,19 @@ namespace kelvora::linux_platform {
 // How long a Wait tries before it gives up: well below the 5-second monitor cycle.
 inline constexpr int kLockWaitMs = 1000;
 
+// The mode a lock file is created with: one that every cooperating program of any user
+// can open and lock, or one only its owner can (root's, in a directory only root can
+// write: no other user can then hold it and keep root's monitor from reading).
+inline constexpr unsigned kSharedLockFileMode = 0644;
+inline constexpr unsigned kOwnLockFileMode = 0600;
+
 // Named mutexes shared between processes: the name is a lock file in one directory,
 // and holding the mutex is holding an exclusive flock() on it, as cooperating
 // programs do. Creating one opens (or creates) the file without taking the lock.
 // The file is opened without following a link and without waiting on a FIFO, and
-// must be a regular file (anyone may create it, so that all monitoring programs share
-// it; it is only ever locked, never written); a name that is something else is
+// must be a regular file (created with the factory's mode: by default anyone may open
+// it, so that all monitoring programs share it; it is only ever locked, never
+// written); a name that is something else is
 // refused and said once. Wait tries for `waitMs` and then gives up, saying once which
 // lock another program holds; the kernel drops the lock when the holder's
 // descriptor closes, also when it dies.
@@ -28,7 +35,8 @@ class FlockMutexFactory : public NamedMutexFactory {
     // An empty `directory` has no lock files: every Create answers none, and the
     // buses are used without locks (for a simulated board without a place of its own,
     // whose buses no other program reaches).
-    explicit FlockMutexFactory(std::string directory, int waitMs = kLockWaitMs);
+    explicit FlockMutexFactory(std::string directory, int waitMs = kLockWaitMs,
+                               unsigned fileMode = kSharedLockFileMode);
     std::unique_ptr<NamedMutex> Create(const std::string& name) override;
 
     // The lock file that stands for `name`.
@@ -39,6 +47,7 @@ class FlockMutexFactory : public NamedMutexFactory {
   private:
     std::string directory_;
     int waitMs_;
+    unsigned fileMode_;
     Report report_;
 };
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,44 @@ TEST_F(FlockMutexTest, CreatedWithoutBeingTakenAndRecursiveForItsHolder) {
     ASSERT_TRUE(mutex->Wait());
     mutex.reset();  // closing the handle drops the lock
     EXPECT_TRUE(LockIsFree());
+}
+
+// Whether the other user can open `path` to lock it.
+bool OtherUserCanOpen(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(test::kOtherGid) != 0 || setuid(test::kOtherUid) != 0)
+            _exit(2);
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW);
+        _exit(fd >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A lock file is created with the factory's mode: the shared one any user can open
+// and lock, root's own one no other user can (and so cannot hold).
+TEST_F(FlockMutexTest, CreatedWithTheFactorysMode) {
+    const struct {
+        unsigned mode;
+        bool othersOpen;
+    } cases[] = {{kSharedLockFileMode, true}, {kOwnLockFileMode, false}};
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FlockMutexFactory factory(dir_, kLockWaitMs, c.mode);
+        auto mutex = factory.Create(kName);
+        ASSERT_NE(mutex, nullptr);
+        struct stat st {};
+        ASSERT_EQ(stat(factory.LockFilePath(kName).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        if (test::IsRoot()) {
+            EXPECT_EQ(OtherUserCanOpen(factory.LockFilePath(kName)), c.othersOpen);
+        }
+        mutex.reset();
+        unlink(factory.LockFilePath(kName).c_str());
+    }
 }
 
 TEST_F(FlockMutexTest, CannotBeCreatedInAMissingDirectory) {

@@ -69,6 +69,24 @@ TEST(ServiceSnapshot, TheServicesValuesLabelsAndChannelsAreRead) {
     EXPECT_FALSE(snap.temp[3].present) << "the demo board's fourth temperature has no source";
 }
 
+// Channels the service could not read (a bus lock held past its tries) reach the
+// client as channels that are not there, never as the values they show meanwhile.
+TEST(ServiceSnapshot, ChannelsTheServiceDidNotReadAreNotThere) {
+    DemoSnapshot demo;
+    System& s = *demo.s;
+    s.readings.unread.temp[1] = true;
+    s.readings.unread.volt[2] = true;
+    s.readings.unread.fan[0] = true;
+    const std::string text(FormatOnceSnapshot(s, demo.buffer));
+    ServiceSnapshot snap;
+    ASSERT_TRUE(ParseServiceSnapshot(text, snap)) << text;
+    EXPECT_FALSE(snap.temp[1].present) << text;
+    EXPECT_FALSE(snap.volt[2].present) << text;
+    EXPECT_FALSE(snap.fan[0].present) << text;
+    EXPECT_TRUE(snap.temp[0].present);
+    EXPECT_TRUE(snap.volt[3].present);
+}
+
 TEST(ServiceSnapshot, EscapesNullsAndLongLabels) {
     DemoSnapshot demo;
     ServiceSnapshot snap;
