@@ -48,17 +48,7 @@ std::unique_ptr<ConnectHost> ConnectHost::OpenOrSay(const Options& o, RegistryUs
 }
 
 Platform ConnectHost::Seams() {
-    Platform p;
-    p.ports = &ports_;
-    p.io = &io_;
-    p.mutexes = &mutexes_;
-    p.cpuid = &cpuid_;
-    p.registry = &registry_.Store();
-    p.language = &language_;
-    p.notifier = &notifier_;
-    p.logs = &logs_;
-    p.channels = &source_;
-    return p;
+    return seams_.Seams(registry_.Store(), source_);
 }
 
 }  // namespace kelvora

@@ -1,25 +1,19 @@
 #pragma once
 #include <memory>
 
-#include "app/hwmon_host.h"
 #include "app/options.h"
+#include "app/portless_seams.h"
 #include "app/program_registry.h"
-#include "platform/linux/env_language.h"
-#include "platform/linux/owned_log_opener.h"
 #include "platform/linux/service_channel_source.h"
-#include "platform/linux/stderr_notifier.h"
-#include "platform/linux/x86_cpuid.h"
 #include "platform/platform.h"
 #include "sim/port_space.h"
-#include "sim/sim_platform.h"
 
 namespace kelvora {
 
 // The seams of a client of the readings service (--connect): the channels come from
 // the service's socket, the settings from a registry file of the user's own
-// (connect.reg), the CPU from CPUID. No port is touched and no privilege asked for: the
-// port space is the program's own, in which a run may place the speaker it pictures,
-// and the named bus locks are the process's own.
+// (connect.reg), the CPU from CPUID. No port is touched and no privilege asked for
+// (PortlessSeams).
 class ConnectHost {
   public:
     // How long a monitor started before its service waits for a first reading, so that
@@ -37,7 +31,7 @@ class ConnectHost {
 
     Platform Seams();
     linux_platform::ServiceChannelSource& Source() { return source_; }
-    sim::PortSpace& Ports() { return ports_; }
+    sim::PortSpace& Ports() { return seams_.Ports(); }
 
   private:
     ConnectHost(const Options& o, RegistryUse use, std::string socket)
@@ -45,13 +39,7 @@ class ConnectHost {
 
     ProgramRegistry registry_;
     linux_platform::ServiceChannelSource source_;
-    sim::PortSpace ports_;
-    NoPortPrivilege io_;
-    sim::LocalMutexFactory mutexes_;
-    linux_platform::X86Cpuid cpuid_;
-    linux_platform::EnvLanguage language_;
-    linux_platform::StderrNotifier notifier_;
-    linux_platform::OwnedLogOpener logs_;
+    PortlessSeams seams_;
 };
 
 }  // namespace kelvora

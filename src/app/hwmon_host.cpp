@@ -29,27 +29,11 @@ std::unique_ptr<HwmonHost> HwmonHost::OpenOrSay(const Options& o, RegistryUse us
 }
 
 Platform HwmonHost::Seams() {
-    Platform p;
-    p.ports = &ports_;
-    p.io = &io_;
-    p.mutexes = &mutexes_;
-    p.cpuid = &cpuid_;
-    p.registry = &registry_.Store();
-    p.language = &language_;
-    p.notifier = &notifier_;
-    p.logs = &logs_;
-    p.channels = source_.get();
-    return p;
+    return seams_.Seams(registry_.Store(), *source_);
 }
 
 void HwmonHost::LendTo(Platform& p) {
-    p.io = &io_;
-    p.mutexes = &mutexes_;
-    p.cpuid = &cpuid_;
-    p.registry = &registry_.Store();
-    p.language = &language_;
-    p.logs = &logs_;
-    p.channels = source_.get();
+    seams_.LendTo(p, registry_.Store(), *source_);
 }
 
 }  // namespace kelvora

@@ -70,7 +70,14 @@ TEST(HwmonAlarm, ACpuThatRisesPastItsLimitsWarnsLogsAndActs) {
 
     // From the second cycle over the limit: the warning actions and the log's entry.
     ASSERT_TRUE(monitor.WaitFor("warning action event entry", 1, 40)) << monitor.out;
-    const std::string log = test::ReadText(work.File("KelvoraEventLog.txt"));
+    // The trace line comes just before the entry is written.
+    std::string log;
+    for (int waited = 0; waited < 100; ++waited) {
+        log = test::ReadText(work.File("KelvoraEventLog.txt"));
+        if (log.find("  Temp2 :  70.0") != std::string::npos)
+            break;
+        usleep(100000);
+    }
     EXPECT_NE(log.find("  Temp2 :  70.0"), std::string::npos) << log;
     EXPECT_EQ(log.find("Temp1"), std::string::npos) << "only the CPU was over: " << log;
     // From the seventh: the critical actions, once, and their record.

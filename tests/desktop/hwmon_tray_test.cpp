@@ -33,28 +33,7 @@ TrayIconImage ModelIcon() {
     mapping.temp[1] = kCpuInput;
     const auto source = linux_platform::HwmonChannelSource::Open(mapping, error);
     EXPECT_NE(source, nullptr) << error;
-    if (source == nullptr)
-        return {};
-    test::ScopedWorkDir dir;
-    sim::SimulatedMachine m(test::SimSystem::Load("demo"), LocalTime{2001, 1, 1, 0, 0, 0}, false);
-    test::MemoryRegistry registry;
-    registry.values["TempUnits"] = {kRegBinary, {'C'}};
-    for (int i = 0; i < 4; ++i)
-        registry.values["TempStatusIcon" + std::to_string(i)] = {
-            kRegDword, {static_cast<uint8_t>(i == 1), 0, 0, 0}};
-    m.seams.registry = &registry;
-    linux_platform::OwnedLogOpener logs;
-    Platform p = m.platform(nullptr);
-    p.channels = source.get();
-    System s(p);
-    s.platform.logs = &logs;
-    ShowingFrontEnd frontEnd;
-    MessageLoop loop;
-    HiddenWindow window(s, loop, frontEnd);
-    sim::VirtualDriver driver(loop, window, *m.machine, m.clock, m.power, nullptr);
-    InitInstance(s, window, loop, frontEnd);
-    driver.RunUntil(200);
-    return window.Tray().image;
+    return source != nullptr ? ModelIconAfterFirstTick(1, source.get()) : TrayIconImage{};
 }
 
 TEST(X11Tray, OnTheKernelsSensorsAsAnOrdinaryUserTheIconShowsTheCpu) {

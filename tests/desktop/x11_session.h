@@ -354,18 +354,22 @@ inline constexpr char kFirstTemperatureRegistry[] =
     "\"TempStatusIcon1\"=dword:00000000\n\"TempStatusIcon2\"=dword:00000000\n"
     "\"TempStatusIcon3\"=dword:00000000\n";
 
-// The model's icon after the first tick on the demo board with those settings.
-inline TrayIconImage FirstTemperatureIcon() {
+// The model's icon after the first tick on the demo board in degrees Celsius with
+// temperature `shown` alone on the icon, its channels read from `channels` when given
+// (else the board's chip).
+inline TrayIconImage ModelIconAfterFirstTick(int shown, ChannelSource* channels = nullptr) {
     test::ScopedWorkDir dir;
     sim::SimulatedMachine m(test::SimSystem::Load("demo"), LocalTime{2001, 1, 1, 0, 0, 0}, false);
     test::MemoryRegistry registry;
     registry.values["TempUnits"] = {kRegBinary, {'C'}};
     for (int i = 0; i < 4; ++i)
         registry.values["TempStatusIcon" + std::to_string(i)] = {
-            kRegDword, {static_cast<uint8_t>(i == 0), 0, 0, 0}};
+            kRegDword, {static_cast<uint8_t>(i == shown), 0, 0, 0}};
     m.seams.registry = &registry;
     linux_platform::OwnedLogOpener logs;
-    System s(m.platform(nullptr));
+    Platform p = m.platform(nullptr);
+    p.channels = channels;
+    System s(p);
     s.platform.logs = &logs;
     ShowingFrontEnd frontEnd;
     MessageLoop loop;
@@ -374,6 +378,11 @@ inline TrayIconImage FirstTemperatureIcon() {
     InitInstance(s, window, loop, frontEnd);
     driver.RunUntil(200);
     return window.Tray().image;
+}
+
+// The model's icon after the first tick on the demo board with those settings.
+inline TrayIconImage FirstTemperatureIcon() {
+    return ModelIconAfterFirstTick(0);
 }
 
 }  // namespace kelvora::desktop_test

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -324,13 +325,18 @@ TEST(ReadingsService, ClientsThatNeverReadOrThatSendChangeNothing) {
     ASSERT_GE(talker, 0);
     const std::string flood(64 * 1024, '{');
     size_t sent = 0;
+    int refused = 0;
     while (sent < 16 * flood.size()) {
         const ssize_t n = ::send(talker, flood.data(), flood.size(), MSG_NOSIGNAL);
-        if (n <= 0)
-            break;  // the socket's buffer is full: the service reads none of it
+        if (n <= 0) {
+            refused = errno;  // the buffer full (the service reads none of it), or closed
+            break;
+        }
         sent += static_cast<size_t>(n);
     }
-    EXPECT_GT(sent, 0u);
+    // Nothing at all is sent only where the service had already sent the reading and
+    // closed the connection.
+    EXPECT_TRUE(sent > 0 || refused == EPIPE || refused == ECONNRESET) << std::strerror(refused);
     ServiceChannelSource client(place.socket);
     ASSERT_TRUE(client.Fetch()) << client.Failure();
     EXPECT_EQ(client.Label(ChannelKind::Volt, 8), "Vbat");
