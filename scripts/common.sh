@@ -3,7 +3,7 @@
 # The desktop front end builds on Qt 6 Widgets and xcb, runs on X11 or, through Qt's
 # Wayland platform, on a Wayland compositor alone, and draws its pictures with a
 # sans-serif font that fontconfig finds.
-KELVORA_PACKAGES="g++ cmake make pkg-config nlohmann-json3-dev libsystemd-dev libsensors-dev libcap-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-wayland libxcb1-dev fonts-dejavu-core"
+KELVORA_PACKAGES="g++ cmake make pkg-config nlohmann-json3-dev libcpp-httplib-dev libsystemd-dev libsensors-dev libcap-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-wayland libxcb1-dev fonts-dejavu-core"
 
 # kelvora_ensure_packages [PACKAGE...]: the build's packages, and those given.
 kelvora_ensure_packages() {

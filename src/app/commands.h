@@ -10,6 +10,8 @@ namespace kelvora {
 [[nodiscard]] int InfoCommand(const Options& options);
 // `--once [--json]`: one reading cycle on the chosen platform.
 [[nodiscard]] int OnceCommand(const Options& options);
+// `--alert-rules`: Prometheus alerting rules on the exported metrics (AlertRulesText).
+[[nodiscard]] int AlertRulesCommand(const Options& options);
 // The monitor itself: the tray or console front end, or a simulated run.
 [[nodiscard]] int MonitorCommand(const Options& options);
 

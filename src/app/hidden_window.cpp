@@ -59,6 +59,8 @@ void HiddenWindow::OnTimer(int id) {
         case kTimerMonitor:
             MonitorCycle(s_, CycleWindow::Hidden, true);
             frontEnd_.CycleDone(tray_);
+            if (cycleListener_ != nullptr)
+                cycleListener_->Evaluated(s_, true);
             RefreshHistoryGraph();
             TellLostLogEntries();
             break;
@@ -266,6 +268,8 @@ void HiddenWindow::OnPropertySheetClosed() {
     WriteSensorTypes(s_, st.TempDiode[0], st.TempDiode[1], st.TempDiode[2]);
     ApplyLimits(s_);
     MonitorCycle(s_, CycleWindow::Hidden, false);
+    if (cycleListener_ != nullptr)
+        cycleListener_->Evaluated(s_, false);
 }
 
 void HiddenWindow::DispatchPosted() {

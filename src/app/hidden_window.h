@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/cycle_listener.h"
 #include "monitor/monitor_host.h"
 #include "platform/loop_window.h"
 #include "platform/message_loop.h"
@@ -70,6 +71,8 @@ class HiddenWindow : public MonitorHost, public LoopWindow, public PropertySheet
     int64_t Now() const;
     // The tray record: the tooltip and the icon's position and redraw state.
     const TrayState& Tray() const { return tray_; }
+    // Told after each evaluation, once the front end has been (null: no one).
+    void SetCycleListener(CycleListener* listener) { cycleListener_ = listener; }
 
   private:
     void BlinkTick();
@@ -89,6 +92,7 @@ class HiddenWindow : public MonitorHost, public LoopWindow, public PropertySheet
     bool clearingEvent_ = false;
     bool clearingHistory_ = false;
     bool destroyed_ = false;
+    CycleListener* cycleListener_ = nullptr;
     int64_t graphLogSize_ = -1;  // the size of the history log the graph last drew
 };
 

@@ -31,10 +31,12 @@ using RealClockRun =
 
 // The console or no front end on the real clock, as `makeFrontEnd` makes it: the
 // monitor's start-up, then (after `beforeLoop`, when given) the loop until SIGTERM,
-// SIGINT, SIGHUP or SIGQUIT.
+// SIGINT, SIGHUP or SIGQUIT. `publisher`, when given, is told after every evaluation
+// beside the run's metrics (StartMonitor).
 [[nodiscard]] int RunOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power,
                                  const FrontEndMaker& makeFrontEnd,
-                                 const std::function<void()>& beforeLoop = {});
+                                 const std::function<void()>& beforeLoop = {},
+                                 CycleListener* publisher = nullptr);
 
 // The monitor as a service (--serve): no front end but the console, and after every
 // cycle the reading published on the readings socket. The socket's lock is its

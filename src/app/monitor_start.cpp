@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/init_instance.h"
+#include "app/metrics_export.h"
 #include "system.h"
 #include "ui/console/console_front_end.h"
 
@@ -26,8 +27,33 @@ int StartMonitor(const Platform& p, const Options& o, TextOutput* console,
     return StartMonitor(p, o, make, run);
 }
 
+namespace {
+
+// The publishers of one run, told in turn.
+class Publishers : public CycleListener {
+  public:
+    Publishers(CycleListener* first, CycleListener* second) : listeners_{first, second} {}
+    [[nodiscard]] bool Any() const { return listeners_[0] != nullptr || listeners_[1] != nullptr; }
+    void Evaluated(const System& s, bool cycle) override {
+        for (CycleListener* l : listeners_) {
+            if (l != nullptr)
+                l->Evaluated(s, cycle);
+        }
+    }
+
+  private:
+    CycleListener* listeners_[2];
+};
+
+}  // namespace
+
 int StartMonitor(const Platform& p, const Options& o, const FrontEndMaker& makeFrontEnd,
-                 const MonitorLoopRun& run) {
+                 const MonitorLoopRun& run, CycleListener* publisher) {
+    // The metrics endpoint binds first: an address that cannot be bound ends the start
+    // in one line before anything is read or shown.
+    MetricsExport metrics;
+    if (MetricsExport::Wanted(o) && !metrics.Start(o))
+        return 1;
     System s(p);
     s.noSmbus = o.noSmbus;
     FrontEnd& frontEnd = makeFrontEnd(s);
@@ -42,7 +68,15 @@ int StartMonitor(const Platform& p, const Options& o, const FrontEndMaker& makeF
             break;
     }
     InitInstance(s, window, loop, frontEnd);
-    return run(loop, window);
+    Publishers publishers(MetricsExport::Wanted(o) ? &metrics : nullptr, publisher);
+    if (publishers.Any()) {
+        // The start-up's reading is published until the first cycle's.
+        publishers.Evaluated(s, false);
+        window.SetCycleListener(&publishers);
+    }
+    const int code = run(loop, window);
+    window.SetCycleListener(nullptr);
+    return code;
 }
 
 }  // namespace kelvora

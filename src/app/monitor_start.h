@@ -29,8 +29,12 @@ using MonitorLoopRun = std::function<int(MessageLoop& loop, HiddenWindow& window
 // to the maker and outlives the run.
 using FrontEndMaker = std::function<FrontEnd&(System& s)>;
 
-// The same with the front end that `makeFrontEnd` makes.
+// The same with the front end that `makeFrontEnd` makes. After every evaluation the
+// hidden window tells the run's publishers: the metrics of --metrics and --textfile,
+// and `publisher` when given (the service's snapshot); this is the one place where
+// what a cycle read leaves the monitor.
 [[nodiscard]] int StartMonitor(const Platform& p, const Options& o,
-                               const FrontEndMaker& makeFrontEnd, const MonitorLoopRun& run);
+                               const FrontEndMaker& makeFrontEnd, const MonitorLoopRun& run,
+                               CycleListener* publisher = nullptr);
 
 }  // namespace kelvora

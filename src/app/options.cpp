@@ -176,6 +176,26 @@ bool SetHwmonMap(Options& o, const std::string& v, std::string& error) {
     return true;
 }
 
+bool SetMetrics(Options& o, const std::string& v, std::string& error) {
+    if (!ParseListenAddress(v, o.metricsAddress, o.metricsPort)) {
+        error =
+            "--metrics needs [ADDR:]PORT with PORT 1 to 65535 (\"9232\", \"0.0.0.0:9232\", "
+            "\"[::1]:9232\"), not \"" +
+            v + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool SetTextfile(Options& o, const std::string& v, std::string& error) {
+    if (v.empty()) {
+        error = "--textfile needs a file name";
+        return false;
+    }
+    o.textfile = v;
+    return true;
+}
+
 // A socket path of --serve or --connect, when one is given: not empty.
 bool SocketPath(const char* option, const std::string& v, std::string& into, std::string& error) {
     if (v.empty()) {
@@ -214,6 +234,9 @@ constexpr OptionSpec kOptions[] = {
     {"start-time", nullptr, "\"YYYY-MM-DD HH:MM:SS\"", SetStartTime},
     {"render", nullptr, "DIR", SetRender},
     {"actions", nullptr, "FILE", SetActions},
+    {"metrics", nullptr, "[ADDR:]PORT", SetMetrics},
+    {"textfile", nullptr, "FILE", SetTextfile},
+    {"alert-rules", &Options::alertRules, "", nullptr},
     {"plot", nullptr, "LOG", SetPlot},
     {"output", nullptr, "PNG", SetOutput},
     {"size", nullptr, "WxH", SetSize},
@@ -273,6 +296,19 @@ bool CheckHwmonCombination(const Options& o, std::string& error) {
     return true;
 }
 
+// The metrics are served and written while the program monitors.
+bool CheckMetricsCombination(const Options& o, std::string& error) {
+    if (o.metricsPort == 0 && o.textfile.empty())
+        return true;
+    if (o.listBoards || o.info || o.once || o.alertRules || !o.renderDir.empty()) {
+        error =
+            "--metrics and --textfile go with a monitor run, not with --list-boards, --info, "
+            "--once, --alert-rules or --render";
+        return false;
+    }
+    return true;
+}
+
 // --plot draws a log that is there already: it runs no monitor and reads no board.
 bool CheckPlotCombination(const Options& o, std::string& error) {
     if (o.plotLog.empty()) {
@@ -289,7 +325,8 @@ bool CheckPlotCombination(const Options& o, std::string& error) {
     const bool other = o.boardGiven || o.listBoards || o.hardware || o.hwmon || o.info || o.once ||
                        o.json || o.trace || o.ui != Options::Ui::Default || o.simulateSeconds ||
                        o.startTime || !o.renderDir.empty() || !o.registryFile.empty() ||
-                       !o.hwmonMap.empty() || o.serve || o.connect;
+                       !o.hwmonMap.empty() || o.serve || o.connect || o.metricsPort != 0 ||
+                       !o.textfile.empty() || o.alertRules;
     if (other) {
         error = "--plot draws a history log; it goes only with --output and --size";
         return false;
@@ -340,11 +377,14 @@ bool CheckServiceCombination(const Options& o, std::string& error) {
 bool CheckCombination(const Options& o, std::string& error) {
     if (!CheckPlotCombination(o, error))
         return false;
-    const int commands = o.listBoards + o.info + o.once + o.simulateSeconds.has_value();
+    const int commands =
+        o.listBoards + o.info + o.once + o.simulateSeconds.has_value() + o.alertRules;
     if (commands > 1) {
-        error = "--list-boards, --info, --once and --simulate cannot be combined";
+        error = "--list-boards, --info, --once, --simulate and --alert-rules cannot be combined";
         return false;
     }
+    if (!CheckMetricsCombination(o, error))
+        return false;
     if (o.json && !o.info && !o.once) {
         error = "--json goes with --info or --once";
         return false;
@@ -416,6 +456,35 @@ bool IsHwmonChannelName(std::string_view name) {
             return name.back() >= '0' && name.back() <= k.last;
     }
     return false;
+}
+
+bool ParseListenAddress(std::string_view text, std::string& address, int& port) {
+    std::string_view host = "127.0.0.1";
+    std::string_view digits = text;
+    const size_t colon = text.rfind(':');
+    if (colon != std::string_view::npos) {
+        host = text.substr(0, colon);
+        digits = text.substr(colon + 1);
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
+        else if (host.find(':') != std::string_view::npos)
+            return false;  // an IPv6 address goes in brackets
+        if (host.empty())
+            return false;
+    }
+    if (digits.empty() || digits.size() > 5)
+        return false;
+    int value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 65535)
+        return false;
+    address = std::string(host);
+    port = value;
+    return true;
 }
 
 bool ParseStartTime(const std::string& text, LocalTime& time) {

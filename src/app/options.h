@@ -34,6 +34,13 @@ struct Options {
     std::string serveSocket;
     bool connect = false;
     std::string connectSocket;
+    // --metrics [ADDR:]PORT: GET /metrics served there while the program monitors
+    // (port 0: not given; the address 127.0.0.1 when only a port is given).
+    std::string metricsAddress;
+    int metricsPort = 0;
+    // --textfile FILE: the same text written there after every cycle (empty: not given).
+    std::string textfile;
+    bool alertRules = false;   // --alert-rules: print Prometheus alerting rules and exit
     std::string registryFile;  // empty: the default place
     bool help = false;
     bool version = false;
@@ -70,6 +77,10 @@ struct Options {
 // Whether `name` is a channel as --hwmon-map and the registry number them: volt0 to
 // volt8, temp0 to temp3, fan0 to fan2.
 [[nodiscard]] bool IsHwmonChannelName(std::string_view name);
+
+// Parses "[ADDR:]PORT" (ADDR a host name, an IPv4 address or an IPv6 one in brackets,
+// PORT 1 to 65535); the address is 127.0.0.1 when only a port is given.
+[[nodiscard]] bool ParseListenAddress(std::string_view text, std::string& address, int& port);
 
 // Parses "YYYY-MM-DD HH:MM:SS" (a real date and time of day, year 1601 to 9999).
 [[nodiscard]] bool ParseStartTime(const std::string& text, LocalTime& time);

@@ -38,6 +38,8 @@ int Dispatch(const Options& o, DesktopRun desktop, int argc, char** argv) {
         return InfoCommand(o);
     if (o.once)
         return OnceCommand(o);
+    if (o.alertRules)
+        return AlertRulesCommand(o);
     const DesktopUse use = ChooseDesktop(o, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     if (use != DesktopUse::None)
         return RunDesktop(o, use, desktop, argc, argv);

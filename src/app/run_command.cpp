@@ -109,16 +109,20 @@ int RunOnSimulatedBoard(const Options& o, TextOutput& out, const RealClockRun& r
 }  // namespace
 
 int RunOnRealClock(Platform& p, const Options& o, Clock& clock, Power* power,
-                   const FrontEndMaker& makeFrontEnd, const std::function<void()>& beforeLoop) {
+                   const FrontEndMaker& makeFrontEnd, const std::function<void()>& beforeLoop,
+                   CycleListener* publisher) {
     IgnoreChildEnds();  // started programs are never waited for
     // Before the start-up: a SIGTERM while the program starts is taken by the loop
     // and ends it through the destroy sequence, instead of killing it half started.
     const int endSignals = OpenEndSignals();
-    const int code = StartMonitor(p, o, makeFrontEnd, [&](MessageLoop& loop, HiddenWindow& window) {
-        if (beforeLoop)
-            beforeLoop();
-        return RunRealTime(loop, window, clock, power, endSignals);
-    });
+    const int code = StartMonitor(
+        p, o, makeFrontEnd,
+        [&](MessageLoop& loop, HiddenWindow& window) {
+            if (beforeLoop)
+                beforeLoop();
+            return RunRealTime(loop, window, clock, power, endSignals);
+        },
+        publisher);
     if (endSignals >= 0)
         close(endSignals);
     return code;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/monitor_runs.h"
-#include "app/publishing_front_end.h"
+#include "app/snapshot_publisher.h"
 #include "platform/linux/capability_drop.h"
 #include "platform/linux/readings_server.h"
 #include "platform/linux/service_socket_path.h"
@@ -39,23 +39,22 @@ int RunService(const Options& o) {
         return 1;
     }
     ServerSink sink(*server);
-    return RunMonitorWithoutToken(o, [&](Platform& p, const Options& opts, Clock& clock,
-                                         Power* power, TextOutput& out) {
-        // Port access, and then no capability at all.
-        linux_platform::CapabilityDroppingPrivilege privilege(*p.io);
-        p.io = &privilege;
-        // No front end but the console, and that only when asked for.
-        FrontEnd none;
-        std::optional<ConsoleFrontEnd> console;
-        std::optional<PublishingFrontEnd> publishing;
-        return RunOnRealClock(
-            p, opts, clock, power,
-            [&](System& s) -> FrontEnd& {
-                FrontEnd& shown = opts.ui == Options::Ui::Console ? console.emplace(s, out) : none;
-                return publishing.emplace(s, shown, sink);
-            },
-            [&] { privilege.EnsureDropped(); });
-    });
+    return RunMonitorWithoutToken(
+        o, [&](Platform& p, const Options& opts, Clock& clock, Power* power, TextOutput& out) {
+            // Port access, and then no capability at all.
+            linux_platform::CapabilityDroppingPrivilege privilege(*p.io);
+            p.io = &privilege;
+            // No front end but the console, and that only when asked for.
+            FrontEnd none;
+            std::optional<ConsoleFrontEnd> console;
+            SnapshotPublisher publisher(sink);
+            return RunOnRealClock(
+                p, opts, clock, power,
+                [&](System& s) -> FrontEnd& {
+                    return opts.ui == Options::Ui::Console ? console.emplace(s, out) : none;
+                },
+                [&] { privilege.EnsureDropped(); }, &publisher);
+        });
 }
 
 }  // namespace kelvora

@@ -41,7 +41,8 @@ root="$(mktemp -d)"
 work="$(mktemp -d)"
 trap 'rm -rf "$root" "$work"' EXIT
 dpkg-deb -x "$deb" "$root" || exit 1
-for file in usr/bin/kelvora usr/libexec/kelvora/kelvora-qt usr/share/man/man1/kelvora.1.gz \
+for file in usr/bin/kelvora usr/libexec/kelvora/kelvora-qt usr/libexec/kelvora/kelvora-metrics-http.so \
+    usr/share/man/man1/kelvora.1.gz \
     usr/share/applications/kelvora.desktop etc/xdg/autostart/kelvora.desktop \
     usr/share/icons/hicolor/16x16/apps/kelvora.png usr/share/icons/hicolor/256x256/apps/kelvora.png \
     usr/lib/systemd/system/kelvora.service usr/lib/systemd/system/kelvora-ports.service \
