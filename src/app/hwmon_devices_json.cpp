@@ -23,23 +23,11 @@ const char* KindName(ChannelKind kind) {
     return "fan";
 }
 
-int ChannelCount(ChannelKind kind) {
-    switch (kind) {
-        case ChannelKind::Volt:
-            return kVoltChannelCount;
-        case ChannelKind::Temp:
-            return kTempChannelCount;
-        case ChannelKind::Fan:
-            break;
-    }
-    return kFanChannelCount;
-}
-
 // The channels of the input's kind that read "DEVICE/INPUT".
 Json ChannelsFed(const ChannelSource& source, const HwmonDevice& device, const HwmonInput& input) {
     const std::string wanted = device.name + "/" + input.name;
     Json channels = Json::array();
-    for (int ch = 0; ch < ChannelCount(input.kind); ++ch) {
+    for (int ch = 0; ch < ChannelCountOf(input.kind); ++ch) {
         if (source.Has(input.kind, ch) && source.InputName(input.kind, ch) == wanted)
             channels.push_back(ChannelMapName(input.kind, ch));
     }

@@ -67,18 +67,6 @@ bool Exported(const System& s, ChannelKind kind, int ch) {
     return s.settings.fanPresent[ch] && !r.unread.fan[ch];
 }
 
-int ChannelCount(ChannelKind kind) {
-    switch (kind) {
-        case ChannelKind::Volt:
-            return kVoltChannelCount;
-        case ChannelKind::Temp:
-            return kTempChannelCount;
-        case ChannelKind::Fan:
-            break;
-    }
-    return kFanChannelCount;
-}
-
 bool Warning(const System& s, ChannelKind kind, int ch) {
     switch (kind) {
         case ChannelKind::Volt:
@@ -114,7 +102,7 @@ class Writer {
 
     // One sample per exported channel of `kind`; a channel whose value is NaN has none.
     void Channels(ChannelKind kind, ChannelValue value, bool withKind = false) {
-        for (int ch = 0; ch < ChannelCount(kind); ++ch) {
+        for (int ch = 0; ch < ChannelCountOf(kind); ++ch) {
             if (!Exported(s_, kind, ch))
                 continue;
             const double v = value(s_, ch);
@@ -128,7 +116,7 @@ class Writer {
 
     void Flags(bool (*flag)(const System& s, ChannelKind kind, int ch)) {
         for (const ChannelKind kind : {ChannelKind::Volt, ChannelKind::Temp, ChannelKind::Fan}) {
-            for (int ch = 0; ch < ChannelCount(kind); ++ch) {
+            for (int ch = 0; ch < ChannelCountOf(kind); ++ch) {
                 if (!Exported(s_, kind, ch))
                     continue;
                 ChannelSample(kind, ch, true);

@@ -12,6 +12,19 @@ inline constexpr int kVoltChannelCount = 9;
 inline constexpr int kTempChannelCount = 4;
 inline constexpr int kFanChannelCount = 3;
 
+// How many channels there are of a kind.
+constexpr int ChannelCountOf(ChannelKind kind) {
+    switch (kind) {
+        case ChannelKind::Volt:
+            return kVoltChannelCount;
+        case ChannelKind::Temp:
+            return kTempChannelCount;
+        case ChannelKind::Fan:
+            break;
+    }
+    return kFanChannelCount;
+}
+
 // One cycle's readings, in volts, degrees Celsius (before the user's offsets) and
 // revolutions per minute. The monitor hands the voltages and fans over as they read
 // before the cycle, the temperatures at 0 degrees; a source leaves untouched what it

@@ -37,18 +37,6 @@ std::vector<ListedInput> InputsOf(const std::vector<HwmonDevice>& devices, Chann
     return inputs;
 }
 
-int ChannelCount(ChannelKind kind) {
-    switch (kind) {
-        case ChannelKind::Volt:
-            return kVoltChannelCount;
-        case ChannelKind::Temp:
-            return kTempChannelCount;
-        case ChannelKind::Fan:
-            break;
-    }
-    return kFanChannelCount;
-}
-
 std::string& MappingSlot(HwmonMapping& m, ChannelKind kind, int channel) {
     switch (kind) {
         case ChannelKind::Volt:
@@ -140,13 +128,13 @@ void ExpectEveryInputReadsAsSensorsPrints(HwmonChannelSource& source,
     size_t turns = 0;
     for (int k = 0; k < 3; ++k) {
         inputs[k] = InputsOf(source.Devices(), kinds[k]);
-        const size_t n = static_cast<size_t>(ChannelCount(kinds[k]));
+        const size_t n = static_cast<size_t>(ChannelCountOf(kinds[k]));
         turns = std::max(turns, (inputs[k].size() + n - 1) / n);
     }
     for (size_t turn = 0; turn < turns; ++turn) {
         HwmonMapping mapping;
         for (int k = 0; k < 3; ++k) {
-            const int n = ChannelCount(kinds[k]);
+            const int n = ChannelCountOf(kinds[k]);
             for (int ch = 0; ch < n; ++ch) {
                 const size_t i = turn * static_cast<size_t>(n) + static_cast<size_t>(ch);
                 if (i < inputs[k].size())
@@ -160,7 +148,7 @@ void ExpectEveryInputReadsAsSensorsPrints(HwmonChannelSource& source,
         source.ReadVoltsAndFans(values);
         source.ReadTemps(values);
         for (int k = 0; k < 3; ++k) {
-            const int n = ChannelCount(kinds[k]);
+            const int n = ChannelCountOf(kinds[k]);
             for (int ch = 0; ch < n; ++ch) {
                 const size_t i = turn * static_cast<size_t>(n) + static_cast<size_t>(ch);
                 if (i >= inputs[k].size())
