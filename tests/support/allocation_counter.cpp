@@ -1,17 +1,18 @@
 #include "support/allocation_counter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::atomic<int> gScopes{0};
-std::atomic<size_t> gCount{0};
+// Per thread: the path a test measures runs on the test's thread, while threads of
+// the program's own (a metrics server, a socket service) may allocate beside it.
+thread_local int tScopes = 0;
+thread_local size_t tCount = 0;
 
 void* Allocate(size_t size) {
-    if (gScopes.load(std::memory_order_relaxed) > 0)
-        gCount.fetch_add(1, std::memory_order_relaxed);
+    if (tScopes > 0)
+        ++tCount;
     if (size == 0)
         size = 1;
     void* p = std::malloc(size);
@@ -66,16 +67,16 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 namespace kelvora::test {
 
 AllocationCounter::AllocationCounter() {
-    gCount.store(0);
-    gScopes.fetch_add(1);
+    tCount = 0;
+    ++tScopes;
 }
 
 AllocationCounter::~AllocationCounter() {
-    gScopes.fetch_sub(1);
+    --tScopes;
 }
 
 size_t AllocationCounter::Count() const {
-    return gCount.load();
+    return tCount;
 }
 
 }  // namespace kelvora::test
