@@ -21,7 +21,7 @@ done
 export UBSAN_OPTIONS="print_stacktrace=1"
 status=0
 # shellcheck disable=SC2046
-"$binary" $(kelvora_fuzz_options "$target") -seed=1 -runs="$runs" -artifact_prefix="$work/" \
+"$binary" $(kelvora_fuzz_options "$target") $(kelvora_fuzz_dict "$target" "$source_dir") -seed=1 -runs="$runs" -artifact_prefix="$work/" \
     "$work/corpus" "${seeds[@]}" >"$work/log" 2>&1 || status=$?
 if [ "$status" -ne 0 ] || ! grep -q "^Done $runs runs" "$work/log"; then
     cat "$work/log" >&2

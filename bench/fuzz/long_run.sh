@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A long run of every fuzz target, and the line coverage its corpus reaches:
 #   bench/fuzz/long_run.sh [RUNS [SECONDS]]
+#   bench/fuzz/long_run.sh --report     (the table again, from the last run's logs)
 # Builds the targets with clang into build/fuzz-long (sanitizers) and
 # build/fuzz-coverage (source-based coverage), runs each target for RUNS executions
 # (default 10 million; SECONDS, default 5400, is a safety net per target) from its seeds
@@ -12,6 +13,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . bench/fuzz/targets.sh
+report_only=false
+if [ "${1:-}" = "--report" ]; then
+    report_only=true
+    shift
+fi
 runs="${1:-10000000}"
 seconds="${2:-5400}"
 clang="$(command -v clang++-14 || command -v clang++)"
@@ -20,56 +26,60 @@ long=build/fuzz-long
 coverage=build/fuzz-coverage
 jobs="${KELVORA_JOBS:-4}"
 
-cmake -S bench/fuzz -B "$long" -DCMAKE_CXX_COMPILER="$clang" >/dev/null
-cmake --build "$long" -j "$jobs" >/dev/null
-cmake -S bench/fuzz -B "$coverage" -DCMAKE_CXX_COMPILER="$clang" -DKELVORA_FUZZ_COVERAGE=ON >/dev/null
-cmake --build "$coverage" -j "$jobs" >/dev/null
+if ! $report_only; then
+    cmake -S bench/fuzz -B "$long" -DCMAKE_CXX_COMPILER="$clang" >/dev/null
+    cmake --build "$long" -j "$jobs" >/dev/null
+    cmake -S bench/fuzz -B "$coverage" -DCMAKE_CXX_COMPILER="$clang" -DKELVORA_FUZZ_COVERAGE=ON >/dev/null
+    cmake --build "$coverage" -j "$jobs" >/dev/null
 
-# fuzz TARGET WORKER SEED SECONDS: one fuzzer process on the target's corpus, logging
-# to $long/TARGET.WORKER.log. Processes of one target share its corpus directory and
-# take up what the others add to it (libFuzzer reloads it).
-fuzz() {
-    local t="$1" worker="$2" seed="$3" time="$4"
-    # shellcheck disable=SC2046
-    "$long/kelvora_${t}_fuzz" $(kelvora_fuzz_options "$t") -seed="$seed" -runs="$runs" \
-        -max_total_time="$time" -artifact_prefix="$long/artifacts/$t/" \
-        "$long/corpus/$t" $(kelvora_fuzz_seeds "$t") >"$long/$t.$worker.log" 2>&1 &
-}
+    # fuzz TARGET WORKER SEED SECONDS: one fuzzer process on the target's corpus, logging
+    # to $long/TARGET.WORKER.log. Processes of one target share its corpus directory and
+    # take up what the others add to it (libFuzzer reloads it).
+    fuzz() {
+        local t="$1" worker="$2" seed="$3" time="$4"
+        # shellcheck disable=SC2046
+        "$long/kelvora_${t}_fuzz" $(kelvora_fuzz_options "$t") $(kelvora_fuzz_dict "$t" .) \
+            -seed="$seed" -runs="$runs" \
+            -max_total_time="$time" -artifact_prefix="$long/artifacts/$t/" \
+            "$long/corpus/$t" $(kelvora_fuzz_seeds "$t") >"$long/$t.$worker.log" 2>&1 &
+    }
 
-rm -f "$long"/*.log
-declare -A main helper
-for t in $KELVORA_FUZZ_TARGETS; do
-    mkdir -p "$long/corpus/$t" "$long/artifacts/$t"
-    fuzz "$t" 1 1 "$seconds"
-    main[$t]=$!
-done
-start=$SECONDS
-# Four processes at a time: when a target is done, its place goes to a second process
-# of a slower one still running (the slowest first), until that target's first process
-# ends; the executions of a target are those of its processes together.
-running() { kill -0 "$1" 2>/dev/null; }
-while :; do
-    # A fault shows in the logs, which are read below; a second process that is
-    # stopped exits non-zero too.
-    wait -n || true
-    alive=()
+    # Every run starts from the seeds alone.
+    rm -rf "$long"/*.log "$long/corpus" "$long/artifacts"
+    declare -A main helper
     for t in $KELVORA_FUZZ_TARGETS; do
-        running "${main[$t]}" && alive+=("$t")
-        if ! running "${main[$t]}" && [ -n "${helper[$t]:-}" ] && running "${helper[$t]}"; then
-            kill -TERM "${helper[$t]}"
-        fi
+        mkdir -p "$long/corpus/$t" "$long/artifacts/$t"
+        fuzz "$t" 1 1 "$seconds"
+        main[$t]=$!
     done
-    [ "${#alive[@]}" -eq 0 ] && break
-    left=$((seconds - (SECONDS - start)))
-    for t in $KELVORA_FUZZ_SLOWEST_FIRST; do
-        if [ "$(jobs -rp | wc -l)" -lt 4 ] && [ -z "${helper[$t]:-}" ] && running "${main[$t]}" &&
-            [ "$left" -gt 60 ]; then
-            fuzz "$t" 2 2 "$left"
-            helper[$t]=$!
-        fi
+    start=$SECONDS
+    # Four processes at a time: when a target is done, its place goes to a second process
+    # of a slower one still running (the slowest first), until that target's first process
+    # ends; the executions of a target are those of its processes together.
+    running() { kill -0 "$1" 2>/dev/null; }
+    while :; do
+        # A fault shows in the logs, which are read below; a second process that is
+        # stopped exits non-zero too.
+        wait -n || true
+        alive=()
+        for t in $KELVORA_FUZZ_TARGETS; do
+            running "${main[$t]}" && alive+=("$t")
+            if ! running "${main[$t]}" && [ -n "${helper[$t]:-}" ] && running "${helper[$t]}"; then
+                kill -TERM "${helper[$t]}"
+            fi
+        done
+        [ "${#alive[@]}" -eq 0 ] && break
+        left=$((seconds - (SECONDS - start)))
+        for t in $KELVORA_FUZZ_SLOWEST_FIRST; do
+            if [ "$(jobs -rp | wc -l)" -lt 4 ] && [ -z "${helper[$t]:-}" ] && running "${main[$t]}" &&
+                [ "$left" -gt 60 ]; then
+                fuzz "$t" 2 2 "$left"
+                helper[$t]=$!
+            fi
+        done
     done
-done
-wait || true
+    wait || true
+fi
 
 # The program's files each target reads through, for the coverage report.
 files_of() {
