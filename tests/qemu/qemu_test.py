@@ -14,6 +14,7 @@ import concurrent.futures
 import json
 import os
 import re
+import statistics
 import subprocess
 import sys
 import time
@@ -132,7 +133,10 @@ WARM_REGISTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "warm.r
 
 # The speaker: the timer's input clock, the tone, the on and off times of the blink.
 PIT_HZ, TONE_HZ, BEEP_S, MONITOR_S = 1193182, 1000, 0.2, 5.0
-BEEP_TOLERANCE_S = 0.03
+# The recording's times follow the guest's timers: the typical on and off time (the
+# median) is held closely, each single one loosely (a missed or doubled toggle is 0.2 s
+# off), so that a busy host does not fail the test.
+MEDIAN_TOLERANCE_S, EACH_TOLERANCE_S = 0.02, 0.08
 
 
 def lookup(rows, vendor, family, model, stepping, otherwise):
@@ -321,11 +325,13 @@ def check_speaker(j):
         j.fail(f"the tone is {sound['frequency']} Hz, expected {tone:.3f} Hz (divisor {divisor})")
     on, off = sound["on"][:-1], sound["off"]  # the last tone may be cut by the end of the run
     for what, times in (("on", on), ("off", off)):
-        wrong = [round(t, 3) for t in times if abs(t - BEEP_S) > BEEP_TOLERANCE_S]
+        if abs(statistics.median(times) - BEEP_S) > MEDIAN_TOLERANCE_S:
+            j.fail(f"the median {what} time is {statistics.median(times):.3f} s, not {BEEP_S} s")
+        wrong = [round(t, 3) for t in times if abs(t - BEEP_S) > EACH_TOLERANCE_S]
         if wrong:
             j.fail(f"{what} times {wrong} s are not {BEEP_S} s")
     # Silent through the first warning cycle; beeping from the tick after the second.
-    if not MONITOR_S - BEEP_TOLERANCE_S <= sound["lead_in"] <= 2 * MONITOR_S - BEEP_TOLERANCE_S:
+    if not MONITOR_S - MEDIAN_TOLERANCE_S <= sound["lead_in"] <= 2 * MONITOR_S - MEDIAN_TOLERANCE_S:
         j.fail(f"the first tone comes {sound['lead_in']:.3f} s after the start, expected one cycle")
     if sound["trailing"] < 0.5:
         j.fail(f"the speaker sounds until {sound['trailing']:.3f} s before the end: not off at exit")
