@@ -139,6 +139,9 @@ step_module() {
     must insmod_piix4 insmod /modules/i2c-piix4.ko
     must ioports cat /proc/ioports
     must piix4_driver bound_driver
+    # What answers on the bus that the program scanned: QEMU's SPD EEPROMs.
+    insmod /modules/i2c-dev.ko
+    must i2c_bus i2cdetect -y -r 0
 }
 
 steps="$(sed -n 's/.*kelvora\.steps=\([^ ]*\).*/\1/p' /proc/cmdline)"

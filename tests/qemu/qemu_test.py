@@ -123,6 +123,8 @@ UNTABLED_VENDORS = {"CyrixInstead", "CentaurHauls", "RiseRiseRise"}
 PIIX4_ID = (0x8086, 0x7113)
 PIIX4_NAMES = {False: "Intel 82371AB", True: "Intel 82371EB"}  # by revision & 0xF > 1
 DISABLED_BASE = 0xFFF8
+# QEMU's pc machine puts an SPD EEPROM for each of its eight memory slots on the SMBus.
+SPD_ADDRESSES = range(0x50, 0x58)
 
 # The board formulas a temperature channel can take, by source code: (raw input,
 # factor, addend). Without a chip every raw input reads 0.
@@ -268,11 +270,27 @@ def check_nosmbus(j):
     j.same("--info -nosmbus", j.block("nosmbus_text"), expected_info_text(name, details, "None"))
 
 
+def i2cdetect_addresses(table):
+    """The addresses an i2cdetect table shows as answering: rows "50:", cells 3 wide."""
+    found = []
+    for line in table.splitlines():
+        if re.match(r"^[0-7]0:", line):
+            for column in range(16):
+                cell = line[4 + 3 * column:6 + 3 * column]
+                if re.fullmatch(r"[0-9a-f]{2}|UU", cell):
+                    found.append(int(line[:2], 16) + column)
+    return found
+
+
 def check_module(j):
     base = dword(j.guest_config(), 0x90) & 0xFFF0
     ranges = re.findall(r"^\s*([0-9a-f]+)-([0-9a-f]+) : piix4_smbus$", j.block("ioports"), re.M)
     j.same("/proc/ioports' piix4_smbus ranges start at", [int(a, 16) for a, _ in ranges], [base])
     j.same("the driver bound to 00:01.3", j.block("piix4_driver").strip(), "piix4_smbus")
+    # The EEPROMs answer on the bus where the program found no sensor.
+    answering = i2cdetect_addresses(j.block("i2c_bus"))
+    j.same("the SMBus addresses that answer", answering, list(SPD_ADDRESSES))
+    j.summary += f"; the SMBus driver holds {base:#x}, answering: {' '.join(f'{a:02x}' for a in answering)}"
 
 
 def temperatures(report):

@@ -39,7 +39,9 @@ kernel_package="$(apt-cache depends linux-image-amd64 2>/dev/null |
 [ -n "$kernel_package" ] || cannot "apt-cache names no kernel package for linux-image-amd64"
 kernel="$work/kernel/$kernel_package"
 
-# The kernel image and the modules the guests load, with the modules they depend on.
+# The kernel image and the modules the guests load (the cpuid device, the kernel's SMBus
+# driver of the PIIX4 and the i2c device files), with the modules they depend on.
+modules="cpuid i2c-piix4 i2c-dev"
 fetch_kernel() {
     local download="$work/kernel/download"
     rm -rf "$download" "$kernel"
@@ -51,7 +53,7 @@ fetch_kernel() {
         tar -x -C "$download" --wildcards './boot/vmlinuz-*' './lib/modules/*/kernel/drivers/i2c/*' \
             './lib/modules/*/kernel/arch/x86/kernel/cpuid.ko' || return 1
     cp "$download"/boot/vmlinuz-* "$kernel/vmlinuz" || return 1
-    local wanted="cpuid i2c-piix4" name file dep
+    local wanted="$modules" name file dep
     while [ -n "$wanted" ]; do
         set -- $wanted
         name="$1"
@@ -68,10 +70,12 @@ fetch_kernel() {
     done
     rm -rf "$download"
 }
-if [ ! -s "$kernel/vmlinuz" ] || [ ! -s "$kernel/modules/i2c-piix4.ko" ]; then
+for name in vmlinuz $(printf 'modules/%s.ko ' $modules); do
+    [ -s "$kernel/$name" ] && continue
     echo "Fetching $kernel_package" >&2
     fetch_kernel || cannot "the kernel of $kernel_package cannot be downloaded or unpacked"
-fi
+    break
+done
 
 # The initramfs: busybox, the stripped program and every library ldd lists (the loader
 # too) at the paths ldd gives, root and an ordinary user, the modules, the registry.
