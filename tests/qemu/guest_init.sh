@@ -20,20 +20,43 @@ cd /tmp || exit 1
 PIIX4_PM=/sys/bus/pci/devices/0000:00:01.3
 failures=0
 
-# block NAME COMMAND...: the command's output (stderr included) between the markers.
+# show NAME FILE CODE: the file between the markers, its last line ended.
+show() {
+    echo "==== BEGIN $1"
+    cat "$2"
+    [ -z "$(tail -c 1 "$2")" ] || echo
+    echo "==== END $1 rc=$3"
+}
+
+# block NAME COMMAND...: the command's output, standard error included, as block NAME.
 block() {
     name="$1"
     shift
-    echo "==== BEGIN $name"
-    "$@" 2>&1
+    "$@" >/tmp/block.out 2>&1
     rc=$?
-    echo "==== END $name rc=$rc"
+    show "$name" /tmp/block.out $rc
     return $rc
 }
 
-# must NAME COMMAND...: a block whose command must succeed for the guest to pass.
+# apart NAME COMMAND...: the command's standard output as block NAME, its standard
+# error as block NAME.stderr (for output that is parsed, and messages that are judged).
+apart() {
+    name="$1"
+    shift
+    "$@" >/tmp/block.out 2>/tmp/block.err
+    rc=$?
+    show "$name" /tmp/block.out $rc
+    show "$name.stderr" /tmp/block.err 0
+    return $rc
+}
+
+# must NAME COMMAND...: a block whose command must succeed for the guest to pass;
+# must_apart the same for apart.
 must() {
     block "$@" || failures=$((failures + 1))
+}
+must_apart() {
+    apart "$@" || failures=$((failures + 1))
 }
 
 # port_write PORT VALUE: one byte to an I/O port, through /dev/port.
@@ -64,8 +87,8 @@ step_info() {
     must cpuid cpuid_leaves
     must cpuinfo grep -E '^(vendor_id|cpu family|model|stepping)[[:space:]]*:' /proc/cpuinfo
     must pci_config od -A n -t x1 -v -N 256 "$PIIX4_PM/config"
-    must info_json kelvora --hardware --info --json
-    must info_text kelvora --hardware --info
+    must_apart info_json kelvora --hardware --info --json
+    must_apart info_text kelvora --hardware --info
     # Nothing of the function's configuration changed: a disabled host stays disabled.
     must pci_config_after od -A n -t x1 -v -N 256 "$PIIX4_PM/config"
 }
@@ -103,26 +126,30 @@ wait_for_socket() {
 
 # The client's reading, as the ordinary user, once the service has taken its first one
 # (the socket is there before the service's start-up has read anything).
+# The refusals before it are told on stderr, with how many there were.
 as_user_once_served() {
-    for _ in $(seq 1 60); do
-        su -s /bin/sh user -c \
+    for try in $(seq 1 60); do
+        if su -s /bin/sh user -c \
             'HOME=/home/user kelvora --connect /run/kelvora/readings.sock --once --json' \
-            >/tmp/client.json 2>/tmp/client.err && break
+            2>/tmp/client.err; then
+            echo "answered at try $try" >&2
+            return 0
+        fi
+        cat /tmp/client.err >&2
         sleep 0.5
     done
-    cat /tmp/client.json /tmp/client.err
-    [ -s /tmp/client.json ]
+    return 1
 }
 
 step_serve() {
     fresh_registry /tmp/once.reg
-    must own_once kelvora --hardware --once --json --registry /tmp/once.reg
+    must_apart own_once kelvora --hardware --once --json --registry /tmp/once.reg
     fresh_registry /tmp/serve.reg
     kelvora --hardware --serve /run/kelvora/readings.sock --registry /tmp/serve.reg \
         >/tmp/serve.log 2>&1 &
     pid=$!
     must socket wait_for_socket /run/kelvora/readings.sock
-    must client_once as_user_once_served
+    must_apart client_once as_user_once_served
     must client_id su -s /bin/sh user -c 'id -u'
     must service_caps service_caps "$pid"
     kill -TERM "$pid"

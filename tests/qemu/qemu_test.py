@@ -260,6 +260,8 @@ def check_info(j):
            (detected.get("chip_id"), detected.get("lm75_mask"), detected.get("max1617_mask")),
            (0, 0, 0))
     j.same("--info", j.block("info_text"), expected_info_text(name, details, smbus))
+    for run in ("info_json", "info_text"):
+        j.same(f"{run}'s messages", j.block(f"{run}.stderr"), "")
     j.same("the PIIX4 function's configuration after the runs", hex_bytes(j.block("pci_config_after")),
            config)
     j.summary += f"{vendor} {signature:#06x}: {name!r} / {details!r}; SMBus {smbus!r}"
