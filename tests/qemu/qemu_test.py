@@ -19,7 +19,8 @@ import subprocess
 import sys
 import time
 
-import speaker_wav
+sys.dont_write_bytecode = True  # nothing written into the source tree
+import speaker_wav  # noqa: E402
 
 GUESTS_AT_A_TIME = 3
 BOOT_TIMEOUT_S = 100

@@ -1,4 +1,5 @@
 """The PC speaker's tone in a WAV recording: where it sounds and at what frequency.
+Usage: speaker_wav.py FILE.wav
 
 A tone is a run of loud samples with no silence longer than a few milliseconds inside
 it (a 1 kHz square wave never rests that long); between two tones the speaker is off.
@@ -41,29 +42,37 @@ def tone_spans(samples, rate):
     return spans
 
 
-def frequency(samples, rate, first, last):
-    """The tone's frequency from its sign changes (two a period), in Hz."""
+def half_periods(samples, first, last):
+    """The whole half periods of a tone, between its first and last sign change: their
+    count and the samples they span."""
     changes = [i for i in range(first + 1, last + 1) if (samples[i] < 0) != (samples[i - 1] < 0)]
-    if len(changes) < 3:
-        return None
-    return (len(changes) - 1) / 2 / ((changes[-1] - changes[0]) / rate)
+    if len(changes) < 2:
+        return 0, 0
+    return len(changes) - 1, changes[-1] - changes[0]
+
+
+def frequency(samples, rate, spans):
+    """The frequency of all the tones together, in Hz: each tone's span is known to a
+    sample, so the longer the tones the finer the figure."""
+    halves = [half_periods(samples, a, b) for a, b in spans]
+    count, length = sum(h for h, _ in halves), sum(n for _, n in halves)
+    return count / 2 / (length / rate) if length else None
 
 
 def analyse(path):
-    """What the recording holds: lengths in seconds, the tone's median frequency."""
+    """What the recording holds: lengths in seconds, the tones' frequency."""
     samples, rate = left_channel(path)
     spans = tone_spans(samples, rate)
     if not spans:
         return {"duration": len(samples) / rate, "tones": 0}
     on = [(b - a + 1) / rate for a, b in spans]
     off = [(c - b - 1) / rate for (_, b), (c, _) in zip(spans, spans[1:])]
-    freqs = [f for f in (frequency(samples, rate, a, b) for a, b in spans) if f is not None]
     return {
         "duration": len(samples) / rate,
         "tones": len(spans),
         "lead_in": spans[0][0] / rate,
         "trailing": (len(samples) - 1 - spans[-1][1]) / rate,
-        "frequency": statistics.median(freqs) if freqs else None,
+        "frequency": frequency(samples, rate, spans),
         "on": on,
         "off": off,
     }
