@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/board_kernel.h"
 #include "app/board_loader.h"
 #include "app/connect_host.h"
 #include "app/hwmon_host.h"
@@ -36,22 +37,20 @@ namespace {
 
 // The kernel's claims on the ports, and standard error for the lines that tell them.
 // A simulated board meets a kernel only when KELVORA_KERNEL_ROOT names a fake tree of
-// one; this machine's ports always meet this machine's kernel (or that tree).
+// one (BoardKernelClaims); this machine's ports always meet this machine's kernel (or
+// that tree).
 class ClaimsSeams {
   public:
-    explicit ClaimsSeams(std::optional<std::string> root) {
-        if (root)
-            claims_.emplace(*root);
-    }
+    explicit ClaimsSeams(std::unique_ptr<PortClaims> claims) : claims_(std::move(claims)) {}
     void Fill(Platform& p) {
-        if (!claims_)
+        if (claims_ == nullptr)
             return;
-        p.claims = &*claims_;
+        p.claims = claims_.get();
         p.warnings = &stderr_;
     }
 
   private:
-    std::optional<linux_platform::KernelPortClaims> claims_;
+    std::unique_ptr<PortClaims> claims_;
     linux_platform::BlockingOutput stderr_{STDERR_FILENO};
 };
 
@@ -64,7 +63,7 @@ class SimulatedPlatform : public ProgramPlatform {
                    ChosenLockFileMode()),
           registry_(o, use),
           presets_(registry_.Store(), machine_->registry),
-          claims_(linux_platform::KernelRoot()) {
+          claims_(BoardKernelClaims()) {
         seams_.mutexes = &mutexes_;
         seams_.registry = &presets_;
         seams_.language = &language_;
@@ -93,7 +92,8 @@ class HardwarePlatform : public ProgramPlatform {
         : mutexes_(ChosenLockDirectory(true, o.board), linux_platform::kLockWaitMs,
                    ChosenLockFileMode()),
           registry_(o, use),
-          claims_(linux_platform::KernelRoot().value_or("")) {}
+          claims_(std::make_unique<linux_platform::KernelPortClaims>(
+              linux_platform::KernelRoot().value_or(""))) {}
     Platform Seams() override {
         Platform p;
         p.ports = &ports_;

@@ -1,12 +1,15 @@
 // The program as a user runs it, on a simulated board whose kernel is a fake tree
 // (KELVORA_KERNEL_ROOT): what `--info --json` prints and the lines on stderr.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "support/run_kelvora.h"
+#include "support/temp_dir.h"
 #include "support/test_names.h"
 
 namespace kelvora {
@@ -88,6 +91,62 @@ INSTANTIATE_TEST_SUITE_P(
              "kernel's driver it87 holds it (its ports' addresses are hidden from this process) "
              "(--force-ports)\n",
              "Intel 82371EB port 5000h ", 5, false}),
+    test::CaseName{});
+
+// Every kind of run on a simulated board meets the tree's kernel: the one-shot report,
+// the virtual clock and the monitor on the real clock each tell the demo board's two
+// held ranges once and read no chip.
+struct RunCase {
+    std::string name;
+    std::vector<std::string> args;
+    bool realClock;
+};
+
+class KernelPortsRuns : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(KernelPortsRuns, TellTheHeldRangesOnce) {
+    const RunCase& c = GetParam();
+    test::TempDir home, work;
+    const std::vector<std::string> env = {
+        "KELVORA_KERNEL_ROOT=" + Dir("fixtures/kernel/piix4-w83781d"),
+        "KELVORA_REGISTRY=" + home.File("r.reg"),
+        "KELVORA_LOCK_DIR=" + home.path(),
+        "HOME=" + home.path(),
+        "XDG_RUNTIME_DIR=" + home.path(),
+        "DISPLAY=",
+        "WAYLAND_DISPLAY="};
+    std::string out, err;
+    if (c.realClock) {
+        test::RunningKelvora monitor(c.args, env, work.path());
+        EXPECT_TRUE(monitor.WaitFor("  warnings ", 1, 30)) << monitor.out << monitor.err;
+        EXPECT_EQ(monitor.SignalAndWait(SIGTERM, 20), 0) << monitor.err;
+        out = monitor.out;
+        err = monitor.err;
+    } else {
+        const test::ProgramRun run = test::RunKelvora(c.args, env, work.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        out = run.out;
+        err = run.err;
+    }
+    EXPECT_EQ(test::RunningKelvora::Count(err,
+                                          "kelvora: not using the SMBus host at "
+                                          "0x5000-0x5007: the kernel's driver piix4_smbus"),
+              1)
+        << err;
+    EXPECT_EQ(test::RunningKelvora::Count(err,
+                                          "kelvora: not using the ISA monitor chip at "
+                                          "0x0290-0x0297: the kernel's driver w83781d"),
+              1)
+        << err;
+    // Those two lines and nothing else.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DemoBoard, KernelPortsRuns,
+    ::testing::Values(RunCase{"Once", {"--once", "--json"}, false},
+                      RunCase{"VirtualClock", {"--simulate", "10", "--ui", "none"}, false},
+                      RunCase{"RealClockConsole", {"--ui", "console"}, true}),
     test::CaseName{});
 
 }  // namespace
