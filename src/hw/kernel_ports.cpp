@@ -15,8 +15,8 @@ std::string SpanText(PortSpan span) {
     return text;
 }
 
-bool SameRange(const KernelHeldRange& held, const char* device, PortSpan span) {
-    return held.device == device && held.span.first == span.first && held.span.last == span.last;
+bool SameRange(const KernelHeldRange& held, PortSpan span) {
+    return held.span.first == span.first && held.span.last == span.last;
 }
 
 // "the kernel's driver it87 holds it (why)", or why no driver can be ruled out.
@@ -40,7 +40,7 @@ std::string KernelHeldLine(const KernelHeldRange& held) {
 
 bool MayUsePorts(System& s, const char* device, PortSpan span, const PciPlace* place) {
     for (const KernelHeldRange& held : s.hw.kernelHeld) {
-        if (SameRange(held, device, span))
+        if (SameRange(held, span))
             return held.used;
     }
     if (s.platform.claims == nullptr)

@@ -12,7 +12,8 @@ struct System;
 // host"): not when a driver of the kernel holds any of them, or when the system cannot
 // tell, unless the command line said --force-ports. A held range is told once on the
 // platform's warnings output, which driver holds it, and kept in HwState::kernelHeld;
-// asked again, the same answer comes without a second line. `place` is the PCI function
+// asked again (for this device or another one reached there), the same answer comes
+// without a second line. `place` is the PCI function
 // whose decoding puts the range there, when there is one. Without a seam to ask
 // (a simulated board) every range is free.
 bool MayUsePorts(System& s, const char* device, PortSpan span, const PciPlace* place = nullptr);

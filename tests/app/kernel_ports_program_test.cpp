@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
              "kelvora: using the SMBus host at 0x0700-0x0707 although the kernel's driver "
              "piix4_smbus holds it (--force-ports)\n",
              "Intel 82371EB port 700h ", 1, true},
+        Case{"QemuPiix4WithoutTheDriver", "kernel/qemu-piix4.json", "qemu-piix4-no-driver", false,
+             "", "Intel 82371EB port 700h ", 0, true},
         Case{"SimulatedBoardWithoutAKernel", "kernel/qemu-piix4.json", "", false, "",
              "Intel 82371EB port 700h ", 0, true},
         Case{"Pc87366BesideAHiddenIt87", "chips/pc87366.json", "ich-it87-hidden", false,

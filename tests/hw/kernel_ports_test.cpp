@@ -73,8 +73,10 @@ TEST(MayUsePorts, LeavesAHeldRangeAloneAndTellsItOnce) {
         System s(p);
         s.forcePorts = c.force;
         const PciPlace place{0, 7, 3};
-        for (int again = 0; again < 2; ++again)
-            EXPECT_EQ(MayUsePorts(s, "ISA monitor chip", {0x290, 0x297}, &place), c.used);
+        // The second time as another device at the same ports (the SiS5595's window,
+        // then the ISA base).
+        EXPECT_EQ(MayUsePorts(s, "SiS5595 hardware monitor", {0x290, 0x297}, &place), c.used);
+        EXPECT_EQ(MayUsePorts(s, "ISA monitor chip", {0x290, 0x297}, &place), c.used);
         const bool told = c.state != State::Free;
         EXPECT_EQ(out.written.size(), told ? 1u : 0u);
         ASSERT_EQ(s.hw.kernelHeld.size(), told ? 1u : 0u);
