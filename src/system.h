@@ -44,6 +44,8 @@ struct System {
 
     Platform platform;
     bool noSmbus = false;
+    // Ports a kernel driver holds are used all the same (and still told once).
+    bool forcePorts = false;
 
     HwState hw;
     SmbusHost smbusHost;

@@ -35,6 +35,23 @@ nlohmann::ordered_json ProfileJson(const ChipProfile& p) {
     return j;
 }
 
+// The ranges a kernel driver holds (or that could not be told), as start-up met them,
+// and whether they were used all the same (--force-ports).
+nlohmann::ordered_json KernelHeldJson(const HwState& hw) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const KernelHeldRange& held : hw.kernelHeld) {
+        nlohmann::ordered_json j;
+        j["device"] = held.device;
+        j["first"] = held.span.first;
+        j["last"] = held.span.last;
+        j["driver"] = held.claim.driver;
+        j["known"] = held.claim.state == PortClaim::State::Held;
+        j["used"] = held.used;
+        list.push_back(std::move(j));
+    }
+    return list;
+}
+
 }  // namespace
 
 nlohmann::ordered_json DetectedJson(const System& s) {
@@ -62,6 +79,7 @@ nlohmann::ordered_json DetectedJson(const System& s) {
     j["max1617_type"] = s.addOns.Max1617Type;
     j["max1617_name"] = Max1617Name(s);
     j["max1617_channels"] = Max1617ChannelCount(s);
+    j["kernel_held"] = KernelHeldJson(s.hw);
     return j;
 }
 

@@ -86,6 +86,7 @@ int InfoCommand(const Options& options) {
         return 1;
     System s(platform->Seams());
     s.noSmbus = options.noSmbus;
+    s.forcePorts = options.forcePorts;
     if (!StartUp(s))
         return 1;
     const std::vector<InfoField> fields = InfoFields(s);

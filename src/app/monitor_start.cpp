@@ -56,6 +56,7 @@ int StartMonitor(const Platform& p, const Options& o, const FrontEndMaker& makeF
         return 1;
     System s(p);
     s.noSmbus = o.noSmbus;
+    s.forcePorts = o.forcePorts;
     FrontEnd& frontEnd = makeFrontEnd(s);
     MessageLoop loop;
     HiddenWindow window(s, loop, frontEnd);

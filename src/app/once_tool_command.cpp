@@ -14,6 +14,7 @@ int OnceCommand(const Options& o) {
         return 1;
     System s(platform->Seams());
     s.noSmbus = o.noSmbus;
+    s.forcePorts = o.forcePorts;
     return RunOnceCommand(s, o.json, stdout);
 }
 

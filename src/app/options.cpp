@@ -220,6 +220,7 @@ constexpr OptionSpec kOptions[] = {
     {"board", nullptr, "NAME|FILE", SetBoard},
     {"list-boards", &Options::listBoards, "", nullptr},
     {"hardware", &Options::hardware, "", nullptr},
+    {"force-ports", &Options::forcePorts, "", nullptr},
     {"hwmon", &Options::hwmon, "", nullptr},
     {"hwmon-map", nullptr, "CHANNEL=CHIP/INPUT", SetHwmonMap, true},
     {"serve", &Options::serve, "[SOCKET]", SetServeSocket, false, true},
@@ -286,6 +287,11 @@ bool CheckDesktopCombination(const Options& o, std::string& error) {
 bool CheckHwmonCombination(const Options& o, std::string& error) {
     if (!o.hwmonMap.empty() && !o.hwmon) {
         error = "--hwmon-map goes with --hwmon";
+        return false;
+    }
+    if (o.forcePorts && (o.hwmon || o.connect)) {
+        error = std::string("--force-ports goes with the ports, not with ") +
+                (o.hwmon ? "--hwmon" : "--connect") + " (which touches none)";
         return false;
     }
     if (!o.hwmon)

@@ -67,6 +67,8 @@ struct Options {
     // exactly "-nosmbus".
     std::string legacyCommandLine;
     bool noSmbus = false;
+    // --force-ports: ports a kernel driver holds are used all the same.
+    bool forcePorts = false;
 };
 
 // Parses argv[1..argc-1]. On an unknown option, a missing or malformed value or a

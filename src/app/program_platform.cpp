@@ -2,6 +2,12 @@
 // simulated machine and the Linux implementations of the seams, so nothing else does.
 #include "app/program_platform.h"
 
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "app/board_kernel.h"
 #include "app/board_loader.h"
 #include "app/connect_host.h"
 #include "app/hwmon_host.h"
@@ -10,6 +16,9 @@
 #include "platform/linux/env_language.h"
 #include "platform/linux/flock_mutex.h"
 #include "platform/linux/iopl_privilege.h"
+#include "platform/linux/kernel_port_claims.h"
+#include "platform/linux/kernel_root.h"
+#include "platform/linux/nonblocking_output.h"
 #include "platform/linux/owned_log_opener.h"
 #include "platform/linux/registry_file.h"
 #include "platform/linux/stderr_notifier.h"
@@ -26,6 +35,25 @@ using linux_platform::RegistryFile;
 
 namespace {
 
+// The kernel's claims on the ports, and standard error for the lines that tell them.
+// A simulated board meets a kernel only when KELVORA_KERNEL_ROOT names a fake tree of
+// one (BoardKernelClaims); this machine's ports always meet this machine's kernel (or
+// that tree).
+class ClaimsSeams {
+  public:
+    explicit ClaimsSeams(std::unique_ptr<PortClaims> claims) : claims_(std::move(claims)) {}
+    void Fill(Platform& p) {
+        if (claims_ == nullptr)
+            return;
+        p.claims = claims_.get();
+        p.warnings = &stderr_;
+    }
+
+  private:
+    std::unique_ptr<PortClaims> claims_;
+    linux_platform::BlockingOutput stderr_{STDERR_FILENO};
+};
+
 class SimulatedPlatform : public ProgramPlatform {
   public:
     SimulatedPlatform(const Options& o, RegistryUse use)
@@ -34,13 +62,18 @@ class SimulatedPlatform : public ProgramPlatform {
           mutexes_(ChosenLockDirectory(false, o.board), linux_platform::kLockWaitMs,
                    ChosenLockFileMode()),
           registry_(o, use),
-          presets_(registry_.Store(), machine_->registry) {
+          presets_(registry_.Store(), machine_->registry),
+          claims_(BoardKernelClaims()) {
         seams_.mutexes = &mutexes_;
         seams_.registry = &presets_;
         seams_.language = &language_;
         seams_.logs = &logs_;
     }
-    Platform Seams() override { return seams_.platform(); }
+    Platform Seams() override {
+        Platform p = seams_.platform();
+        claims_.Fill(p);
+        return p;
+    }
 
   private:
     std::unique_ptr<sim::Machine> machine_;
@@ -50,6 +83,7 @@ class SimulatedPlatform : public ProgramPlatform {
     sim::PresetRegistry presets_;  // the board's values under the file's
     EnvLanguage language_;
     linux_platform::OwnedLogOpener logs_;
+    ClaimsSeams claims_;
 };
 
 class HardwarePlatform : public ProgramPlatform {
@@ -57,7 +91,9 @@ class HardwarePlatform : public ProgramPlatform {
     HardwarePlatform(const Options& o, RegistryUse use)
         : mutexes_(ChosenLockDirectory(true, o.board), linux_platform::kLockWaitMs,
                    ChosenLockFileMode()),
-          registry_(o, use) {}
+          registry_(o, use),
+          claims_(std::make_unique<linux_platform::KernelPortClaims>(
+              linux_platform::KernelRoot().value_or(""))) {}
     Platform Seams() override {
         Platform p;
         p.ports = &ports_;
@@ -68,6 +104,7 @@ class HardwarePlatform : public ProgramPlatform {
         p.language = &language_;
         p.notifier = &notifier_;
         p.logs = &logs_;
+        claims_.Fill(p);
         return p;
     }
 
@@ -80,6 +117,7 @@ class HardwarePlatform : public ProgramPlatform {
     EnvLanguage language_;
     linux_platform::StderrNotifier notifier_;
     linux_platform::OwnedLogOpener logs_;
+    ClaimsSeams claims_;  // made with the platform, before any capability is given up
 };
 
 // The kernel's sensors: no port is touched.

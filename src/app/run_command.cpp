@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/board_host_seams.h"
+#include "app/board_kernel.h"
 #include "app/monitor_runs.h"
 #include "app/monitor_start.h"
 #include "app/options.h"
@@ -84,6 +85,7 @@ int RunOnSimulatedBoard(const Options& o, TextOutput& out, const RealClockRun& r
     if (machine == nullptr)
         return 2;
     BoardHostSeams host(o, *machine);
+    const std::unique_ptr<PortClaims> claims = BoardKernelClaims();
     LinuxClock clock;
     std::unique_ptr<StreamTrace> trace;
     if (o.trace)
@@ -98,6 +100,7 @@ int RunOnSimulatedBoard(const Options& o, TextOutput& out, const RealClockRun& r
     SpawnLauncher launcher(RegistryPathOf(o));
     NonBlockingOutput warnings(STDERR_FILENO, kWarningBytes);
     Platform p = seams.platform();
+    p.claims = claims.get();
     p.clock = &clock;
     p.launcher = &launcher;
     p.power = &power;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/board_host_seams.h"
+#include "app/board_kernel.h"
 #include "app/hwmon_host.h"
 #include "app/monitor_runs.h"
 #include "app/monitor_start.h"
@@ -58,8 +59,11 @@ int RunSimulate(const Options& o, const SimulatedRun& run) {
     if (board == nullptr)
         return 2;
     std::optional<BoardHostSeams> host;
-    if (!o.hwmon)
+    std::unique_ptr<PortClaims> claims;
+    if (!o.hwmon) {
         host.emplace(o, *board);
+        claims = BoardKernelClaims();
+    }
     sim::SimulatedMachine m(std::move(board), start, true);
     if (host)
         host->LendTo(m.seams);
@@ -74,6 +78,7 @@ int RunSimulate(const Options& o, const SimulatedRun& run) {
     linux_platform::BlockingOutput warnings(STDERR_FILENO);
     Platform p = m.platform(trace.get());
     p.warnings = &warnings;
+    p.claims = claims.get();
     if (hwmon != nullptr)
         hwmon->LendTo(p);
     // A simulated run starts no program; a log viewer that cannot be found is still

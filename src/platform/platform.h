@@ -17,6 +17,7 @@ class EventTrace;
 class LogOpener;
 class ChannelSource;
 class TextOutput;
+class PortClaims;
 
 // The seams through which the program's subsystems reach the outside world. The
 // objects are owned elsewhere (the simulated machine, the Linux platform, or a test)
@@ -41,6 +42,9 @@ struct Platform {
     // Where the monitor tells the user, in whole lines, what it finds on its own while
     // it runs (no reading for many cycles): standard error; null, nowhere.
     TextOutput* warnings = nullptr;
+    // Which kernel driver holds the ports the program is about to touch: null, none
+    // (a simulated board, or a source that touches no port).
+    PortClaims* claims = nullptr;
 };
 
 }  // namespace kelvora

@@ -1,5 +1,6 @@
 #include "sensors/detect.h"
 
+#include "hw/kernel_ports.h"
 #include "hw/pci_config.h"
 #include "hw/port_access.h"
 #include "platform/named_mutex.h"
@@ -17,6 +18,21 @@ namespace {
 constexpr unsigned kSmbusFirstMonitor = 0x28;
 constexpr unsigned kSmbusLastMonitor = 0x2F;
 
+// The ports from `base` through `base + count - 1`.
+PortSpan Ports(int32_t base, int count) {
+    return {static_cast<uint16_t>(base), static_cast<uint16_t>(base + count - 1)};
+}
+
+// The eight ports of the LM78 family's ISA pair (index at +5, data at +6), which the
+// SiS bridge's window shares.
+constexpr int kIsaPairPorts = 8;
+constexpr int kViaWindowPorts = 0x80;
+constexpr int kPc87366BlockPorts = 0x10;
+
+bool SuperIoPortsUsable(System& s) {
+    return MayUsePorts(s, "Super-I/O configuration ports", Ports(s.chipAccess.superIoPort, 2));
+}
+
 // Returns true when the SiS bridge's monitor decides the chip.
 bool ProbeSis(System& s) {
     namespace sis = sis5595_bridge;
@@ -32,7 +48,7 @@ bool ProbeSis(System& s) {
     const auto base = static_cast<int32_t>(
         PciConfigRead(s, bus, dev, sis::kFunction, sis::kMonitorBase) & 0xFFF0);
     // A window at 0 would put the index/data pair on the DMA controller's ports.
-    if (base == 0)
+    if (base == 0 || !MayUsePorts(s, "SiS5595 hardware monitor", Ports(base, kIsaPairPorts)))
         return false;
     s.chipAccess.base = base;
     s.chip.ChipId = rev == sis::kSis5595Revision ? chip::kSis5595 : chip::kSis5595b;
@@ -54,7 +70,7 @@ bool ProbeVia(System& s, bool& viaBridgeFound) {
         PciConfigRead(s, bus, dev, via::kFunction, via::kMonitorBase) & via::kMonitorBaseMask);
     // A window at 0 would cover the DMA controller, the interrupt controllers and the
     // timer: the monitor is passed over as if it were switched off.
-    if (base == 0)
+    if (base == 0 || !MayUsePorts(s, "VT82C686A hardware monitor", Ports(base, kViaWindowPorts)))
         return false;
     s.chipAccess.base = base;
     s.chip.ChipId = chip::kVt82c686a;
@@ -65,6 +81,8 @@ bool ProbeVia(System& s, bool& viaBridgeFound) {
 // All eight ports of the ISA base are read; an empty bus answers 0xFF on the ones
 // the LM78 family always decodes.
 void ProbeIsaBase(System& s) {
+    if (!MayUsePorts(s, "ISA monitor chip", Ports(s.chipAccess.base, kIsaPairPorts)))
+        return;
     uint8_t port[8];
     for (int i = 0; i < 8; ++i) {
         port[i] = PortRead8(s, static_cast<uint16_t>(s.chipAccess.base + i));
@@ -272,7 +290,7 @@ void IdentifyLm78Family(System& s) {
 }
 
 void ProbePc87366(System& s) {
-    if (s.chipAccess.superIoPort == 0)
+    if (s.chipAccess.superIoPort == 0 || !SuperIoPortsUsable(s))
         return;
     if (SioRead(s, superio_reg::kDeviceId) != pc87366::kDeviceIdValue)
         return;
@@ -283,6 +301,10 @@ void ProbePc87366(System& s) {
     // channel selects to the DMA controller's ports, so the part is taken as absent.
     if (fan == 0 || volt == 0 || temp == 0)
         return;
+    if (!MayUsePorts(s, "PC87366 fan block", Ports(fan, kPc87366BlockPorts)) ||
+        !MayUsePorts(s, "PC87366 voltage block", Ports(volt, kPc87366BlockPorts)) ||
+        !MayUsePorts(s, "PC87366 temperature block", Ports(temp, kPc87366BlockPorts)))
+        return;
     s.chip.ChipId = chip::kPc87366;
     s.chipAccess.base = fan;
     s.chipAccess.voltBase = volt;
@@ -291,7 +313,7 @@ void ProbePc87366(System& s) {
 }
 
 void ProbeSmscSuperIo(System& s) {
-    if (s.chipAccess.superIoPort == 0)
+    if (s.chipAccess.superIoPort == 0 || !SuperIoPortsUsable(s))
         return;
     const auto port = static_cast<uint16_t>(s.chipAccess.superIoPort);
     PortWrite8(s, port, lpc47::kEnterConfiguration);
@@ -299,7 +321,10 @@ void ProbeSmscSuperIo(System& s) {
     if (code != superio::kNone) {
         // The fans are read from the runtime block: without one, there are none.
         const uint16_t runtime = LogicalDeviceBase(s, lpc47::kRuntimeDevice);
-        if (runtime != 0) {
+        if (runtime != 0 &&
+            MayUsePorts(s, "SMSC fan registers",
+                        {static_cast<uint16_t>(runtime + lpc47::kFanDivisors),
+                         static_cast<uint16_t>(runtime + lpc47::kFan1Preload + 1)})) {
             s.chip.SuperIoCode = code;
             s.chipAccess.sioRuntimeBase = runtime;
         }

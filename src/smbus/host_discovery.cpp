@@ -1,7 +1,9 @@
 #include "smbus/host_discovery.h"
 
+#include "hw/kernel_ports.h"
 #include "hw/pci_config.h"
 #include "platform/named_mutex.h"
+#include "smbus/transactions.h"
 #include "system.h"
 
 namespace kelvora {
@@ -53,12 +55,13 @@ void SetBit(System& s, const Found& f, unsigned reg, unsigned bit) {
 // true when it runs to its end.
 using Procedure = bool (*)(System&, const Found&);
 
-// The I/O base read from the host's base register. A base of 0 is no host's: the
-// ports there are the DMA controller's, so the host is found but not usable, and
-// the Info page shows it the way it shows a disabled one.
-void TakeBase(System& s, uint32_t baseRegister) {
+// The I/O base read from the host's base register of function `f`. A base of 0 is no
+// host's: the ports there are the DMA controller's, so the host is found but not
+// usable, and the Info page shows it the way it shows a disabled one.
+void TakeBase(System& s, const Found& f, uint32_t baseRegister) {
     s.smbusHost.base = BaseOf(baseRegister);
     s.smbusHost.present = s.smbusHost.base != 0;
+    s.smbusHost.place = {f.bus, f.dev, f.function};
 }
 
 // Shared tail of the PIIX4-like hosts: host enable at bit 16 of 0xD0 (byte 0xD2
@@ -66,7 +69,7 @@ void TakeBase(System& s, uint32_t baseRegister) {
 bool HostEnableAndBase90(System& s, const Found& f) {
     if (!Bit(Read(s, f, 0xD0), 16))
         return false;
-    TakeBase(s, Read(s, f, 0x90));
+    TakeBase(s, f, Read(s, f, 0x90));
     return true;
 }
 
@@ -98,7 +101,7 @@ bool Via596aProcedure(System& s, const Found& f) {
     const uint32_t enable = Read(s, f, 0x84);
     if (!Bit(enable, 0) || !Bit(enable, 2))
         return false;
-    TakeBase(s, Read(s, f, 0x80));
+    TakeBase(s, f, Read(s, f, 0x80));
     return true;
 }
 
@@ -110,14 +113,14 @@ bool Via686Procedure(System& s, const Found& f) {
 bool Via8233Procedure(System& s, const Found& f) {
     if (!Bit(Read(s, f, 0xD0), 16))
         return false;
-    TakeBase(s, Read(s, f, 0xB0));
+    TakeBase(s, f, Read(s, f, 0xB0));
     return true;
 }
 
 bool AmdProcedure(System& s, const Found& f) {
     if (!Bit(Read(s, f, 0x40), 15))
         return false;
-    TakeBase(s, Read(s, f, 0x58));
+    TakeBase(s, f, Read(s, f, 0x58));
     return true;
 }
 
@@ -140,7 +143,7 @@ bool IchSmbusFunction(System& s, int32_t code) {
         return false;
     if (!Bit(Read(s, smb, 0x40), 0))
         return false;
-    TakeBase(s, Read(s, smb, 0x20));
+    TakeBase(s, smb, Read(s, smb, 0x20));
     return true;
 }
 
@@ -182,14 +185,14 @@ bool AliM1533Host(System& s, const Found& bridge, const Found& pmu, bool pmuWasH
     if (!Bit(Read(s, pmu, 0xE0), 0))
         return false;
     const bool unlocked = ClearIfSet(s, bridge, 0x74, 31);
-    TakeBase(s, Read(s, pmu, 0x14));
+    TakeBase(s, pmu, Read(s, pmu, 0x14));
     if (s.smbusHost.present) {
         if (unlocked)
             SetBit(s, bridge, 0x74, 31);
     } else {
         s.smbusHost.code = 0x61;
         const bool pmuUnlocked = ClearIfSet(s, pmu, 0x58, 26);
-        TakeBase(s, Read(s, pmu, 0x14));
+        TakeBase(s, pmu, Read(s, pmu, 0x14));
         if (pmuUnlocked)
             SetBit(s, pmu, 0x58, 26);
     }
@@ -202,7 +205,7 @@ bool AliM1535Host(System& s, const Found& pmu) {
     if (!Bit(Read(s, pmu, 0xF0), 0))
         return false;
     const bool unlocked = ClearIfSet(s, pmu, 0x80, 2);
-    TakeBase(s, Read(s, pmu, 0xE0) >> 16);
+    TakeBase(s, pmu, Read(s, pmu, 0xE0) >> 16);
     if (unlocked)
         SetBit(s, pmu, 0x80, 2);
     return true;
@@ -280,6 +283,12 @@ constexpr const char* kSmbusMutexName = "Access_SMBUS.HTP.Method";
 void FinalStep(System& s) {
     SmbusHost& h = s.smbusHost;
     h.family = h.code & 0xF0;
+    // A host a kernel driver drives is left to it: the program goes on as if there
+    // were none, so no SMBus chip or add-on sensor is looked for.
+    if (h.present && !MayUsePorts(s, "SMBus host", SmbusHostPorts(h), &h.place)) {
+        h = SmbusHost{};
+        return;
+    }
     if (h.present && s.platform.mutexes != nullptr) {
         h.mutex = s.platform.mutexes->Create(kSmbusMutexName);
     }

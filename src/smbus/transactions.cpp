@@ -38,10 +38,12 @@ struct RegisterSet {
     uint8_t startBit;  // or'd into the protocol written to control
     StatusTest busy;
     StatusTest idle;
-    StatusTest clean;  // a status failing this is cleared before the start
-    StatusTest ready;  // and must then pass this
-    uint8_t errors;    // any of these after the transaction: failed
-    uint8_t inUse;     // semaphore bit given back (a 1 written) after every transaction
+    StatusTest clean;    // a status failing this is cleared before the start
+    StatusTest ready;    // and must then pass this
+    uint8_t errors;      // any of these after the transaction: failed
+    uint8_t inUse;       // semaphore bit given back (a 1 written) after every transaction
+    uint8_t blockFirst;  // the host's block of ports from the base, as its kernel
+    uint8_t blockLast;   // drivers claim it: every register above lies in it
 };
 
 // clang-format off
@@ -50,7 +52,7 @@ constexpr RegisterSet kPiix4 = {
     .address = 0x04, .command = 0x03, .data0 = 0x05, .data1 = 0x06,
     .byteData = 0x08, .wordData = 0x0C, .startBit = 0x40,
     .busy = {0x01, 0x01}, .idle = {0x01, 0x00}, .clean = {0xFF, 0x00}, .ready = {0x1F, 0x00},
-    .errors = 0x1C, .inUse = 0x00};
+    .errors = 0x1C, .inUse = 0x00, .blockFirst = 0x00, .blockLast = 0x07};
 
 // The ICH (82801AA and later) adds the in-use semaphore in status bit 6: any status
 // read takes it, so it is given back after each transaction, or the firmware and the
@@ -60,21 +62,21 @@ constexpr RegisterSet kIch = {
     .address = 0x04, .command = 0x03, .data0 = 0x05, .data1 = 0x06,
     .byteData = 0x08, .wordData = 0x0C, .startBit = 0x40,
     .busy = {0x01, 0x01}, .idle = {0x01, 0x00}, .clean = {0xFF, 0x00}, .ready = {0x1F, 0x00},
-    .errors = 0x1C, .inUse = 0x40};
+    .errors = 0x1C, .inUse = 0x40, .blockFirst = 0x00, .blockLast = 0x07};
 
 constexpr RegisterSet kAli = {
     .status = 0x00, .statusHigh = kNone, .control = 0x01, .controlHigh = kNone, .start = 0x02,
     .address = 0x03, .command = 0x07, .data0 = 0x04, .data1 = 0x05,
     .byteData = 0x20, .wordData = 0x30, .startBit = 0x00,
     .busy = {0x0C, 0x08}, .idle = {0x0C, 0x04}, .clean = {0x0C, 0x04}, .ready = {0x0C, 0x04},
-    .errors = 0xE0, .inUse = 0x00};
+    .errors = 0xE0, .inUse = 0x00, .blockFirst = 0x00, .blockLast = 0x07};
 
 constexpr RegisterSet kAmd = {
     .status = 0xE0, .statusHigh = 0xE1, .control = 0xE2, .controlHigh = 0xE3, .start = kNone,
     .address = 0xE4, .command = 0xE8, .data0 = 0xE6, .data1 = 0xE7,
     .byteData = 0x02, .wordData = 0x03, .startBit = 0x08,
     .busy = {0x08, 0x08}, .idle = {0x08, 0x00}, .clean = {0xFF, 0x00}, .ready = {0x2F, 0x00},
-    .errors = 0x27, .inUse = 0x00};
+    .errors = 0x27, .inUse = 0x00, .blockFirst = 0xE0, .blockLast = 0xEF};
 // clang-format on
 
 // Every code below 0x60 drives the PIIX4 set (the ICH family with its semaphore);
@@ -88,6 +90,18 @@ const RegisterSet* SetFor(const SmbusHost& h) {
         return &kAmd;
     return nullptr;
 }
+
+}  // namespace
+
+PortSpan SmbusHostPorts(const SmbusHost& h) {
+    const RegisterSet* set = SetFor(h);
+    if (set == nullptr)
+        return {h.base, h.base};
+    return {static_cast<uint16_t>(h.base + set->blockFirst),
+            static_cast<uint16_t>(h.base + set->blockLast)};
+}
+
+namespace {
 
 class Host {
   public:

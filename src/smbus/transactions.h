@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/port_claims.h"
+
 namespace kelvora {
 
 struct System;
+struct SmbusHost;
 
 inline constexpr int kSmbusRead = 1;
 inline constexpr int kSmbusWrite = 0;
@@ -16,5 +19,8 @@ inline constexpr int kSmbusWrite = 0;
 // The same for words: the first data byte on the bus is the value's high byte.
 [[nodiscard]] int SmbusTransferWord(System& s, unsigned address, int direction, uint8_t command,
                                     uint16_t& data);
+
+// The ports of the host's register block, from its base by its register set.
+PortSpan SmbusHostPorts(const SmbusHost& h);
 
 }  // namespace kelvora

@@ -34,11 +34,13 @@ TEST(DetectedJson, ReportsWhatDetectionAndTheProfileDecided) {
     EXPECT_EQ(j["profile"]["negRef2"], 2.142857142857143);
     EXPECT_EQ(j["max1617_name"], "None");
     EXPECT_EQ(j["max1617_channels"], 2);
+    EXPECT_TRUE(j["kernel_held"].is_array());
+    EXPECT_TRUE(j["kernel_held"].empty());
     const char* keys[] = {
-        "chip_id",      "chip_name",     "chip_revision", "company_id",      "method",
-        "base",         "super_io_port", "super_io_code", "super_io_name",   "sio_runtime_base",
-        "sub_addr1",    "sub_addr2",     "isa_mutex",     "profile",         "lm75_mask",
-        "max1617_mask", "max1617_type",  "max1617_name",  "max1617_channels"};
+        "chip_id",      "chip_name",     "chip_revision", "company_id",       "method",
+        "base",         "super_io_port", "super_io_code", "super_io_name",    "sio_runtime_base",
+        "sub_addr1",    "sub_addr2",     "isa_mutex",     "profile",          "lm75_mask",
+        "max1617_mask", "max1617_type",  "max1617_name",  "max1617_channels", "kernel_held"};
     ASSERT_EQ(j.size(), std::size(keys));
     size_t i = 0;
     for (const auto& [key, value] : j.items())

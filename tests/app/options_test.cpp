@@ -73,6 +73,11 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_TRUE(o.boardGiven);
     EXPECT_EQ(o.registryFile, "/tmp/r.reg");
     EXPECT_TRUE(o.info && o.json && !o.once && !o.hardware);
+    EXPECT_FALSE(o.forcePorts);
+
+    Options forced;
+    ASSERT_TRUE(Parse({"--hardware", "--force-ports", "--info"}, forced, error)) << error;
+    EXPECT_TRUE(forced.forcePorts && forced.hardware);
 
     Options d;
     ASSERT_TRUE(Parse({}, d, error));
@@ -175,6 +180,9 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOut) {
         {{"--hwmon", "--board", "demo"}, "--hwmon and --board cannot be combined"},
         {{"--hwmon", "--hardware"}, "--hwmon and --hardware cannot be combined"},
         {{"--hwmon-map", "temp1=k10temp-pci-00c3/temp1"}, "--hwmon-map goes with --hwmon"},
+        {{"--hwmon", "--force-ports"}, "--force-ports goes with the ports, not with --hwmon"},
+        {{"--connect", "--force-ports"}, "--force-ports goes with the ports, not with --connect"},
+        {{"--hardware", "--force-ports=1"}, "--force-ports takes no value"},
         {{"--hwmon", "--hwmon-map", "temp4=a/temp1"}, "CHANNEL volt0..volt8"},
         {{"--hwmon", "--hwmon-map", "volt9=a/in9"}, "CHANNEL volt0..volt8"},
         {{"--hwmon", "--hwmon-map", "fan=a/fan1"}, "CHANNEL volt0..volt8"},

@@ -171,6 +171,14 @@ step_module() {
     must i2c_bus i2cdetect -y -r 0
 }
 
+# After step_module: the program with the kernel's driver on the host. It leaves the
+# host alone (and says so) unless told --force-ports.
+step_held() {
+    must hwmon_class sh -c 'ls /sys/class/hwmon 2>/dev/null; true'
+    must_apart held_json kelvora --hardware --info --json
+    must_apart forced_json kelvora --hardware --info --json --force-ports
+}
+
 steps="$(sed -n 's/.*kelvora\.steps=\([^ ]*\).*/\1/p' /proc/cmdline)"
 for step in $(echo "$steps" | tr ',' ' '); do
     "step_$step"

@@ -52,7 +52,7 @@ BOOTS = [
     Boot("athlon", ["info", "nosmbus"], cpu="athlon," + LONG_MODE),
     Boot("kvm64", ["info"], cpu="kvm64"),
     Boot("core2duo", ["info"], cpu="core2duo"),
-    Boot("skylake", ["info", "module"], cpu="Skylake-Client"),
+    Boot("skylake", ["info", "module", "held"], cpu="Skylake-Client"),
     Boot("qemu64", ["info", "serve"], cpu="qemu64"),
     Boot("phenom", ["info"], cpu="phenom"),
     Boot("qboot", ["info"], extra=["-bios", QBOOT]),
@@ -296,6 +296,30 @@ def check_module(j):
     j.summary += f"; the SMBus driver holds {base:#x}, answering: {' '.join(f'{a:02x}' for a in answering)}"
 
 
+def check_held(j):
+    config = j.guest_config()
+    base = dword(config, 0x90) & 0xFFF0
+    where = f"the SMBus host at {base:#06x}-{base + 7:#06x}"
+    hwmon = "--hwmon reads the kernel's sensors, " if j.block("hwmon_class").strip() else ""
+    runs = {
+        "held_json": ("None", False,
+                      f"kelvora: not using {where}: the kernel's driver piix4_smbus holds it; "
+                      f"{hwmon}--force-ports uses it anyway\n"),
+        "forced_json": (expected_smbus(config), True,
+                        f"kelvora: using {where} although the kernel's driver piix4_smbus holds it "
+                        "(--force-ports)\n"),
+    }
+    for run, (smbus, used, line) in runs.items():
+        info = j.json_block(run)
+        j.same(f"{run} smbus", info.get("smbus"), smbus)
+        j.same(f"{run} sensors", info.get("sensors"), "None")
+        j.same(f"{run} kernel_held", info.get("detected", {}).get("kernel_held"),
+               [{"device": "SMBus host", "first": base, "last": base + 7, "driver": "piix4_smbus",
+                 "known": True, "used": used}])
+        j.same(f"{run}'s messages", j.block(f"{run}.stderr"), line)
+    j.summary += "; left to piix4_smbus, then forced"
+
+
 def temperatures(report):
     return [(t.get("channel"), t.get("celsius")) for t in report.get("temperatures", [])]
 
@@ -361,7 +385,7 @@ def check_speaker(j):
 
 
 CHECKS = {"info": check_info, "nosmbus": check_nosmbus, "module": check_module, "serve": check_serve,
-          "speaker": check_speaker}
+          "speaker": check_speaker, "held": check_held}
 
 # Searched, not matched: the firmware's terminal codes may precede the first one.
 MARKER = re.compile(r"==== (BEGIN|END) (\S+)(?: rc=(\d+))?$")
