@@ -2,8 +2,9 @@
 # there, installing them when running as root.
 # The desktop front end builds on Qt 6 Widgets and xcb, runs on X11 or, through Qt's
 # Wayland platform, on a Wayland compositor alone, and draws its pictures with a
-# sans-serif font that fontconfig finds.
-KELVORA_PACKAGES="g++ cmake make pkg-config nlohmann-json3-dev libcpp-httplib-dev libsystemd-dev libsensors-dev libcap-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-wayland libxcb1-dev fonts-dejavu-core"
+# sans-serif font that fontconfig finds. The fuzz targets that the tests run are built
+# with clang and its libFuzzer (compiler-rt).
+KELVORA_PACKAGES="g++ clang-14 libclang-rt-14-dev cmake make pkg-config nlohmann-json3-dev libcpp-httplib-dev libsystemd-dev libsensors-dev libcap-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-wayland libxcb1-dev fonts-dejavu-core"
 
 # kelvora_ensure_packages [PACKAGE...]: the build's packages, and those given.
 kelvora_ensure_packages() {

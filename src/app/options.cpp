@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/escape_controls.h"
+
 namespace kelvora {
 
 namespace {
@@ -515,7 +517,9 @@ bool ParseStartTime(const std::string& text, LocalTime& time) {
     return true;
 }
 
-bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string& error) {
+namespace {
+
+bool ParseArguments(int argc, const char* const* argv, Options& o, std::string& error) {
     std::set<std::string_view> seen;
     int legacyWords = 0;
     for (int i = 1; i < argc; ++i) {
@@ -532,6 +536,17 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
     // Compared exactly, case and all: "-NOSMBUS" or "-nosmbus x" is no option.
     o.noSmbus = o.legacyCommandLine == "-nosmbus";
     return CheckCombination(o, error);
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string& error) {
+    if (ParseArguments(argc, argv, o, error))
+        return true;
+    // The reason quotes the arguments it refuses: a line break or an escape sequence
+    // in one is shown, not acted on, and the reason stays one line.
+    error = EscapeControls(error);
+    return false;
 }
 
 }  // namespace kelvora

@@ -6,30 +6,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-namespace kelvora::sim {
+#include "text/escape_controls.h"
 
-std::string EscapeControls(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else {
-            static constexpr char kDigits[] = "0123456789abcdef";
-            out += "\\x";
-            out += kDigits[byte >> 4];
-            out += kDigits[byte & 0x0F];
-        }
-    }
-    return out;
-}
+namespace kelvora::sim {
 
 BoardError::BoardError(const std::string& what) : std::runtime_error(EscapeControls(what)) {}
 

@@ -17,9 +17,6 @@ class BoardError : public std::runtime_error {
     explicit BoardError(const std::string& what);
 };
 
-// `text` with every control character written as a C escape ("\n", "\x1b").
-std::string EscapeControls(const std::string& text);
-
 // One place in a board file's JSON, with its path for error messages. Numbers may be
 // JSON numbers or strings in hexadecimal ("0x290") or decimal.
 class BoardNode {

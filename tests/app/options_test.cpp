@@ -208,12 +208,20 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOut) {
         {{"--connect", "--hwmon"}, "not with --hwmon"},
         {{"--connect", "--simulate", "5"}, "--connect runs on the real clock, not with --simulate"},
         {{"--connect", "--render", "d"}, "--connect runs on the real clock, not with --render"},
+        // A control character in a refused argument is shown as an escape, not sent to
+        // the terminal: the reason stays one line.
+        {{"--\x04"}, "unknown option \"--\\x04\""},
+        {{"--ui", "gu\ni"}, "not \"gu\\ni\""},
+        {{"--simulate", "5\x1b[2J"}, "not \"5\\x1b[2J\""},
+        {{"--hwmon", "--hwmon-map", "temp1=a\r\x7f"}, "not \"a\\r\\x7f\""},
     };
     for (const Case& c : cases) {
         Options o;
         std::string error;
         EXPECT_FALSE(Parse(c.args, o, error)) << c.args[0];
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        for (const char ch : error)
+            EXPECT_TRUE(ch >= 0x20 && ch != 0x7F) << "a control character in: " << error;
     }
 }
 

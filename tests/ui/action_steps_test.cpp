@@ -113,7 +113,8 @@ TEST_P(RefusedSteps, AreRefusedInOneLineNamingTheStep) {
     std::string error;
     EXPECT_FALSE(ReadActionSteps(GetParam().json, steps, error));
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    for (const char c : error)
+        EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "a control character in: " << error;
     EXPECT_EQ(steps.size(), 1u) << "the steps given are left as they were";
 }
 
@@ -163,8 +164,33 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnknownSheetButton", "[{\"sheet\": \"apply\"}]",
                 "\"sheet\" is \"ok\" or \"cancel\""},
         Refusal{"TextWithAClick", "[{\"click\": 1130, \"text\": \"x\"}]",
-                "\"text\" does not go with \"click\""}),
+                "\"text\" does not go with \"click\""},
+        // The bytes a message quotes, from the JSON reader or a step's strings, with
+        // their control characters escaped.
+        Refusal{"ControlCharacterInTheBytesLastRead", "\"%7\x7f", "last read: '\"%7\\x7f'"},
+        Refusal{"ControlCharacterInAStepsString", "[{\"key\": \"Tab\x7f\"}]",
+                "step 1 {\"key\":\"Tab\\x7f\"}: \"key\" is"}),
     test::CaseName());
+
+// A document nested deeper than steps are is refused before anything walks it: a
+// file of half a million nested arrays is one line of refusal, not a stack overflow.
+TEST(ActionSteps, RefusesNestingDeeperThanStepsWithoutWalkingIt) {
+    struct Case {
+        size_t depth;
+        const char* message;
+    } cases[] = {
+        {16, "]]]: a step is an object"},
+        {17, "the steps nest more than 16 arrays or objects deep"},
+        {500000, "the steps nest more than 16 arrays or objects deep"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ActionStep> steps;
+        std::string error;
+        EXPECT_FALSE(
+            ReadActionSteps(std::string(c.depth, '[') + std::string(c.depth, ']'), steps, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.depth << ": " << error;
+    }
+}
 
 }  // namespace
 }  // namespace kelvora

@@ -21,7 +21,7 @@ namespace {
 constexpr uint8_t kEnterKey = 0x55, kExitKey = 0xAA;
 constexpr uint8_t kRuntimeDevice = 0x0A;
 constexpr double kFanClock = 983000.0;
-constexpr uint8_t kDivisors = 0x58, kCount1 = 0x59, kPreload1 = 0x5B;
+constexpr uint8_t kDivisors = 0x58, kCount1 = 0x59;
 
 struct Variant {
     const char* name;

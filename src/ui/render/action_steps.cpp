@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "text/escape_controls.h"
+
 namespace kelvora {
 
 namespace {
@@ -238,16 +240,38 @@ std::string StepName(const ActionStep& step) {
     return "step " + std::to_string(step.number) + " " + step.text;
 }
 
-bool ReadActionSteps(std::string_view json, std::vector<ActionStep>& steps, std::string& error) {
+namespace {
+
+// The steps are an array of objects of plain values; a document nested deeper than
+// this is refused before any of it is used (writing a step back as text, for its
+// messages, goes down one level of the stack per level of nesting).
+constexpr int kMostNesting = 16;
+
+bool ReadSteps(std::string_view json, std::vector<ActionStep>& steps, std::string& error) {
     Json document;
+    bool tooDeep = false;
+    // Whatever lies below the deepest level allowed is dropped as it is read.
+    const Json::parser_callback_t nesting = [&tooDeep](int depth, Json::parse_event_t event,
+                                                       Json&) {
+        const bool opens =
+            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth >= kMostNesting)
+            tooDeep = true;
+        return !tooDeep;
+    };
     try {
-        document = Json::parse(json);
+        document = Json::parse(json, nesting);
     } catch (const Json::exception& e) {
         // Without the reader's "[json.exception.parse_error.N] " tag; a number too large
         // for a double (out_of_range) is refused the same way.
         const std::string what = e.what();
         const size_t tag = what.find("] ");
         error = "not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
+        return false;
+    }
+    if (tooDeep) {
+        error = "the steps nest more than " + std::to_string(kMostNesting) +
+                " arrays or objects deep (a step is an object of plain values)";
         return false;
     }
     if (!document.is_array()) {
@@ -277,6 +301,18 @@ bool ReadActionSteps(std::string_view json, std::vector<ActionStep>& steps, std:
     }
     steps = std::move(read);
     return true;
+}
+
+}  // namespace
+
+bool ReadActionSteps(std::string_view json, std::vector<ActionStep>& steps, std::string& error) {
+    if (ReadSteps(json, steps, error))
+        return true;
+    // The message quotes the file's bytes (the JSON reader's "last read", a step's
+    // strings): a control character in them is shown, not acted on, and the message
+    // stays one line.
+    error = EscapeControls(error);
+    return false;
 }
 
 }  // namespace kelvora
