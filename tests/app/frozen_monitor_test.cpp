@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/other_user.h"
+#include "support/private_home.h"
 #include "support/run_kelvora.h"
 #include "support/temp_dir.h"
 #include "support/test_names.h"
@@ -25,9 +26,8 @@ struct Place {
     test::TempDir home, work;
     Place() { ::chmod(home.path().c_str(), 0755); }
     std::vector<std::string> Env() const {
-        return {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
-                "XDG_RUNTIME_DIR=" + home.path(), "XDG_CONFIG_HOME=" + home.path() + "/config",
-                "KELVORA_REGISTRY=" + home.path() + "/registry.reg"};
+        return test::PrivateHomeEnv(home.path(),
+                                    {"KELVORA_REGISTRY=" + home.path() + "/registry.reg"});
     }
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/other_user.h"
+#include "support/private_home.h"
 #include "support/run_kelvora.h"
 #include "support/temp_dir.h"
 #include "support/test_names.h"
@@ -23,9 +24,8 @@ namespace {
 struct Sandbox {
     test::TempDir home, work;
     std::vector<std::string> Env() const {
-        return {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
-                "XDG_RUNTIME_DIR=" + home.path(), "XDG_CONFIG_HOME=" + home.path() + "/config",
-                "KELVORA_REGISTRY=" + home.path() + "/registry.reg"};
+        return test::PrivateHomeEnv(home.path(),
+                                    {"KELVORA_REGISTRY=" + home.path() + "/registry.reg"});
     }
     test::ProgramRun Run(const std::vector<std::string>& args) const {
         return test::RunKelvora(args, Env(), work.path());
@@ -128,11 +128,8 @@ TEST(BoardSettings, ASimulatedBoardWritesAFileOfItsOwn) {
         std::vector<std::string> args = {"--simulate", "5"};
         if (!c.board.empty())
             args.insert(args.end(), {"--board", c.board});
-        const test::ProgramRun run = test::RunKelvora(
-            args,
-            {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
-             "XDG_RUNTIME_DIR=" + home.path(), "XDG_CONFIG_HOME=" + home.path() + "/config"},
-            work.path(), asOther);
+        const test::ProgramRun run =
+            test::RunKelvora(args, test::PrivateHomeEnv(home.path()), work.path(), asOther);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::vector<std::string> files = test::FilesBelow(home.path());
         EXPECT_NE(std::find(files.begin(), files.end(), c.file), files.end());
@@ -254,9 +251,7 @@ TEST(SudoLogs, ARootRunStartedThroughSudoLeavesLogsTheUserCanGoOnWith) {
     test::TempDir home, work;
     ASSERT_EQ(::chown(home.path().c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chown(work.path().c_str(), 65534, 65534), 0);
-    const std::vector<std::string> env = {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
-                                          "XDG_RUNTIME_DIR=" + home.path(),
-                                          "XDG_CONFIG_HOME=" + home.path() + "/config"};
+    const std::vector<std::string> env = test::PrivateHomeEnv(home.path());
     std::vector<std::string> sudoEnv = env;
     sudoEnv.insert(sudoEnv.end(), {"SUDO_UID=65534", "SUDO_GID=65534", "SUDO_USER=nobody",
                                    "KELVORA_REGISTRY=" + home.File("root.reg")});

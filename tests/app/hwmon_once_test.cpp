@@ -11,6 +11,7 @@
 
 #include "platform/channel_source.h"
 #include "support/hwmon_tree.h"
+#include "support/private_home.h"
 #include "support/run_kelvora.h"
 #include "support/temp_dir.h"
 
@@ -105,11 +106,8 @@ TEST_P(HwmonOnceTest, EveryChannelShowsWhatSensorsJsonPrintsForItsInput) {
         channels.insert(channels.end(), fans.begin(), fans.end());
     }
     args.insert(args.end(), {"--once", "--json"});
-    const test::ProgramRun run = test::RunKelvora(
-        args,
-        {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
-         "XDG_CONFIG_HOME=" + home.path() + "/config"},
-        work.path());
+    const test::ProgramRun run =
+        test::RunKelvora(args, test::PrivateHomeEnv(home.path()), work.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const nlohmann::json once = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_FALSE(once.is_discarded()) << run.out;
@@ -133,11 +131,9 @@ TEST_P(HwmonOnceTest, EveryChannelShowsWhatSensorsJsonPrintsForItsInput) {
 TEST(HwmonOnceEmpty, AMachineWithNoHwmonDeviceIsOneLineAndExitCodeOne) {
     KELVORA_IN_HWMON_TREE({"empty"});
     test::TempDir home, work;
-    const test::ProgramRun run = test::RunKelvora(
-        {"--hwmon", "--registry", home.File("hwmon.reg"), "--once", "--json"},
-        {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
-         "XDG_CONFIG_HOME=" + home.path() + "/config"},
-        work.path());
+    const test::ProgramRun run =
+        test::RunKelvora({"--hwmon", "--registry", home.File("hwmon.reg"), "--once", "--json"},
+                         test::PrivateHomeEnv(home.path()), work.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     ASSERT_FALSE(run.err.empty());

@@ -18,6 +18,7 @@
 
 #include "support/exposition.h"
 #include "support/http_client.h"
+#include "support/private_home.h"
 #include "support/required_tool.h"
 #include "support/run_kelvora.h"
 #include "support/server_process.h"
@@ -30,9 +31,8 @@ struct Place {
     test::TempDir home, work;
     Place() { ::chmod(home.path().c_str(), 0755); }
     std::vector<std::string> Env() const {
-        return {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
-                "XDG_RUNTIME_DIR=" + home.path(), "XDG_CONFIG_HOME=" + home.path() + "/config",
-                "KELVORA_REGISTRY=" + home.path() + "/registry.reg"};
+        return test::PrivateHomeEnv(home.path(),
+                                    {"KELVORA_REGISTRY=" + home.path() + "/registry.reg"});
     }
 };
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/private_home.h"
 #include "support/run_kelvora.h"
 #include "support/temp_dir.h"
 
@@ -28,9 +29,7 @@ test::ProgramRun Once(const test::TempDir& home, const test::TempDir& work,
                       const std::string& registry) {
     return test::RunKelvora(
         {"--board", kBoard, "--registry", registry, "--once", "--json"},
-        {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
-         "XDG_CONFIG_HOME=" + home.path() + "/config", "LANG=de_DE.UTF-8",
-         "LC_ALL=", "LC_MESSAGES="},
+        test::PrivateHomeEnv(home.path(), {"LANG=de_DE.UTF-8", "LC_ALL=", "LC_MESSAGES="}),
         work.path());
 }
 

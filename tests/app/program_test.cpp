@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/private_home.h"
 #include "support/run_kelvora.h"
 #include "support/temp_dir.h"
 
@@ -21,9 +22,8 @@ struct Sandbox {
     test::ProgramRun Run(const std::vector<std::string>& args) {
         return test::RunKelvora(
             args,
-            {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(),
-             "XDG_RUNTIME_DIR=" + home.path(), "XDG_CONFIG_HOME=" + home.path() + "/config",
-             "KELVORA_REGISTRY=" + home.path() + "/registry.reg"},
+            test::PrivateHomeEnv(home.path(),
+                                 {"KELVORA_REGISTRY=" + home.path() + "/registry.reg"}),
             work.path());
     }
 };

@@ -19,6 +19,7 @@
 
 #include "sim/builtin_boards.h"
 #include "support/other_user.h"
+#include "support/private_home.h"
 #include "support/run_kelvora.h"
 #include "support/temp_dir.h"
 
@@ -33,13 +34,8 @@ struct Place {
     Place() : socket(home.File("run/readings.sock")) { ::chmod(home.path().c_str(), 0755); }
     // The settings of the service and of the client are files of their own.
     std::vector<std::string> Env(const char* registry) const {
-        return {"KELVORA_LOCK_DIR=" + home.path(),
-                "HOME=" + home.path(),
-                "XDG_RUNTIME_DIR=" + home.path(),
-                "XDG_CONFIG_HOME=" + home.path() + "/config",
-                "KELVORA_REGISTRY=" + home.File(registry),
-                "DISPLAY=",
-                "WAYLAND_DISPLAY="};
+        return test::PrivateHomeEnv(home.path(), {"KELVORA_REGISTRY=" + home.File(registry),
+                                                  "DISPLAY=", "WAYLAND_DISPLAY="});
     }
     std::vector<std::string> ServiceEnv() const { return Env("service.reg"); }
     std::vector<std::string> ClientEnv() const { return Env("client.reg"); }

@@ -12,6 +12,7 @@
 #include "sensors/addon_sensors.h"
 #include "sensors/detect.h"
 #include "sim/registry_presets.h"
+#include "support/private_home.h"
 #include "support/run_kelvora.h"
 #include "support/sim_system.h"
 #include "support/temp_dir.h"
@@ -55,9 +56,7 @@ nlohmann::json InfoJson(const std::string& file, const std::string& legacy = "")
         args.push_back(legacy);
     const test::ProgramRun run = test::RunKelvora(
         args,
-        {"KELVORA_LOCK_DIR=" + home.path(), "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
-         "XDG_CONFIG_HOME=" + home.path() + "/config",
-         "KELVORA_REGISTRY=" + home.path() + "/registry.reg"},
+        test::PrivateHomeEnv(home.path(), {"KELVORA_REGISTRY=" + home.path() + "/registry.reg"}),
         work.path());
     EXPECT_EQ(run.exitCode, 0) << file << ": " << run.err;
     EXPECT_EQ(test::FilesBelow(work.path()), std::vector<std::string>{}) << file;
